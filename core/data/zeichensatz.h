@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tf {
+
+// Windows-1252 <-> Unicode. The five undefined bytes (0x81 0x8D 0x8F 0x90 0x9D) map to
+// the C1 code points of the same value, so every byte round-trips.
+char32_t Cp1252ZuUnicode(unsigned char byte);
+// The byte for a code point, or -1 when Windows-1252 has none.
+int UnicodeZuCp1252(char32_t cp);
+
+std::string Cp1252ZuUtf8(std::string_view bytes);
+// Characters without a Windows-1252 byte become `ersatz`.
+std::string Utf8ZuCp1252(std::string_view utf8, char ersatz = '?');
+
+// UTF-8 <-> UTF-32. Invalid UTF-8 sequences decode to U+FFFD.
+std::u32string Utf8ZuU32(std::string_view utf8);
+std::string U32ZuUtf8(std::u32string_view text);
+void Utf8Anhaengen(std::string& out, char32_t cp);
+
+} // namespace tf

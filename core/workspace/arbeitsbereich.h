@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tf {
+
+namespace fs = std::filesystem;
+
+// The folders fixed at start. Paths use '/'; the folders need not end with a separator.
+struct Arbeitsbereich {
+    fs::path Programmordner;
+    fs::path Hilfeordner;  // Programmordner / "Hilfe"
+    fs::path Systemordner; // Programmordner / "System"
+    fs::path Datenordner;  // per-user data folder / Kolvander/Editor für Tagesfunke/Internet/losung
+    std::string Pfadangabe; // link base; empty = relative links
+};
+
+// $XDG_DATA_HOME, else ~/.local/share (empty when neither is known).
+fs::path AnwendungsdatenOrdner();
+
+// Kolvander/Editor für Tagesfunke/Internet/losung below the given per-user data folder.
+fs::path StandardDatenordner(const fs::path& anwendungsdaten);
+
+// Fixes the folders and creates the help, system and data folders (failures are skipped,
+// as at start). `datenordner` overrides the per-user output root.
+Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
+                                        const std::optional<fs::path>& datenordner);
+
+// First line of Systemordner/Pfadangabe.txt, cut before the first CR or LF, trimmed of blanks,
+// as UTF-8. Empty when the file is missing or empty.
+std::string PfadangabeLesen(const fs::path& systemordner);
+
+// The installation files in the order they are tested at start.
+inline constexpr std::array<std::string_view, 13> PflichtDateien = {
+    "xgdown001.gif", "xgnext001.gif", "xgoup001.gif",    "xgprev001.gif", "xdruckformat.gif",
+    "xgdown009.gif", "xgnext009.gif", "xgoup009.gif",    "xgprev009.gif", "beisp.html",
+    "frameindex.html", "oben.html",   "unten.html"};
+
+// The first required file missing from the system folder, if any.
+std::optional<std::string> ErsteFehlendePflichtdatei(const fs::path& systemordner);
+
+// The message shown for a missing installation file.
+std::string PflichtdateiMeldung(std::string_view dateiname);
+
+// Holds an exclusive lock for the lifetime of the object; a second holder fails.
+class EinzelInstanzSperre {
+public:
+    explicit EinzelInstanzSperre(const fs::path& sperrdatei);
+    ~EinzelInstanzSperre();
+    EinzelInstanzSperre(const EinzelInstanzSperre&) = delete;
+    EinzelInstanzSperre& operator=(const EinzelInstanzSperre&) = delete;
+    // False when another process holds the lock.
+    bool Erhalten() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace tf
