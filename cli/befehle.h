@@ -1,0 +1,31 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/workspace/arbeitsbereich.h"
+
+namespace tf::cli {
+
+inline constexpr int kErfolg = 0;
+inline constexpr int kAbgelehnt = 1;     // the system refuses (precondition, data file)
+inline constexpr int kAufruffehler = 2;  // usage error
+
+struct Kontext {
+    Arbeitsbereich ab;
+    std::vector<std::string> args; // arguments after the command name
+    std::ostream& out;
+    std::ostream& err;
+};
+
+using Befehl = int (*)(Kontext&);
+
+// Commands register themselves from their own source file:
+//   static const bool registriert = tf::cli::BefehlRegistrieren("years", "years", &Years);
+bool BefehlRegistrieren(std::string_view name, std::string_view aufruf, Befehl befehl);
+
+// Writes "Aufruf: tagesfunke <aufruf>" to err and returns kAufruffehler.
+int Aufruffehler(Kontext& k, std::string_view aufruf);
+
+} // namespace tf::cli

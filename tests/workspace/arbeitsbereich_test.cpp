@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "core/workspace/arbeitsbereich.h"
+
+namespace tf {
+namespace {
+
+class TempOrdner {
+public:
+    TempOrdner() {
+        std::random_device rd;
+        pfad_ = fs::temp_directory_path() / ("tf_ws_" + std::to_string(rd()));
+        fs::create_directories(pfad_);
+    }
+    ~TempOrdner() {
+        std::error_code ec;
+        fs::remove_all(pfad_, ec);
+    }
+    const fs::path& pfad() const { return pfad_; }
+
+private:
+    fs::path pfad_;
+};
+
+void Schreiben(const fs::path& p, std::string_view inhalt) {
+    std::ofstream(p, std::ios::binary) << inhalt;
+}
+
+struct PfadangabeFall {
+    const char* name;
+    const char* inhalt;
+    const char* erwartet;
+};
+
+class PfadangabeTest : public ::testing::TestWithParam<PfadangabeFall> {};
+
+TEST_P(PfadangabeTest, ErsteZeileGetrimmt) {
+    TempOrdner t;
+    Schreiben(t.pfad() / "Pfadangabe.txt", GetParam().inhalt);
+    EXPECT_EQ(PfadangabeLesen(t.pfad()), GetParam().erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, PfadangabeTest,
+    ::testing::Values(PfadangabeFall{"mit_folgezeilen", "/losung/\r\nweitere\r\nZeilen", "/losung/"},
+                      PfadangabeFall{"nur_blanks", "     ", ""},
+                      PfadangabeFall{"leer", "", ""},
+                      PfadangabeFall{"beginnt_mit_umbruch", "\r\n/losung/", ""},
+                      PfadangabeFall{"blanks_aussen", "  http://example.org/l/  \r\n", "http://example.org/l/"},
+                      PfadangabeFall{"nur_lf", "/a/\nb", "/a/"},
+                      PfadangabeFall{"umlaut_cp1252", "/l\xF6sung/", "/l\xC3\xB6sung/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Pfadangabe, FehlendeDateiGibtLeer) {
+    TempOrdner t;
+    EXPECT_EQ(PfadangabeLesen(t.pfad()), "");
+}
+
+TEST(Pflichtdateien, ErsteFehlendeInTestreihenfolge) {
+    TempOrdner t;
+    for (auto name : PflichtDateien) Schreiben(t.pfad() / name, "x");
+    EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), std::nullopt);
+
+    fs::remove(t.pfad() / "unten.html");
+    EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), "unten.html");
+
+    fs::remove(t.pfad() / "beisp.html");
+    fs::remove(t.pfad() / "xgdown001.gif");
+    EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), "xgdown001.gif");
+}
+
+TEST(Pflichtdateien, Meldung) {
+    EXPECT_EQ(PflichtdateiMeldung("unten.html"),
+              "[Programmpfad]\\System\\unten.html\r\nDie Datei ist beschädigt oder nicht "
+              "vorhanden!\r\n\r\nSie können das Problem nur durch eine Neuinstallation des "
+              "Programms beheben.");
+}
+
+TEST(Arbeitsbereich, LegtOrdnerAn) {
+    TempOrdner t;
+    const auto ab = ArbeitsbereichEinrichten(t.pfad() / "prog", std::nullopt);
+    EXPECT_TRUE(fs::is_directory(t.pfad() / "prog" / "System"));
+    EXPECT_TRUE(fs::is_directory(t.pfad() / "prog" / "Hilfe"));
+    EXPECT_TRUE(fs::is_directory(ab.Datenordner));
+    EXPECT_EQ(ab.Datenordner.filename(), "losung");
+    EXPECT_EQ(ab.Datenordner.parent_path().parent_path().filename(), "Editor für Tagesfunke");
+}
+
+TEST(Arbeitsbereich, DatenordnerAusXdg) {
+    TempOrdner t;
+    const char* alt = std::getenv("XDG_DATA_HOME");
+    const std::string gesichert = alt ? alt : "";
+    setenv("XDG_DATA_HOME", t.pfad().c_str(), 1);
+    EXPECT_EQ(StandardDatenordner(AnwendungsdatenOrdner()),
+              t.pfad() / "Kolvander" / "Editor für Tagesfunke" / "Internet" / "losung");
+    if (alt) setenv("XDG_DATA_HOME", gesichert.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(EinzelInstanz, ZweiterHalterScheitert) {
+    TempOrdner t;
+    EinzelInstanzSperre erste(t.pfad() / "x.lock");
+    ASSERT_TRUE(erste.Erhalten());
+    {
+        EinzelInstanzSperre zweite(t.pfad() / "x.lock");
+        EXPECT_FALSE(zweite.Erhalten());
+    }
+}
+
+TEST(EinzelInstanz, FreigabeNachEnde) {
+    TempOrdner t;
+    { EinzelInstanzSperre erste(t.pfad() / "x.lock"); }
+    EinzelInstanzSperre danach(t.pfad() / "x.lock");
+    EXPECT_TRUE(danach.Erhalten());
+}
+
+} // namespace
+} // namespace tf
