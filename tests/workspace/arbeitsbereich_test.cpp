@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PfadangabeFall{"blanks_aussen", "  http://example.org/l/  \r\n", "http://example.org/l/"},
                       PfadangabeFall{"nur_lf", "/a/\nb", "/a/"},
                       PfadangabeFall{"umlaut_cp1252", "/l\xF6sung/", "/l\xC3\xB6sung/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(Pfadangabe, FehlendeDateiGibtLeer) {
     TempOrdner t;
