@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tf {
 
@@ -58,5 +61,43 @@ Einstellung StandardEinstellung();
 // Repair after loading: values outside the accepted sets are replaced, texts trimmed.
 // Name is left alone; callers handle it (current record: emptied; preset: trimmed).
 void EinstellungReparieren(Einstellung& e);
+
+// How a field is reset and repaired.
+enum class Feldregel : std::uint8_t {
+    Name,       // reset to empty; repair leaves it to the caller
+    Reserviert, // Frei1: neither reset nor repaired
+    Bereich,    // kept within Min..Max, otherwise Ersatz
+    Pfeil,      // kept when 1 or 9, otherwise Ersatz
+    Text,       // trimmed of spaces; blank becomes StandardText
+};
+
+// One field of Einstellung. Exactly one of Text and Zahl is set.
+struct EinstellungFeld {
+    std::string_view Name;
+    std::string Einstellung::*Text = nullptr;
+    std::int16_t Einstellung::*Zahl = nullptr;
+    Feldregel Regel = Feldregel::Bereich;
+    std::string_view StandardText; // strings
+    std::int16_t Standard = 0;     // integers
+    std::int16_t Min = 0;          // accepted range (Bereich)
+    std::int16_t Max = 0;
+    std::int16_t Ersatz = 0;       // replacement for a value outside the accepted set
+};
+
+// The 39 fields in declared order; drives reset, repair, the settings file and printing.
+std::span<const EinstellungFeld> EinstellungFelder();
+
+// The field's value as text: strings unchanged (UTF-8), integers in decimal.
+std::string FeldwertText(const Einstellung& e, const EinstellungFeld& f);
+
+// Names of the fields in which a and b differ, in declared order.
+std::vector<std::string_view> AbweichendeFelder(const Einstellung& a, const Einstellung& b);
+
+// True when every field but Name is within its accepted values, the four texts are trimmed
+// and not empty, and Druckformat is 1 only while ZeileKalender is 1.
+bool EinstellungGueltig(const Einstellung& e);
+
+// The text without leading and trailing spaces.
+std::string_view OhneRandLeerzeichen(std::string_view text);
 
 } // namespace tf

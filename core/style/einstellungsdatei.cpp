@@ -1,0 +1,308 @@
+#include "core/style/einstellungsdatei.h"
+
+#include <atomic>
+#include <fstream>
+#include <limits>
+#include <random>
+
+#include "core/data/zeichensatz.h"
+
+namespace tf {
+namespace fs = std::filesystem;
+namespace {
+
+void Int16Schreiben(std::string& ziel, std::int16_t wert) {
+    const auto u = static_cast<std::uint16_t>(wert);
+    ziel += static_cast<char>(u & 0xFF);
+    ziel += static_cast<char>(u >> 8);
+}
+
+void Int32Schreiben(std::string& ziel, std::int32_t wert) {
+    const auto u = static_cast<std::uint32_t>(wert);
+    for (int i = 0; i < 4; ++i) ziel += static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+void Int32Setzen(std::string& ziel, std::size_t offset, std::int32_t wert) {
+    std::string vier;
+    Int32Schreiben(vier, wert);
+    ziel.replace(offset, 4, vier);
+}
+
+void TextSchreiben(std::string& ziel, std::string_view utf8) {
+    std::string bytes = Utf8ZuCp1252(utf8, '?');
+    if (bytes.size() > std::numeric_limits<std::uint16_t>::max())
+        bytes.resize(std::numeric_limits<std::uint16_t>::max());
+    Int16Schreiben(ziel, static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes.size())));
+    ziel += bytes;
+}
+
+// Reads little-endian values; the first failure sticks and keeps its offset.
+class Leser {
+public:
+    explicit Leser(std::string_view bytes) : bytes_(bytes) {}
+
+    bool Ok() const { return !ergebnis_.Fehler.has_value(); }
+    Leseergebnis Ergebnis() const {
+        if (!ergebnis_.Fehler) return {};
+        return Leseergebnis{*ergebnis_.Fehler, ergebnis_.Offset};
+    }
+    std::size_t Rest() const { return bytes_.size() - pos_; }
+    std::size_t Position() const { return pos_; }
+
+    void Scheitern(Lesefehler f, std::size_t offset) {
+        if (Ok()) ergebnis_ = {f, offset};
+    }
+
+    std::uint32_t Ohne(int n) {
+        if (!Ok()) return 0;
+        if (Rest() < static_cast<std::size_t>(n)) {
+            Scheitern(Lesefehler::DatenEnde, pos_);
+            return 0;
+        }
+        std::uint32_t wert = 0;
+        for (int i = 0; i < n; ++i)
+            wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+        pos_ += static_cast<std::size_t>(n);
+        return wert;
+    }
+    std::int16_t Int16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(Ohne(2))); }
+    std::int32_t Int32() { return static_cast<std::int32_t>(Ohne(4)); }
+
+    // A string's byte length and bytes, converted to UTF-8.
+    std::optional<std::string> Text() {
+        const std::size_t start = pos_;
+        const std::size_t laenge = Ohne(2);
+        if (!Ok()) return std::nullopt;
+        if (laenge > Rest()) {
+            Scheitern(Lesefehler::TextUeberEnde, start);
+            return std::nullopt;
+        }
+        std::string text = Cp1252ZuUtf8(bytes_.substr(pos_, laenge));
+        pos_ += laenge;
+        return text;
+    }
+
+private:
+    struct Stand {
+        std::optional<Lesefehler> Fehler;
+        std::size_t Offset = 0;
+    };
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    Stand ergebnis_;
+};
+
+// Reads the fields in declared order into `e`; stops at the first failure, leaving the
+// fields not reached as they were.
+void DatensatzLesen(Leser& leser, Einstellung& e) {
+    for (const auto& f : EinstellungFelder()) {
+        if (f.Text) {
+            auto text = leser.Text();
+            if (!text) return;
+            e.*f.Text = std::move(*text);
+        } else {
+            const std::int16_t wert = leser.Int16();
+            if (!leser.Ok()) return;
+            e.*f.Zahl = wert;
+        }
+    }
+}
+
+// Largest file the length word can describe.
+constexpr std::uintmax_t kHoechstGroesse = std::numeric_limits<std::int32_t>::max();
+
+std::optional<std::string> DateiInhaltLesen(const fs::path& pfad) {
+    std::error_code ec;
+    const auto groesse = fs::file_size(pfad, ec);
+    if (ec || groesse > kHoechstGroesse) return std::nullopt;
+    std::ifstream ein(pfad, std::ios::binary);
+    if (!ein) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(groesse), '\0');
+    if (!ein.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
+fs::path TemporaerName(const fs::path& ziel) {
+    static std::atomic<unsigned> zaehler{0};
+    std::random_device zufall;
+    return ziel.parent_path() / (ziel.filename().string() + ".tmp" + std::to_string(zufall()) +
+                                 "-" + std::to_string(zaehler++));
+}
+
+// Writes `bytes` to a temporary file beside `ziel` and renames it over `ziel`.
+bool DateiErsetzen(const fs::path& ziel, std::string_view bytes) {
+    const fs::path temp = TemporaerName(ziel);
+    std::error_code ec;
+    {
+        std::ofstream aus(temp, std::ios::binary | std::ios::trunc);
+        if (!aus) return false;
+        aus.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        aus.close();
+        if (!aus) {
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, ziel, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool GleicherInhalt(const fs::path& pfad, std::string_view bytes) {
+    const auto vorhanden = DateiInhaltLesen(pfad);
+    return vorhanden && *vorhanden == bytes;
+}
+
+// Keeps the unreadable file beside the original; never overwrites an earlier backup.
+std::optional<fs::path> SicherungAnlegen(const fs::path& datei, std::string_view bytes) {
+    const std::string basis = datei.filename().string() + std::string(SicherungsEndung);
+    for (int nummer = 0; nummer < 1000; ++nummer) {
+        const fs::path kandidat =
+            datei.parent_path() / (nummer == 0 ? basis : basis + std::to_string(nummer));
+        std::error_code ec;
+        if (fs::exists(kandidat, ec) || ec) {
+            if (GleicherInhalt(kandidat, bytes)) return kandidat;
+            continue;
+        }
+        if (DateiErsetzen(kandidat, bytes)) return kandidat;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+EinstellungsStand StandAusInhalt(const Dateiinhalt& inhalt, bool auswahlWiederherstellen) {
+    EinstellungsStand stand;
+    stand.Aktuell() = inhalt.Aktuell;
+    stand.Aktuell().Name.clear();
+    EinstellungReparieren(stand.Aktuell());
+    for (std::size_t i = 1; i < inhalt.Datensaetze.size(); ++i) {
+        Einstellung vorgabe = inhalt.Datensaetze[i];
+        EinstellungReparieren(vorgabe);
+        vorgabe.Name = std::string(OhneRandLeerzeichen(vorgabe.Name));
+        if (!vorgabe.Name.empty()) stand.VorgabeAnhaengen(vorgabe);
+    }
+    const int eintraege = static_cast<int>(stand.List1().size());
+    if (auswahlWiederherstellen && inhalt.Position >= -1 && inhalt.Position < eintraege)
+        stand.AuswahlSetzen(inhalt.Position);
+    return stand;
+}
+
+} // namespace
+
+bool Leseergebnis::Abgelehnt() const {
+    return Fehler == Lesefehler::DateiFehlt || Fehler == Lesefehler::ZuKurz ||
+           Fehler == Lesefehler::LaengeFalsch;
+}
+
+bool Leseergebnis::Abgebrochen() const { return Fehler != Lesefehler::Keiner && !Abgelehnt(); }
+
+std::string Leseergebnis::Beschreibung() const {
+    std::string text;
+    switch (Fehler) {
+    case Lesefehler::Keiner: return "gelesen";
+    case Lesefehler::DateiFehlt: return "Datei fehlt oder ist nicht lesbar";
+    case Lesefehler::ZuKurz: return "Datei kürzer als 4 Byte";
+    case Lesefehler::LaengeFalsch: return "Längenangabe stimmt nicht mit der Dateigröße überein";
+    case Lesefehler::DatenEnde: text = "Dateiende innerhalb eines Werts"; break;
+    case Lesefehler::TextUeberEnde: text = "Textlänge über das Dateiende hinaus"; break;
+    case Lesefehler::ObergrenzeUngueltig: text = "ungültige Anzahl der Vorgaben"; break;
+    }
+    return text + " bei Byte " + std::to_string(Offset);
+}
+
+void EinstellungSerialisieren(std::string& ziel, const Einstellung& e) {
+    for (const auto& f : EinstellungFelder()) {
+        if (f.Text) TextSchreiben(ziel, e.*f.Text);
+        else Int16Schreiben(ziel, e.*f.Zahl);
+    }
+}
+
+std::string EinstellungsdateiBytes(const EinstellungsStand& stand) {
+    std::string bytes;
+    Int32Schreiben(bytes, 0); // length, set at the end
+    EinstellungSerialisieren(bytes, stand.Aktuell());
+    Int32Schreiben(bytes, stand.Auswahl());
+    Int32Schreiben(bytes, stand.U());
+    for (const Einstellung& v : stand.Vorgaben()) EinstellungSerialisieren(bytes, v);
+    Int32Setzen(bytes, 0, static_cast<std::int32_t>(bytes.size()));
+    return bytes;
+}
+
+Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt) {
+    if (bytes.size() <= 3) return {Lesefehler::ZuKurz, 0};
+    Leser leser(bytes);
+    const std::int32_t laenge = leser.Int32();
+    if (laenge < 0 || static_cast<std::size_t>(laenge) != bytes.size())
+        return {Lesefehler::LaengeFalsch, 0};
+
+    DatensatzLesen(leser, inhalt.Aktuell);
+    inhalt.Position = leser.Int32();
+    const std::size_t uOffset = leser.Position();
+    const std::int32_t u = leser.Int32();
+    if (!leser.Ok()) return leser.Ergebnis();
+    // Every record takes at least LeererDatensatzGroesse bytes.
+    if (u < 0 || static_cast<std::size_t>(u) + 1 > leser.Rest() / LeererDatensatzGroesse) {
+        leser.Scheitern(Lesefehler::ObergrenzeUngueltig, uOffset);
+        return leser.Ergebnis();
+    }
+    inhalt.U = u;
+    inhalt.Datensaetze.reserve(static_cast<std::size_t>(u) + 1);
+    for (std::int32_t i = 0; i <= u; ++i) {
+        Einstellung e;
+        DatensatzLesen(leser, e);
+        if (!leser.Ok()) break;
+        inhalt.Datensaetze.push_back(std::move(e));
+    }
+    return leser.Ergebnis();
+}
+
+Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes) {
+    Ladeergebnis r;
+    if (!bytes) {
+        r.Lesen = {Lesefehler::DateiFehlt, 0};
+        r.Stand = ErsterStartStand();
+        return r;
+    }
+    Dateiinhalt inhalt;
+    r.Lesen = EinstellungsdateiLesen(*bytes, inhalt);
+    r.Stand = r.Lesen.Abgelehnt() ? ErsterStartStand()
+                                  : StandAusInhalt(inhalt, static_cast<bool>(r.Lesen));
+    return r;
+}
+
+Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
+    const fs::path datei = systemordner / EinstellungsDateiname;
+    std::error_code ec;
+    if (const auto groesse = fs::file_size(datei, ec); !ec && groesse > kHoechstGroesse) {
+        // Too large for its length word: rejected without reading it.
+        Ladeergebnis r = EinstellungenAuswerten(std::nullopt);
+        r.Lesen = {Lesefehler::LaengeFalsch, 0};
+        return r;
+    }
+    const std::optional<std::string> bytes = DateiInhaltLesen(datei);
+    Ladeergebnis r = bytes ? EinstellungenAuswerten(std::string_view(*bytes))
+                           : EinstellungenAuswerten(std::nullopt);
+    if (r.Lesen.Abgebrochen()) r.Sicherung = SicherungAnlegen(datei, *bytes);
+    return r;
+}
+
+bool EinstellungSpeichern(const fs::path& systemordner, const EinstellungsStand& stand) {
+    return DateiErsetzen(systemordner / EinstellungsDateiname, EinstellungsdateiBytes(stand));
+}
+
+EinstellungsStand StilLaden(const fs::path& systemordner) {
+    return EinstellungLaden(systemordner).Stand;
+}
+
+bool StilSpeichern(const fs::path& systemordner, const EinstellungsStand& stand) {
+    return EinstellungSpeichern(systemordner, stand);
+}
+
+bool ErsterStartSchreiben(const fs::path& systemordner) {
+    return EinstellungSpeichern(systemordner, ErsterStartStand());
+}
+
+} // namespace tf
