@@ -1,0 +1,260 @@
+#include "core/import/import.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "core/import/import_intern.h"
+#include "core/import/import_text.h"
+
+namespace tf {
+namespace importdetail {
+namespace {
+
+struct Datum {
+    int Jahr = 0;
+    int Monat = 0;
+    int Tag = 0;
+    bool operator==(const Datum&) const = default;
+};
+
+bool Schaltjahr(int j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
+
+int TageImMonat(int j, int m) {
+    static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && Schaltjahr(j) ? 29 : kTage[m - 1];
+}
+
+int TageImJahr(int j) { return Schaltjahr(j) ? 366 : 365; }
+
+// 1-based day of the year.
+int Jahrestag(const Datum& d) {
+    int n = d.Tag;
+    for (int m = 1; m < d.Monat; ++m) n += TageImMonat(d.Jahr, m);
+    return n;
+}
+
+Datum AusJahrestag(int jahr, int n) {
+    Datum d{jahr, 1, n};
+    while (d.Tag > TageImMonat(jahr, d.Monat)) {
+        d.Tag -= TageImMonat(jahr, d.Monat);
+        ++d.Monat;
+    }
+    return d;
+}
+
+bool Frueher(const Datum& a, const Datum& b) {
+    return a.Jahr != b.Jahr ? a.Jahr < b.Jahr : Jahrestag(a) < Jahrestag(b);
+}
+
+std::string DatumText(const Datum& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.Tag, d.Monat, d.Jahr);
+    return buf;
+}
+
+bool Ziffern(std::string_view s, std::size_t von, std::size_t anzahl, int& wert) {
+    if (von + anzahl > s.size()) return false;
+    wert = 0;
+    for (std::size_t i = von; i < von + anzahl; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        wert = wert * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+// Only digits and the characters of a time of day may follow the date.
+bool NurUhrzeit(std::string_view rest) {
+    if (rest.empty()) return true;
+    if (rest[0] != 'T' && rest[0] != ' ') return false;
+    for (char c : rest.substr(1))
+        if (!((c >= '0' && c <= '9') || c == ':' || c == '.' || c == '+' || c == '-' || c == 'Z'))
+            return false;
+    return true;
+}
+
+// "YYYY-MM-DD", optionally followed by a time ("T00:00:00", "T00:00:00.000"), or "DD.MM.YYYY".
+std::optional<Datum> DatumLesen(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    Datum d;
+    if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
+        if (!Ziffern(s, 0, 4, d.Jahr) || !Ziffern(s, 5, 2, d.Monat) || !Ziffern(s, 8, 2, d.Tag) ||
+            !NurUhrzeit(s.substr(10)))
+            return std::nullopt;
+    } else {
+        const std::size_t p1 = s.find('.');
+        const std::size_t p2 = p1 == std::string_view::npos ? p1 : s.find('.', p1 + 1);
+        if (p2 == std::string_view::npos || p1 < 1 || p1 > 2 || p2 - p1 - 1 < 1 || p2 - p1 - 1 > 2 ||
+            !Ziffern(s, 0, p1, d.Tag) || !Ziffern(s, p1 + 1, p2 - p1 - 1, d.Monat) ||
+            !Ziffern(s, p2 + 1, 4, d.Jahr) || !NurUhrzeit(s.substr(p2 + 5)))
+            return std::nullopt;
+    }
+    if (d.Jahr < 1583 || d.Monat < 1 || d.Monat > 12 || d.Tag < 1 ||
+        d.Tag > TageImMonat(d.Jahr, d.Monat))
+        return std::nullopt;
+    return d;
+}
+
+// Cleans one verse field, or names what is wrong with it.
+std::optional<std::string> VersFeld(const std::optional<std::string>& roh, const char* name,
+                                    ImportVers& vers) {
+    if (!roh) return std::string(name) + " fehlt.";
+    vers = ImportVersZerlegen(ImportFeldBereinigen(*roh));
+    if (vers.Vers.empty() || vers.Vers == " ") return std::string(name) + " ist leer.";
+    return std::nullopt;
+}
+
+std::optional<std::string> StellenFeld(const std::optional<std::string>& roh, const char* name,
+                                       std::string& stelle) {
+    if (!roh) return std::string(name) + " fehlt.";
+    stelle = BibelstelleNormalisieren(ImportFeldBereinigen(*roh));
+    if (stelle.empty()) return std::string(name) + " ist leer.";
+    return std::nullopt;
+}
+
+// The day text of one row, or a message naming its first missing part.
+std::optional<std::string> TagestextBilden(const RohTag& r, Tagestext& t) {
+    ImportVers losung, lehrtext;
+    if (auto f = VersFeld(r.Losungstext, "Der Losungstext", losung)) return f;
+    if (auto f = StellenFeld(r.Losungsvers, "Die Bibelstelle der Losung (Losungsvers)",
+                             t.LosungStelle))
+        return f;
+    if (auto f = VersFeld(r.Lehrtext, "Der Lehrtext", lehrtext)) return f;
+    if (auto f = StellenFeld(r.Lehrtextvers, "Die Bibelstelle des Lehrtextes (Lehrtextvers)",
+                             t.LehrtextStelle))
+        return f;
+    t.LosungEinleitung = std::move(losung.Einleitung);
+    t.Losung = std::move(losung.Vers);
+    t.LehrtextEinleitung = std::move(lehrtext.Einleitung);
+    t.Lehrtext = std::move(lehrtext.Vers);
+    return std::nullopt;
+}
+
+bool KommtSpaeterVor(const std::vector<RohTag>& tage, std::size_t ab, const Datum& d) {
+    for (std::size_t k = ab; k < tage.size(); ++k)
+        if (tage[k].Datum && DatumLesen(*tage[k].Datum) == d) return true;
+    return false;
+}
+
+} // namespace
+
+ImportGelesen Abgelehnt(std::string meldung) {
+    ImportGelesen g;
+    g.Meldung = std::move(meldung);
+    return g;
+}
+
+std::string Zeilenmeldung(int zeile, std::string_view text) {
+    return "Zeile " + std::to_string(zeile) + ": " + std::string(text);
+}
+
+std::string GroesseMeldung() {
+    return "Die Datei ist zu groß (mehr als " + std::to_string(kImportHoechstgroesse >> 20) +
+           " MB).";
+}
+
+ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
+    if (tage.empty()) return Abgelehnt("Die Datei enthält keine Tage.");
+    ImportGelesen g;
+    int jahr = 0;
+    for (std::size_t i = 0; i < tage.size(); ++i) {
+        const RohTag& r = tage[i];
+        if (!r.Datum || r.Datum->find_first_not_of(' ') == std::string::npos)
+            return Abgelehnt(Zeilenmeldung(r.Zeile, "Das Datum fehlt."));
+        const std::optional<Datum> d = DatumLesen(*r.Datum);
+        if (!d)
+            return Abgelehnt(Zeilenmeldung(
+                r.Zeile, "Das Datum „" + ImportFeldBereinigen(*r.Datum) + "“ ist ungültig."));
+        if (i == 0) jahr = d->Jahr;
+        const std::string tag = DatumText(*d);
+        if (d->Jahr != jahr)
+            return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " gehört nicht zum Jahrgang " +
+                                                        std::to_string(jahr) + "."));
+        const int n = static_cast<int>(i) + 1;
+        if (n > TageImJahr(jahr) || Frueher(*d, AusJahrestag(jahr, n)))
+            return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " kommt doppelt vor."));
+        const Datum erwartet = AusJahrestag(jahr, n);
+        if (!(*d == erwartet)) {
+            const std::string soll = DatumText(erwartet);
+            if (KommtSpaeterVor(tage, i + 1, erwartet))
+                return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag +
+                                                            " steht nicht in der Reihenfolge "
+                                                            "(erwartet wird der " + soll + ")."));
+            return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + soll + " fehlt (die Zeile enthält den " +
+                                                        tag + ")."));
+        }
+        Tagestext t;
+        if (auto fehler = TagestextBilden(r, t))
+            return Abgelehnt("Zeile " + std::to_string(r.Zeile) + ", " + tag + ": " + *fehler);
+        g.Jahrgang.Tage.push_back(std::move(t));
+    }
+    const int anzahl = static_cast<int>(tage.size());
+    if (anzahl < TageImJahr(jahr))
+        return Abgelehnt("Der " + DatumText(AusJahrestag(jahr, anzahl + 1)) +
+                         " fehlt: die Datei endet nach dem " +
+                         DatumText(AusJahrestag(jahr, anzahl)) + ".");
+    g.Ok = true;
+    g.Jahrgang.Jahr = jahr;
+    return g;
+}
+
+} // namespace importdetail
+
+using importdetail::Abgelehnt;
+
+namespace {
+
+bool BeginntMit(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool EnthaeltOhneGross(std::string_view s, std::string_view wort) {
+    for (std::size_t i = 0; i + wort.size() <= s.size(); ++i) {
+        bool gleich = true;
+        for (std::size_t k = 0; k < wort.size() && gleich; ++k) {
+            char a = s[i + k];
+            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+            char b = wort[k];
+            if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+            gleich = a == b;
+        }
+        if (gleich) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ImportFormat ImportFormatErkennen(std::string_view bytes) {
+    if (BeginntMit(bytes, "PK\x03\x04") || BeginntMit(bytes, "PK\x05\x06")) return ImportFormat::Zip;
+    std::string_view s = bytes;
+    std::string breit;
+    if (BeginntMit(s, "\xFF\xFE") || BeginntMit(s, "\xFE\xFF")) {
+        // Look at the first characters of UTF-16 text through their low bytes.
+        const std::size_t versatz = BeginntMit(s, "\xFF\xFE") ? 2 : 3;
+        for (std::size_t i = versatz; i < s.size() && breit.size() < 4096; i += 2) breit += s[i];
+        s = breit;
+    } else if (BeginntMit(s, "\xEF\xBB\xBF")) {
+        s.remove_prefix(3);
+    }
+    const std::size_t erstes = s.find_first_not_of(" \t\r\n");
+    if (erstes == std::string_view::npos) return ImportFormat::Unbekannt;
+    if (s[erstes] == '<') return ImportFormat::Xml;
+    const std::string_view kopf = s.substr(0, s.find('\n'));
+    if (EnthaeltOhneGross(kopf, "datum") && kopf.find_first_of("\t;,") != std::string_view::npos)
+        return ImportFormat::Csv;
+    return ImportFormat::Unbekannt;
+}
+
+ImportGelesen ImportBytesLesen(std::string_view bytes) {
+    if (bytes.empty()) return Abgelehnt("Die Datei ist leer.");
+    if (bytes.size() > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    switch (ImportFormatErkennen(bytes)) {
+    case ImportFormat::Xml: return ImportXmlLesen(bytes);
+    case ImportFormat::Csv: return ImportCsvLesen(bytes);
+    case ImportFormat::Zip: return ImportZipLesen(bytes);
+    case ImportFormat::Unbekannt: break;
+    }
+    return Abgelehnt("Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen "
+                     "als XML, als CSV oder als ZIP-Archiv mit einer dieser Dateien.");
+}
+
+} // namespace tf

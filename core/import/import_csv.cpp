@@ -1,0 +1,173 @@
+// Reader of the CSV download: one header row, fields separated by tabs (or ';' / ','), optionally
+// in double quotes with "" for a quote inside, ISO-8859-15 (or UTF-8 / UTF-16 with BOM).
+#include <array>
+
+#include "core/import/import.h"
+#include "core/import/import_intern.h"
+#include "core/import/import_kodierung.h"
+
+namespace tf {
+namespace {
+
+using importdetail::Abgelehnt;
+using importdetail::RohTag;
+using importdetail::Zeilenmeldung;
+
+bool BeginntMit(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+struct Entschluesselt {
+    std::string Text;
+    std::string Fehler;
+};
+
+Entschluesselt NachUtf8(std::string_view bytes) {
+    Entschluesselt e;
+    if (BeginntMit(bytes, "\xFF\xFE") || BeginntMit(bytes, "\xFE\xFF")) {
+        e.Text = Utf16ZuUtf8(bytes.substr(2), bytes[0] == '\xFE');
+    } else if (BeginntMit(bytes, "\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        const std::size_t fehler = Utf8Fehlerstelle(bytes);
+        if (fehler != std::string_view::npos)
+            e.Fehler = Zeilenmeldung(Zeilenzaehler(bytes).Zeile(fehler),
+                                     "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
+        else
+            e.Text = std::string(bytes);
+    } else if (Utf8Fehlerstelle(bytes) == std::string_view::npos) {
+        e.Text = std::string(bytes);
+    } else {
+        e.Text = Iso885915ZuUtf8(bytes);
+    }
+    return e;
+}
+
+struct Satz {
+    int Zeile = 0;
+    std::vector<std::string> Felder;
+};
+
+struct Saetze {
+    std::vector<Satz> Liste;
+    std::string Fehler;
+};
+
+Saetze SaetzeLesen(std::string_view t, char trenner) {
+    Saetze s;
+    int zeile = 1;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        Satz satz;
+        satz.Zeile = zeile;
+        bool satzende = false;
+        while (!satzende) {
+            std::string feld;
+            if (i < t.size() && t[i] == '"') {
+                const int beginn = zeile;
+                ++i;
+                bool zu = false;
+                while (i < t.size() && !zu) {
+                    if (t[i] == '"') {
+                        if (i + 1 < t.size() && t[i + 1] == '"') {
+                            feld += '"';
+                            i += 2;
+                        } else {
+                            zu = true;
+                            ++i;
+                        }
+                        continue;
+                    }
+                    if (t[i] == '\n') ++zeile;
+                    feld += t[i++];
+                }
+                if (!zu) {
+                    s.Fehler = Zeilenmeldung(beginn, "Ein Feld in Anführungszeichen wird nicht "
+                                                     "geschlossen.");
+                    return s;
+                }
+                while (i < t.size() && t[i] == ' ') ++i;
+                if (i < t.size() && t[i] != trenner && t[i] != '\r' && t[i] != '\n') {
+                    s.Fehler = Zeilenmeldung(zeile, "Nach dem schließenden Anführungszeichen "
+                                                    "eines Feldes folgt kein Trennzeichen.");
+                    return s;
+                }
+            } else {
+                while (i < t.size() && t[i] != trenner && t[i] != '\r' && t[i] != '\n')
+                    feld += t[i++];
+            }
+            satz.Felder.push_back(std::move(feld));
+            if (i < t.size() && t[i] == trenner) {
+                ++i;
+                continue;
+            }
+            satzende = true;
+            if (i < t.size() && t[i] == '\r') ++i;
+            if (i < t.size() && t[i] == '\n') ++i;
+            ++zeile;
+        }
+        const bool leer = satz.Felder.size() == 1 &&
+                          satz.Felder[0].find_first_not_of(" \t") == std::string::npos;
+        if (!leer) s.Liste.push_back(std::move(satz));
+    }
+    return s;
+}
+
+std::string Getrimmt(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '"')) s.remove_suffix(1);
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+enum Spalte { kDatum, kLosungstext, kLosungsvers, kLehrtext, kLehrtextvers, kSpalten };
+constexpr std::array<const char*, kSpalten> kSpaltennamen = {"Datum", "Losungstext", "Losungsvers",
+                                                             "Lehrtext", "Lehrtextvers"};
+
+} // namespace
+
+ImportGelesen ImportCsvLesen(std::string_view bytes) {
+    if (bytes.size() > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    const Entschluesselt e = NachUtf8(bytes);
+    if (!e.Fehler.empty()) return Abgelehnt(e.Fehler);
+    const std::string_view kopfzeile = std::string_view(e.Text).substr(0, e.Text.find('\n'));
+    const char trenner = kopfzeile.find('\t') != std::string_view::npos  ? '\t'
+                         : kopfzeile.find(';') != std::string_view::npos ? ';'
+                                                                          : ',';
+    const Saetze s = SaetzeLesen(e.Text, trenner);
+    if (!s.Fehler.empty()) return Abgelehnt(s.Fehler);
+    if (s.Liste.empty()) return Abgelehnt("Die Datei enthält keine Tage.");
+
+    std::array<int, kSpalten> index;
+    index.fill(-1);
+    const Satz& kopf = s.Liste.front();
+    for (std::size_t k = 0; k < kopf.Felder.size(); ++k) {
+        const std::string name = Getrimmt(kopf.Felder[k]);
+        for (int sp = 0; sp < kSpalten; ++sp)
+            if (index[sp] < 0 && name == Getrimmt(kSpaltennamen[sp])) index[sp] = static_cast<int>(k);
+    }
+    for (int sp = 0; sp < kSpalten; ++sp)
+        if (index[sp] < 0)
+            return Abgelehnt(Zeilenmeldung(kopf.Zeile, std::string("Der Kopfzeile fehlt die Spalte „") +
+                                                           kSpaltennamen[sp] + "“."));
+
+    std::vector<RohTag> tage;
+    for (std::size_t n = 1; n < s.Liste.size(); ++n) {
+        const Satz& satz = s.Liste[n];
+        const auto feld = [&](Spalte sp) -> std::optional<std::string> {
+            const auto k = static_cast<std::size_t>(index[sp]);
+            if (k >= satz.Felder.size()) return std::nullopt;
+            return satz.Felder[k];
+        };
+        RohTag t;
+        t.Zeile = satz.Zeile;
+        t.Datum = feld(kDatum);
+        t.Losungstext = feld(kLosungstext);
+        t.Losungsvers = feld(kLosungsvers);
+        t.Lehrtext = feld(kLehrtext);
+        t.Lehrtextvers = feld(kLehrtextvers);
+        tage.push_back(std::move(t));
+    }
+    return importdetail::JahrgangBilden(tage);
+}
+
+} // namespace tf
