@@ -1,0 +1,61 @@
+// years | day YEAR N
+#include <charconv>
+#include <optional>
+
+#include "cli/befehle.h"
+#include "core/data/datendatei.h"
+
+namespace tf::cli {
+namespace {
+
+constexpr std::string_view kAufrufJahre = "years";
+constexpr std::string_view kAufrufTag = "day YEAR N";
+
+int Jahre(Kontext& k) {
+    if (!k.args.empty()) return Aufruffehler(k, kAufrufJahre);
+    for (const std::string& jahr : JahreErmitteln(k.ab.Systemordner)) k.out << jahr << "\n";
+    return kErfolg;
+}
+
+std::optional<std::int32_t> ZahlLesen(const std::string& s) {
+    std::int32_t n = 0;
+    const auto [ende, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc{} || ende != s.data() + s.size()) return std::nullopt;
+    return n;
+}
+
+int Tag(Kontext& k) {
+    if (k.args.size() != 2) return Aufruffehler(k, kAufrufTag);
+    const std::string& jahr = k.args[0];
+    const auto n = ZahlLesen(k.args[1]);
+    if (!n) return Aufruffehler(k, kAufrufTag);
+
+    RtfDokument rtf;
+    if (const LeseErgebnis e = xLosungErmitteln(k.ab.Systemordner, *n, jahr, rtf); !e) {
+        k.err << "[Programmpfad]\\System\\" << DatendateiName(jahr) << "\n"
+              << "Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\n"
+              << e.grund << "\n";
+        return kAbgelehnt;
+    }
+    const std::optional<Tagestext> t = TagestextAufteilen(rtf);
+    if (!t) {
+        if (rtf.Text().size() <= 19)
+            k.err << "kein Losungstext vorhanden!\n";
+        else
+            k.err << "Der Text von Tag " << *n << " lässt sich nicht aufteilen: ein Zeilenumbruch fehlt.\n";
+        return kAbgelehnt;
+    }
+    k.out << "LosungEinleitung: " << t->LosungEinleitung << "\n"
+          << "Losung: " << t->Losung << "\n"
+          << "LosungStelle: " << t->LosungStelle << "\n"
+          << "LehrtextEinleitung: " << t->LehrtextEinleitung << "\n"
+          << "Lehrtext: " << t->Lehrtext << "\n"
+          << "LehrtextStelle: " << t->LehrtextStelle << "\n";
+    return kErfolg;
+}
+
+const bool jahreRegistriert = BefehlRegistrieren("years", kAufrufJahre, &Jahre);
+const bool tagRegistriert = BefehlRegistrieren("day", kAufrufTag, &Tag);
+
+} // namespace
+} // namespace tf::cli

@@ -1,0 +1,134 @@
+#include "core/data/datendatei_schreiber.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <random>
+
+#include "core/data/zeichensatz.h"
+
+namespace tf {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kKopfLaenge = 99;
+constexpr std::size_t kIndexEintrag = 8;
+constexpr std::size_t kMindestgroesse = 200000;
+
+constexpr std::string_view kRtfAnfang =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\uc1\\pard\\plain\\f0\\fs20 ";
+
+void HexAnhaengen(std::string& out, unsigned int byte) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    out += "\\'";
+    out += kHex[(byte >> 4) & 0xF];
+    out += kHex[byte & 0xF];
+}
+
+void UnicodeAnhaengen(std::string& out, char32_t einheit) {
+    const long n = einheit > 0x7FFF ? static_cast<long>(einheit) - 65536 : static_cast<long>(einheit);
+    out += "\\u" + std::to_string(n) + "?";
+}
+
+// A text field as RTF characters. '#' is written as \u35? because raw '#' is filler to the reader.
+void FeldAnhaengen(std::string& out, std::string_view utf8) {
+    for (const char32_t cp : Utf8ZuU32(utf8)) {
+        if (cp == U'\\' || cp == U'{' || cp == U'}') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp == U'#') {
+            UnicodeAnhaengen(out, cp);
+        } else if (cp == U'\t') {
+            out += "\\tab ";
+        } else if (cp < 0x20) {
+            HexAnhaengen(out, static_cast<unsigned int>(cp));
+        } else if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (const int b = UnicodeZuCp1252(cp); b >= 0) {
+            HexAnhaengen(out, static_cast<unsigned int>(b));
+        } else if (cp > 0xFFFF) {
+            UnicodeAnhaengen(out, 0xD800 + ((cp - 0x10000) >> 10));
+            UnicodeAnhaengen(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            UnicodeAnhaengen(out, cp);
+        }
+    }
+}
+
+// Introduction plain, verse bold; the bold run includes the line's paragraph break.
+void VerszeileAnhaengen(std::string& out, std::string_view einleitung, std::string_view vers) {
+    FeldAnhaengen(out, einleitung);
+    out += "\\b ";
+    FeldAnhaengen(out, vers);
+    out += "\\par\r\n\\b0 ";
+}
+
+void StelleAnhaengen(std::string& out, std::string_view stelle) {
+    FeldAnhaengen(out, stelle);
+    out += "\\par\r\n";
+}
+
+void Int32Setzen(std::string& d, std::size_t offset, std::int64_t wert) {
+    const auto v = static_cast<std::uint32_t>(wert);
+    for (std::size_t k = 0; k < 4; ++k) d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+} // namespace
+
+std::string TagesdatensatzErzeugen(const Tagestext& t) {
+    std::string out(kRtfAnfang);
+    out += "\\par\r\n";
+    VerszeileAnhaengen(out, t.LosungEinleitung, t.Losung);
+    StelleAnhaengen(out, t.LosungStelle);
+    out += "\\par\r\n";
+    VerszeileAnhaengen(out, t.LehrtextEinleitung, t.Lehrtext);
+    StelleAnhaengen(out, t.LehrtextStelle);
+    out += "}";
+    return out;
+}
+
+std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensaetze) {
+    const std::size_t indexEnde = kKopfLaenge + kIndexEintrag * datensaetze.size();
+    std::size_t groesse = indexEnde;
+    for (const std::string& s : datensaetze) groesse += s.size();
+    std::string d(std::max(groesse, kMindestgroesse), '\0');
+    Int32Setzen(d, 0, static_cast<std::int64_t>(d.size()));
+    Int32Setzen(d, 4, 6666);
+    Int32Setzen(d, 8, jahr);
+    Int32Setzen(d, 12, static_cast<std::int64_t>(datensaetze.size()));
+    // Flag at 16 and bytes 18 to 98 stay zero.
+    std::size_t offset = indexEnde;
+    for (std::size_t n = 0; n < datensaetze.size(); ++n) {
+        Int32Setzen(d, kKopfLaenge + kIndexEintrag * n, static_cast<std::int64_t>(offset + 1));
+        Int32Setzen(d, kKopfLaenge + kIndexEintrag * n + 4, static_cast<std::int64_t>(datensaetze[n].size()));
+        std::copy(datensaetze[n].begin(), datensaetze[n].end(), d.begin() + static_cast<std::ptrdiff_t>(offset));
+        offset += datensaetze[n].size();
+    }
+    return d;
+}
+
+bool DatendateiSchreiben(const fs::path& datei, std::string_view bytes, std::string* fehler) {
+    std::random_device zufall;
+    fs::path temp = datei;
+    temp += ".tmp" + std::to_string(zufall() % 1000000);
+    const auto scheitern = [&](std::string text) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        if (fehler) *fehler = std::move(text);
+        return false;
+    };
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        if (!f) return scheitern("Die Datei " + temp.string() + " kann nicht angelegt werden.");
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        if (!f) return scheitern("Die Datei " + temp.string() + " kann nicht geschrieben werden.");
+    }
+    std::error_code ec;
+    fs::rename(temp, datei, ec);
+    if (ec) return scheitern("Die Datei " + datei.string() + " kann nicht ersetzt werden: " + ec.message());
+    return true;
+}
+
+} // namespace tf

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+// Paragraph alignment (\ql \qc \qr \qj).
+enum class Ausrichtung : std::uint8_t { Links, Zentriert, Rechts, Blocksatz };
+
+// Format of one character.
+struct Zeichenformat {
+    bool fett = false;
+    bool kursiv = false;
+    bool unterstrichen = false;
+    int groesse = 24;         // font size in half points (\fs)
+    std::int32_t farbe = -1;  // 0xRRGGBB from the colour table, -1 = automatic colour
+
+    bool operator==(const Zeichenformat&) const = default;
+};
+
+// Consecutive characters of one format inside a paragraph.
+struct Abschnitt {
+    std::u32string text;
+    Zeichenformat format;
+};
+
+// One paragraph: its alignment and its runs (the CR LF that ends it is not part of them).
+struct Absatz {
+    Ausrichtung ausrichtung = Ausrichtung::Links;
+    std::vector<Abschnitt> abschnitte;
+};
+
+// Outcome of loading RTF: success, or what failed at which byte offset of the input.
+struct RtfErgebnis {
+    bool ok = true;
+    std::string beschreibung;
+    std::size_t offset = 0;
+
+    explicit operator bool() const { return ok; }
+};
+
+// A rich-text document: characters with formats, paragraphs with alignments.
+// Plain text separates paragraphs by CR LF (two characters); positions are 0-based indices in it.
+class RtfDokument {
+public:
+    // Deepest group nesting accepted by Laden.
+    static constexpr std::size_t kMaxTiefe = 256;
+
+    // Replaces the document by the given RTF (Windows-1252 bytes). On failure the document is empty.
+    RtfErgebnis Laden(std::string_view rtf);
+    // Empty document: no characters, one left-aligned paragraph.
+    void Leeren();
+    // The plain text.
+    const std::u32string& Text() const { return text_; }
+    // Deletes `len` characters from `pos` (clamped); a range cutting a CR LF pair takes the whole pair.
+    void Loeschen(std::size_t pos, std::size_t len);
+    // Bold state at insertion point `pos`: bold of the character before it (of the first one at 0).
+    bool FettAn(std::size_t pos) const;
+    // Format of the character at `index` (default format when out of range).
+    Zeichenformat FormatBei(std::size_t index) const;
+    // The paragraphs with their runs, for display.
+    std::vector<Absatz> Absaetze() const;
+
+private:
+    friend class RtfLeser;
+    std::u32string text_;
+    std::vector<std::uint32_t> formatIndex_;  // per character, index into formate_
+    std::vector<Zeichenformat> formate_;
+    std::vector<Ausrichtung> ausrichtungen_;  // per paragraph; CR LF pairs in text_ + 1
+};
+
+} // namespace tf

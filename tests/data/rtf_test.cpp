@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "core/data/rtf.h"
+#include "core/data/zeichensatz.h"
+
+namespace tf {
+namespace {
+
+std::string TextUtf8(const RtfDokument& d) { return U32ZuUtf8(d.Text()); }
+
+struct TextFall {
+    const char* name;
+    std::string rtf;
+    std::string text;  // UTF-8
+};
+
+class RtfText : public ::testing::TestWithParam<TextFall> {};
+
+TEST_P(RtfText, PlainText) {
+    RtfDokument d;
+    const RtfErgebnis e = d.Laden(GetParam().rtf);
+    ASSERT_TRUE(e) << e.beschreibung << " at " << e.offset;
+    EXPECT_EQ(TextUtf8(d), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RtfText,
+    ::testing::Values(
+        TextFall{"Absaetze", "{\\rtf1 A\\par B}", "A\r\nB"},
+        TextFall{"LeererErsterAbsatz", "{\\rtf1 \\par A}", "\r\nA"},
+        TextFall{"AbsatzAmEnde", "{\\rtf1 A\\par}", "A\r\n"},
+        TextFall{"LineIstUmbruch", "{\\rtf1 A\\line B}", "A\r\nB"},
+        TextFall{"BackslashZeilenende", "{\\rtf1 A\\\r\nB}", "A\r\nB"},
+        TextFall{"RohesZeilenendeIgnoriert", "{\\rtf1 A\r\nB\rC\nD}", "ABCD"},
+        TextFall{"TrennerLeerzeichen", "{\\rtf1 \\b  X\\b0 Y}", " XY"},
+        TextFall{"Maskiert", "{\\rtf1 \\{x\\}\\\\}", "{x}\\"},
+        TextFall{"Hexzeichen", "{\\rtf1 Gr\\'fc\\'DFe \\'80\\'84}", "Grüße €„"},
+        TextFall{"GeschuetztesLeerzeichen", "{\\rtf1 Psalm\\~23}", "Psalm\u00A023"},
+        TextFall{"Sonderzeichen", "{\\rtf1 \\tab\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
+                 "\t—–‘’“”•"},
+        TextFall{"UnicodeMitErsatz", "{\\rtf1 a\\u8364?b}", "a€b"},
+        TextFall{"UnicodeNegativ", "{\\rtf1 \\u-1316?}", "\uFADC"},
+        TextFall{"UnicodeErsatzAlsHex", "{\\rtf1 \\u8212\\'97x}", "—x"},
+        TextFall{"UnicodeUc2", "{\\rtf1 \\uc2\\u1488xyb}", "אb"},
+        TextFall{"UnicodeUc0", "{\\rtf1 \\uc0\\u252 x}", "üx"},
+        TextFall{"UnicodeErsatzEndetMitGruppe", "{\\rtf1 {\\u252}x}", "üx"},
+        TextFall{"UcGiltNurInGruppe", "{\\rtf1 {\\uc2 }\\u252 xy}", "üy"},
+        TextFall{"Ersatzpaar", "{\\rtf1 \\u-10179?\\u-8704?!}", "😀!"},
+        TextFall{"EinzelnesErsatzzeichen", "{\\rtf1 \\u-10179?x}", "\uFFFDx"},
+        TextFall{"Schriftentabelle", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times;}}A}", "A"},
+        TextFall{"Farbtabelle", "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}A}", "A"},
+        TextFall{"SternGruppe", "{\\rtf1{\\*\\generator Msftedit 5.41;}A{\\*\\unbekannt {x}y}B}", "AB"},
+        TextFall{"InfoUndStil", "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}A}", "A"},
+        TextFall{"Bild", "{\\rtf1{\\pict\\wmetafile8 0a0b}A}", "A"},
+        TextFall{"Binaerdaten", "{\\rtf1{\\pict\\bin3 a}}}B}", "B"},
+        TextFall{"UnbekanntIgnoriert", "{\\rtf1\\viewkind4\\lang1031\\f0 X\\-Y}", "XY"},
+        TextFall{"NachDokumentende", "{\\rtf1 A}B", "A"},
+        TextFall{"OffeneGruppeAmEnde", "{\\rtf1 A{\\b B", "AB"},
+        TextFall{"FuehrendeLeerzeichen", "  \r\n{\\rtf1 A}", "A"},
+        TextFall{"Leer", "{\\rtf1}", ""}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
+struct FehlerFall {
+    const char* name;
+    std::string rtf;
+    std::size_t offset;
+};
+
+class RtfFehler : public ::testing::TestWithParam<FehlerFall> {};
+
+TEST_P(RtfFehler, RefusedWithOffsetAndEmptyDocument) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden("{\\rtf1 alt}"));
+    const RtfErgebnis e = d.Laden(GetParam().rtf);
+    EXPECT_FALSE(e);
+    EXPECT_FALSE(e.beschreibung.empty());
+    EXPECT_EQ(e.offset, GetParam().offset);
+    EXPECT_TRUE(d.Text().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RtfFehler,
+    ::testing::Values(FehlerFall{"LeereEingabe", "", 0}, FehlerFall{"KlarText", "Hallo", 0},
+                      FehlerFall{"HexUngueltig", "{\\rtf1 A\\'zz}", 8},
+                      FehlerFall{"HexAbgeschnitten", "{\\rtf1 A\\'4", 8},
+                      FehlerFall{"ZuTief", "{\\rtf1 " + std::string(RtfDokument::kMaxTiefe, '{'),
+                                 7 + RtfDokument::kMaxTiefe - 1}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST(Rtf, DeepestAcceptedNesting) {
+    RtfDokument d;
+    const std::string tief = "{\\rtf1 " + std::string(RtfDokument::kMaxTiefe - 1, '{') + "x" +
+                             std::string(RtfDokument::kMaxTiefe, '}');
+    ASSERT_TRUE(d.Laden(tief));
+    EXPECT_EQ(TextUtf8(d), "x");
+}
+
+TEST(Rtf, FormatsPerCharacterAndAlignmentPerParagraph) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden("{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\qc A\\b B\\b0\\par"
+                        "\\pard\\i C\\cf1 D\\par\\qr\\ul E\\ulnone\\fs40 F\\par\\qj{\\b G}H\\plain I}"));
+    const std::vector<Absatz> a = d.Absaetze();
+    ASSERT_EQ(a.size(), 4u);
+
+    const Zeichenformat normal;
+    Zeichenformat fett;
+    fett.fett = true;
+    Zeichenformat kursiv;
+    kursiv.kursiv = true;
+    Zeichenformat kursivRot = kursiv;
+    kursivRot.farbe = 0xFF0000;
+
+    EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Zentriert);
+    ASSERT_EQ(a[0].abschnitte.size(), 2u);
+    EXPECT_EQ(a[0].abschnitte[0].text, U"A");
+    EXPECT_EQ(a[0].abschnitte[0].format, normal);
+    EXPECT_EQ(a[0].abschnitte[1].text, U"B");
+    EXPECT_EQ(a[0].abschnitte[1].format, fett);
+
+    EXPECT_EQ(a[1].ausrichtung, Ausrichtung::Links);
+    ASSERT_EQ(a[1].abschnitte.size(), 2u);
+    EXPECT_EQ(a[1].abschnitte[0].format, kursiv);
+    EXPECT_EQ(a[1].abschnitte[1].format, kursivRot);
+
+    EXPECT_EQ(a[2].ausrichtung, Ausrichtung::Rechts);
+    ASSERT_EQ(a[2].abschnitte.size(), 2u);
+    Zeichenformat kursivRotUnter = kursivRot;
+    kursivRotUnter.unterstrichen = true;
+    EXPECT_EQ(a[2].abschnitte[0].format, kursivRotUnter);
+    Zeichenformat kursivRotGross = kursivRot;
+    kursivRotGross.groesse = 40;
+    EXPECT_EQ(a[2].abschnitte[1].format, kursivRotGross);
+
+    EXPECT_EQ(a[3].ausrichtung, Ausrichtung::Blocksatz);
+    ASSERT_EQ(a[3].abschnitte.size(), 3u);
+    EXPECT_EQ(a[3].abschnitte[0].text, U"G");
+    Zeichenformat alleGruppe = kursivRotGross;
+    alleGruppe.fett = true;
+    EXPECT_EQ(a[3].abschnitte[0].format, alleGruppe);  // group state pushed ...
+    EXPECT_EQ(a[3].abschnitte[1].format, kursivRotGross);  // ... and popped
+    EXPECT_EQ(a[3].abschnitte[2].text, U"I");
+    EXPECT_EQ(a[3].abschnitte[2].format, normal);  // \plain
+}
+
+TEST(Rtf, ColourIndexOutsideTableIsAutomatic) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf0 A\\cf1 B\\cf7 C}"));
+    EXPECT_EQ(d.FormatBei(0).farbe, -1);
+    EXPECT_EQ(d.FormatBei(1).farbe, 0x010203);
+    EXPECT_EQ(d.FormatBei(2).farbe, -1);
+}
+
+TEST(Rtf, BoldAtInsertionPoint) {
+    RtfDokument d;
+    EXPECT_FALSE(d.FettAn(0));
+    ASSERT_TRUE(d.Laden("{\\rtf1 \\b A\\b0 B\\b C}"));
+    EXPECT_TRUE(d.FettAn(0));   // start: the first character
+    EXPECT_TRUE(d.FettAn(1));   // after A
+    EXPECT_FALSE(d.FettAn(2));  // after B
+    EXPECT_TRUE(d.FettAn(3));   // after C
+    EXPECT_TRUE(d.FettAn(99));  // beyond the end: the last character
+}
+
+TEST(Rtf, DeleteByPlainTextPosition) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden("{\\rtf1 \\qc A\\b B\\b0 C\\par\\qr DE\\par\\pard F}"));
+    ASSERT_EQ(d.Text(), U"ABC\r\nDE\r\nF");
+    d.Loeschen(1, 1);
+    EXPECT_EQ(d.Text(), U"AC\r\nDE\r\nF");
+    EXPECT_FALSE(d.FettAn(2));
+    d.Loeschen(2, 2);  // the paragraph break: paragraphs merge, the first keeps its alignment
+    EXPECT_EQ(d.Text(), U"ACDE\r\nF");
+    std::vector<Absatz> a = d.Absaetze();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Zentriert);
+    EXPECT_EQ(a[1].ausrichtung, Ausrichtung::Links);
+    d.Loeschen(5, 1);  // only the LF of a pair: the whole pair goes
+    EXPECT_EQ(d.Text(), U"ACDEF");
+    EXPECT_EQ(d.Absaetze().size(), 1u);
+    d.Loeschen(3, 100);  // clamped at the end
+    EXPECT_EQ(d.Text(), U"ACD");
+    d.Loeschen(10, 1);  // beyond the end: nothing
+    EXPECT_EQ(d.Text(), U"ACD");
+}
+
+TEST(Rtf, ClearGivesEmptyLeftParagraph) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden("{\\rtf1 \\qc A\\par B}"));
+    d.Leeren();
+    EXPECT_TRUE(d.Text().empty());
+    const std::vector<Absatz> a = d.Absaetze();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Links);
+    EXPECT_TRUE(a[0].abschnitte.empty());
+}
+
+} // namespace
+} // namespace tf
