@@ -1,0 +1,274 @@
+#include "core/generator/fragmente.h"
+
+#include <array>
+
+#include "core/colours/webfarben.h"
+#include "core/data/zeichensatz.h"
+
+namespace tf {
+namespace {
+
+// Entities of the characters 161..255, in code order.
+constexpr std::array<std::string_view, 95> kEntitaeten = {
+    "&iexcl;",  "&cent;",   "&pound;",  "&curren;", "&yen;",    "&brvbar;", "&sect;",
+    "&uml;",    "&copy;",   "&ordf;",   "&laquo;",  "&not;",    "&shy;",    "&reg;",
+    "&macr;",   "&deg;",    "&plusmn;", "&sup2;",   "&sup3;",   "&acute;",  "&micro;",
+    "&para;",   "&middot;", "&cedil;",  "&sup1;",   "&ordm;",   "&raquo;",  "&frac14;",
+    "&frac12;", "&frac34;", "&iquest;", "&Agrave;", "&Aacute;", "&Acirc;",  "&Atilde;",
+    "&Auml;",   "&Aring;",  "&AElig;",  "&Ccedil;", "&Egrave;", "&Eacute;", "&Ecirc;",
+    "&Euml;",   "&Igrave;", "&Iacute;", "&Icirc;",  "&Iuml;",   "&ETH;",    "&Ntilde;",
+    "&Ograve;", "&Oacute;", "&Ocirc;",  "&Otilde;", "&Ouml;",   "&times;",  "&Oslash;",
+    "&Ugrave;", "&Uacute;", "&Ucirc;",  "&Uuml;",   "&Yacute;", "&THORN;",  "&szlig;",
+    "&agrave;", "&aacute;", "&acirc;",  "&atilde;", "&auml;",   "&aring;",  "&aelig;",
+    "&ccedil;", "&egrave;", "&eacute;", "&ecirc;",  "&euml;",   "&igrave;", "&iacute;",
+    "&icirc;",  "&iuml;",   "&eth;",    "&ntilde;", "&ograve;", "&oacute;", "&ocirc;",
+    "&otilde;", "&ouml;",   "&divide;", "&oslash;", "&ugrave;", "&uacute;", "&ucirc;",
+    "&uuml;",   "&yacute;", "&thorn;",  "&yuml;"};
+
+// Decodes one UTF-8 character at s[i] and advances i; invalid sequences give U+FFFD.
+char32_t Dekodieren(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    int len = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += static_cast<std::size_t>(len);
+    const bool zuLang = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                        (len == 4 && cp < 0x10000);
+    if (zuLang || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    return cp;
+}
+
+void NumerischAnhaengen(std::string& out, char32_t cp) {
+    out += "&#";
+    out += std::to_string(static_cast<unsigned long>(cp));
+    out += ';';
+}
+
+void JsEinheitAnhaengen(std::string& out, unsigned einheit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\u";
+    for (int s = 12; s >= 0; s -= 4) out += kHex[(einheit >> s) & 0xF];
+}
+
+} // namespace
+
+std::string_view ZeichenEntitaet(char32_t zeichen) {
+    if (zeichen < 161 || zeichen > 255) return {};
+    return kEntitaeten[zeichen - 161];
+}
+
+void HtmlKodierenAnhaengen(std::string& out, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            ++i;
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+            }
+            continue;
+        }
+        const char32_t cp = Dekodieren(utf8, i);
+        if (cp >= 161 && cp <= 255) {
+            out += kEntitaeten[cp - 161];
+        } else if (const int byte = UnicodeZuCp1252(cp); byte >= 0) {
+            out += static_cast<char>(byte);
+        } else {
+            NumerischAnhaengen(out, cp);
+        }
+    }
+}
+
+std::string HtmlKodieren(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    HtmlKodierenAnhaengen(out, utf8);
+    return out;
+}
+
+void Cp1252Anhaengen(std::string& out, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = Dekodieren(utf8, i);
+        if (const int byte = UnicodeZuCp1252(cp); byte >= 0) out += static_cast<char>(byte);
+        else NumerischAnhaengen(out, cp);
+    }
+}
+
+void JsCp1252Anhaengen(std::string& out, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = Dekodieren(utf8, i);
+        if (const int byte = UnicodeZuCp1252(cp); byte >= 0) {
+            out += static_cast<char>(byte);
+        } else if (cp > 0xFFFF) {
+            const char32_t v = cp - 0x10000;
+            JsEinheitAnhaengen(out, 0xD800 + (v >> 10));
+            JsEinheitAnhaengen(out, 0xDC00 + (v & 0x3FF));
+        } else {
+            JsEinheitAnhaengen(out, cp);
+        }
+    }
+}
+
+std::string_view Farbtext(int index) { return Webfarbtabelle(index).Hex; }
+
+std::string_view Schriftliste(const Einstellung& e) {
+    switch (e.Schriftfamilie) {
+    case 1: return "Times New Roman,Georgia,Times";
+    case 2: return "Courier New,Courier,Monaco";
+    case 3: return "Verdana,Arial,Helvetica,sans-serif";
+    default: return "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
+    }
+}
+
+std::string_view GroesseNormal(const Einstellung& e) {
+    return e.SchriftGross != 0 ? std::string_view{} : std::string_view{" size=\"-1\""};
+}
+
+std::string_view GroesseKlein(const Einstellung& e) {
+    return e.SchriftGross != 0 ? " size=\"-1\"" : " size=\"-2\"";
+}
+
+std::string_view PfeilOben(const Einstellung& e) {
+    return e.Pfeilfarbe == 1 ? "xgoup001.gif" : "xgoup009.gif";
+}
+std::string_view PfeilZurueck(const Einstellung& e) {
+    return e.Pfeilfarbe == 1 ? "xgprev001.gif" : "xgprev009.gif";
+}
+std::string_view PfeilVor(const Einstellung& e) {
+    return e.Pfeilfarbe == 1 ? "xgnext001.gif" : "xgnext009.gif";
+}
+
+std::string Tagespfad(std::string_view pfadangabe, std::string_view jahr) {
+    std::string out;
+    if (pfadangabe.empty()) return out;
+    Cp1252Anhaengen(out, pfadangabe);
+    out.append(jahr);
+    out += '/';
+    return out;
+}
+
+std::string Rollbalkenstil(const Einstellung& e) {
+    const std::pair<std::int16_t, std::string_view> eintraege[] = {
+        {e.SbGrund, "scrollbar-base-color:"},
+        {e.SbPfeil, "scrollbar-arrow-color:"},
+        {e.SbFace, "scrollbar-face-color:"},
+        {e.SbHintergrund, "scrollbar-track-color:"},
+        {e.Sb3DLinie3, "scrollbar-shadow-color:"},
+        {e.Sb3DLinie4, "scrollbar-darkshadow-color:"},
+        {e.Sb3DLinie2, "scrollbar-highlight-color:"},
+        {e.Sb3DLinie1, "scrollbar-3dlight-color:"},
+    };
+    std::string regel;
+    for (const auto& [index, eigenschaft] : eintraege) {
+        if (index <= 0) continue;
+        regel += eigenschaft;
+        regel += '"';
+        regel += Farbtext(index);
+        regel += "\";";
+    }
+    if (regel.empty()) return regel;
+    return "body{" + regel + "}";
+}
+
+void StilblockAnhaengen(std::string& out, std::string_view rollbalkenstil) {
+    if (rollbalkenstil.empty()) return;
+    out += "\r\n<style type=\"text/css\"><!--\r\n";
+    out += rollbalkenstil;
+    out += "\r\n--></style>\r\n\r\n";
+}
+
+std::string BodyTag(const Einstellung& e) {
+    const std::string_view link = Farbtext(e.Linkfarbe);
+    std::string s;
+    s.reserve(100);
+    s += "<body bgcolor=\"";
+    s += Farbtext(e.Hintergrundfarbe);
+    s += "\" text=\"";
+    s += Farbtext(e.Schriftfarbe);
+    s += "\" link=\"";
+    s += link;
+    s += "\" alink=\"";
+    s += link;
+    s += "\" vlink=\"";
+    s += link;
+    s += "\">";
+    return s;
+}
+
+Ausrichtungstexte Ausrichtungshuelle(int wert) {
+    switch (wert) {
+    case 1: return {"<div align=\"center\">", "</div>"};
+    case 2: return {"<div align=\"right\">", "</div>"};
+    default: return {};
+    }
+}
+
+std::string_view StartseiteZiel(int fenster) {
+    static constexpr std::array<std::string_view, 4> kNamen = {"_top", "_parent", "_self",
+                                                               "_blank"};
+    return fenster >= 0 && fenster < 4 ? kNamen[static_cast<std::size_t>(fenster)] : "_self";
+}
+
+std::string_view BibelZiel(int fenster) {
+    static constexpr std::array<std::string_view, 5> kNamen = {"_top", "_parent", "_self",
+                                                               "_blank", "FrameBibel"};
+    return fenster >= 0 && fenster < 5 ? kNamen[static_cast<std::size_t>(fenster)] : "_self";
+}
+
+Seitenfragmente SeitenfragmenteErmitteln(const Einstellung& e, std::string_view pfadangabe,
+                                         std::string_view jahr) {
+    Seitenfragmente f;
+    f.Stil = &e;
+    f.Schriftliste = Schriftliste(e);
+    f.GroesseNormal = GroesseNormal(e);
+    f.GroesseKlein = GroesseKlein(e);
+    f.PfeilOben = PfeilOben(e);
+    f.PfeilZurueck = PfeilZurueck(e);
+    f.PfeilVor = PfeilVor(e);
+    f.Schriftfarbe = Farbtext(e.Schriftfarbe);
+    f.TitelSchriftfarbe = Farbtext(e.TitelSchriftfarbe);
+    f.Titel1Farbe = Farbtext(e.Titel1Farbe);
+    f.Titel2Farbe = Farbtext(e.Titel2Farbe);
+    f.Text = Ausrichtungshuelle(e.TextAusricht);
+    f.Link = Ausrichtungshuelle(e.LinkAusricht);
+    f.Bibel = Ausrichtungshuelle(e.BibAusricht);
+    f.Tagespfad = Tagespfad(pfadangabe, jahr);
+    f.Rollbalkenstil = Rollbalkenstil(e);
+    f.BodyTag = BodyTag(e);
+    return f;
+}
+
+} // namespace tf

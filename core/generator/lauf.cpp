@@ -1,0 +1,232 @@
+#include "core/generator/lauf.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "core/data/datendatei.h"
+#include "core/data/rtf.h"
+#include "core/generator/datum.h"
+#include "core/generator/fragmente.h"
+#include "core/generator/heute.h"
+#include "core/generator/kalender.h"
+#include "core/generator/seite_schreiben.h"
+#include "core/generator/tagesseite.h"
+
+namespace tf {
+namespace {
+
+bool LeerOderBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+int JahrAlsZahl(std::string_view jahr) {
+    int j = 0;
+    std::from_chars(jahr.data(), jahr.data() + jahr.size(), j);
+    return j;
+}
+
+bool DateiLesen(const fs::path& pfad, std::string& inhalt) {
+    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
+    if (!datei) return false;
+    inhalt.clear();
+    char puffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(puffer, 1, sizeof puffer, datei)) > 0) inhalt.append(puffer, n);
+    const bool ok = !std::ferror(datei);
+    std::fclose(datei);
+    return ok;
+}
+
+// Files that could not be written or removed.
+struct Dateibilanz {
+    int Fehler = 0;
+    fs::path Erste;
+
+    void Vermerken(bool ok, const fs::path& pfad) {
+        if (ok) return;
+        if (Fehler == 0) Erste = pfad;
+        ++Fehler;
+    }
+    void Schreiben(const fs::path& pfad, std::string_view inhalt) {
+        Vermerken(SeiteSchreiben(pfad, inhalt), pfad);
+    }
+    void Kopieren(const fs::path& quelle, const fs::path& ziel) {
+        Vermerken(DateiKopieren(quelle, ziel), ziel);
+    }
+    void Entfernen(const fs::path& pfad) { Vermerken(DateiEntfernen(pfad), pfad); }
+};
+
+Erstellungsergebnis Datendateifehler(std::string_view jahr) {
+    Erstellungsergebnis r;
+    r.Status = Erstellungsstatus::Datendatei;
+    r.Titel = kErstellenTitel;
+    r.Meldung = DatendateiMeldung(jahr);
+    return r;
+}
+
+void BilanzUebernehmen(Erstellungsergebnis& r, const Dateibilanz& b) {
+    r.FehlgeschlageneDateien = b.Fehler;
+    r.ErsteFehlerhafteDatei = b.Erste;
+}
+
+std::string UnvollstaendigMeldung(int anzahl, const fs::path& erste) {
+    std::string m = "Die Tagesfunke wurden nicht vollständig erstellt: ";
+    m += std::to_string(anzahl);
+    m += anzahl == 1 ? " Datei konnte" : " Dateien konnten";
+    m += " nicht geschrieben oder entfernt werden, zuerst ";
+    m += erste.string();
+    m += '.';
+    return m;
+}
+
+void BilderKopieren(const Arbeitsbereich& ab, const Einstellung& stil, const fs::path& jg,
+                    Dateibilanz& bilanz) {
+    static constexpr std::array<std::string_view, 4> kPfeile = {"xgdown", "xgnext", "xgoup",
+                                                                "xgprev"};
+    const std::string_view satz = stil.Pfeilfarbe == 1 ? "001" : "009";
+    const std::string_view anderer = stil.Pfeilfarbe == 1 ? "009" : "001";
+    for (const std::string_view pfeil : kPfeile) {
+        std::string alt(pfeil);
+        alt += anderer;
+        alt += ".gif";
+        bilanz.Entfernen(jg / alt);
+        std::string neu(pfeil);
+        neu += satz;
+        neu += ".gif";
+        bilanz.Kopieren(ab.Systemordner / neu, jg / neu);
+    }
+    bilanz.Kopieren(ab.Systemordner / "xdruckformat.gif", jg / "xdruckformat.gif");
+}
+
+} // namespace
+
+std::string DatendateiMeldung(std::string_view jahr) {
+    std::string m = "[Programmpfad]\\System\\";
+    m += DatendateiName(jahr);
+    m += "\r\nDie Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\r\n\r\n"
+         "Die Tagesfunke konnten nicht erstellt werden.";
+    return m;
+}
+
+Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Einstellung& stil,
+                                            std::string_view jahr) {
+    Vorbedingungsergebnis r;
+    if (Ein(stil.FramesetNachladen) && LeerOderBlank(stil.Frameset)) {
+        r.Meldung = kFramesetFehlt;
+        r.Fokus = Eingabefeld::Frameset;
+        r.Einstellungsgruppe = 3;
+        return r;
+    }
+    if (Ein(stil.StartseiteLink) && LeerOderBlank(stil.Startseite)) {
+        r.Meldung = kStartseiteFehlt;
+        r.Fokus = Eingabefeld::Startseite;
+        r.Einstellungsgruppe = 3;
+        return r;
+    }
+    if (jahr.empty()) {
+        r.Meldung = kJahrFehlt;
+        r.Fokus = Eingabefeld::Jahresliste;
+        return r;
+    }
+    const std::optional<int> tage = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
+    // A day count beyond the calendar year would name dates of the next year, whose page
+    // names repeat those of January: such a file counts as damaged.
+    if (!tage || *tage < 1 || *tage > TageImJahr(JahrAlsZahl(jahr))) {
+        r.Meldung = DatendateiMeldung(jahr);
+        return r;
+    }
+    r.Erfuellt = true;
+    r.Tage = *tage;
+    return r;
+}
+
+Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
+                                      std::string_view jahr, int tage,
+                                      const Fortschritt& fortschritt) {
+    const std::string jahrText(jahr);
+    std::string daten;
+    if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten)) return Datendateifehler(jahr);
+
+    Erstellungsergebnis r;
+    Dateibilanz bilanz;
+    const fs::path jg = ab.Datenordner / jahrText;
+    r.Jahrgangsordner = jg;
+    std::error_code ec;
+    fs::create_directories(jg, ec);
+
+    const Seitenfragmente f = SeitenfragmenteErmitteln(stil, ab.Pfadangabe, jahr);
+    const bool druck = Ein(stil.Druckformat);
+    RtfDokument rtf;
+    std::string seite;
+    std::string druckseite;
+    for (int n = 1; n <= tage; ++n) {
+        if (fortschritt) fortschritt(n, kFortschrittMaximum);
+        if (!xLosungErmittelnAusPuffer(daten, n, jahrText, rtf)) {
+            Erstellungsergebnis fehler = Datendateifehler(jahr);
+            fehler.Jahrgangsordner = jg;
+            fehler.TageOhneText = std::move(r.TageOhneText);
+            fehler.TageUnteilbar = std::move(r.TageUnteilbar);
+            BilanzUebernehmen(fehler, bilanz);
+            return fehler;
+        }
+        if (rtf.Text().size() <= 19) {
+            r.TageOhneText.push_back(n);
+            continue;
+        }
+        const std::optional<Tagestext> text = TagestextAufteilen(rtf);
+        if (!text) {
+            r.TageUnteilbar.push_back(n);
+            continue;
+        }
+        const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
+        TagesseiteErstellen(seite, f, a, *text);
+        bilanz.Schreiben(jg / a.HtmlDateiName, seite);
+        const fs::path druckpfad = jg / ("d" + a.HtmlDateiName);
+        if (druck) {
+            DruckseiteErstellen(druckseite, f, a, *text);
+            bilanz.Schreiben(druckpfad, druckseite);
+        } else {
+            bilanz.Entfernen(druckpfad);
+        }
+    }
+
+    BilderKopieren(ab, stil, jg, bilanz);
+    bilanz.Schreiben(ab.Datenordner / "heute.html", HeuteSeiteErstellen(ab.Pfadangabe));
+    bilanz.Schreiben(jg / "kalender.html", KalenderSeiteErstellen(f, jahr, tage, ab.Pfadangabe));
+    bilanz.Entfernen(jg / "framesetnachladen.js");
+    bilanz.Entfernen(jg / "framesetnachladenx.js");
+    if (const auto skript = FramesetSkriptErstellen(stil))
+        bilanz.Schreiben(jg / "framesetnachladen.js", *skript);
+
+    BilanzUebernehmen(r, bilanz);
+    if (bilanz.Fehler > 0) {
+        r.Status = Erstellungsstatus::Unvollstaendig;
+        r.Titel = kErstellenTitel;
+        r.Meldung = UnvollstaendigMeldung(bilanz.Fehler, bilanz.Erste);
+    } else {
+        r.Status = Erstellungsstatus::Erstellt;
+        r.Titel = kErstelltTitel;
+        r.Meldung = kErstelltMeldung;
+    }
+    return r;
+}
+
+Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
+                                        const Fortschritt& fortschritt) {
+    const Vorbedingungsergebnis v =
+        VorbedingungenPruefen(auftrag.Bereich, auftrag.Stil, auftrag.Jahr);
+    if (!v) {
+        Erstellungsergebnis r;
+        r.Status = v.Fokus == Eingabefeld::Keins ? Erstellungsstatus::Datendatei
+                                                 : Erstellungsstatus::Abgelehnt;
+        r.Titel = kErstellenTitel;
+        r.Meldung = v.Meldung;
+        r.Fokus = v.Fokus;
+        r.Einstellungsgruppe = v.Einstellungsgruppe;
+        return r;
+    }
+    if (auftrag.Stand && auftrag.Zeit)
+        auftrag.Stand->LaufVermerken(JahrAlsZahl(auftrag.Jahr), *auftrag.Zeit);
+    return JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage, fortschritt);
+}
+
+} // namespace tf
