@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"EinzelnesErsatzzeichen", "{\\rtf1 \\u-10179?x}", "\uFFFDx"},
         TextFall{"Schriftentabelle", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times;}}A}", "A"},
         TextFall{"Farbtabelle", "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}A}", "A"},
-        TextFall{"SternGruppe", "{\\rtf1{\\*\\generator Msftedit 5.41;}A{\\*\\unbekannt {x}y}B}", "AB"},
+        TextFall{"SternGruppe", "{\\rtf1{\\*\\generator Beispiel 1.0;}A{\\*\\unbekannt {x}y}B}", "AB"},
         TextFall{"InfoUndStil", "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}A}", "A"},
         TextFall{"Bild", "{\\rtf1{\\pict\\wmetafile8 0a0b}A}", "A"},
         TextFall{"Binaerdaten", "{\\rtf1{\\pict\\bin3 a}}}B}", "B"},

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data/datendatei.h"
+#include "core/data/datendatei_schreiber.h"
+#include "core/data/zeichensatz.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lesen(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Schreiben(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Fixture(const char* name) { return Lesen(fs::path(TF_SOURCE_DIR) / "tests/fixtures/data" / name); }
+
+void Int32Setzen(std::string& d, std::size_t offset, std::int64_t wert) {
+    const auto v = static_cast<std::uint32_t>(wert);
+    for (std::size_t k = 0; k < 4; ++k) d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+// A data file laid out by hand, independent of the writer: records stored in reverse day order,
+// separated by '#' filler, no padding.
+std::string DateiVonHand(int jahr, const std::vector<std::string>& saetze) {
+    std::string d(99 + 8 * saetze.size(), '\0');
+    Int32Setzen(d, 4, 6666);
+    Int32Setzen(d, 8, jahr);
+    Int32Setzen(d, 12, static_cast<std::int64_t>(saetze.size()));
+    for (std::size_t n = saetze.size(); n-- > 0;) {
+        d += "####";
+        Int32Setzen(d, 99 + 8 * n, static_cast<std::int64_t>(d.size() + 1));
+        Int32Setzen(d, 99 + 8 * n + 4, static_cast<std::int64_t>(saetze[n].size()));
+        d += saetze[n];
+    }
+    Int32Setzen(d, 0, static_cast<std::int64_t>(d.size()));
+    return d;
+}
+
+// A one-day file whose record is the given RTF.
+std::string EinTag(const std::string& rtf) { return DateiVonHand(2005, {rtf}); }
+
+// The cleaned plain text of day 1 of a one-day file, as UTF-8.
+std::string Bereinigt(const std::string& rtf) {
+    RtfDokument d;
+    const LeseErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
+    EXPECT_TRUE(e) << e.grund;
+    return U32ZuUtf8(d.Text());
+}
+
+struct TempOrdner {
+    fs::path pfad;
+    TempOrdner() {
+        pfad = fs::temp_directory_path() /
+               ("tf_data_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(pfad);
+        fs::create_directories(pfad / "System");
+    }
+    ~TempOrdner() {
+        std::error_code ec;
+        fs::remove_all(pfad, ec);
+    }
+    fs::path System() const { return pfad / "System"; }
+};
+
+const Tagestext kBeispiel{"Jesus Christus spricht:", " Ich bin der gute Hirte.", "Johannes 10,11",
+                          "", "Der HERR ist mein Hirte.", "Psalm 23,1"};
+
+// ---- header and index checks ----
+
+struct KopfFall {
+    const char* name;
+    std::size_t offset;
+    std::string bytes;  // written over the file at offset
+};
+
+class KopfVerweigert : public ::testing::TestWithParam<KopfFall> {};
+
+TEST_P(KopfVerweigert, ReadFailsWithReason) {
+    std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
+    d.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    RtfDokument rtf;
+    const LeseErgebnis e = xLosungErmittelnAusPuffer(d, 1, "2005", rtf);
+    EXPECT_FALSE(e);
+    EXPECT_FALSE(e.grund.empty());
+}
+
+std::string Le32(std::int64_t v) {
+    std::string s(4, '\0');
+    Int32Setzen(s, 0, v);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, KopfVerweigert,
+    ::testing::Values(KopfFall{"LaengeEinsZuGross", 0, Le32(200001)},
+                      KopfFall{"LaengeEinsZuKlein", 0, Le32(199999)},
+                      KopfFall{"KennungVertauscht", 4, std::string("\x1A\x0A\x00\x00", 4)},
+                      KopfFall{"FalschesJahr", 8, Le32(2004)},
+                      KopfFall{"FlagNichtNull", 16, std::string("\x01\x00", 2)},
+                      KopfFall{"FlagNegativ", 16, std::string("\xFF\xFF", 2)},
+                      KopfFall{"PositionNull", 99, Le32(0)},
+                      KopfFall{"PositionNegativ", 99, Le32(-5)},
+                      KopfFall{"LaengeNull", 103, Le32(0)},
+                      KopfFall{"LaengeNegativ", 103, Le32(-1)},
+                      KopfFall{"LaengeRiesig", 103, Le32(0x7FFFFFFF)},
+                      KopfFall{"PositionHinterDemEnde", 99, Le32(200001)},
+                      KopfFall{"PositionRiesig", 99, Le32(0x7FFFFFFF)},
+                      KopfFall{"TageNull", 12, Le32(0)}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
+    const std::string d = DatendateiErzeugen(2005, {"{\\rtf1 a}", "{\\rtf1 bc}"});
+    ASSERT_EQ(d.size(), 200000u);
+    EXPECT_EQ(d.substr(0, 18), std::string("\x40\x0D\x03\x00\x0A\x1A\x00\x00\xD5\x07\x00\x00\x02\x00\x00\x00\x00\x00", 18));
+    EXPECT_EQ(d.substr(18, 81), std::string(81, '\0'));
+    // Index: day 1 at 1-based position 116, day 2 right behind it.
+    EXPECT_EQ(d.substr(99, 16), Le32(116) + Le32(9) + Le32(125) + Le32(10));
+    EXPECT_EQ(d.substr(115, 19), "{\\rtf1 a}{\\rtf1 bc}");
+}
+
+TEST(Datendatei, RealSizeDifferentFromLengthFieldIsRefused) {
+    std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
+    RtfDokument rtf;
+    ASSERT_TRUE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+    d += '\0';
+    EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+}
+
+TEST(Datendatei, YearIsComparedAsDecimalText) {
+    const std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
+    RtfDokument rtf;
+    for (const char* jahr : {"02005", " 2005", "2005 ", "+2005", "abcd"})
+        EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, jahr, rtf)) << jahr;
+}
+
+TEST(Datendatei, DayNumberOutsideIndexIsRefused) {
+    const std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
+    RtfDokument rtf;
+    for (const std::int32_t n : {0, -1, 2, INT32_MIN, INT32_MAX})
+        EXPECT_FALSE(xLosungErmittelnAusPuffer(d, n, "2005", rtf)) << n;
+    EXPECT_TRUE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+}
+
+TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
+    const std::string ganz = DateiVonHand(2005, {"{\\rtf1 x}"});
+    RtfDokument rtf;
+    for (std::size_t n = 0; n < ganz.size(); ++n) {
+        std::string d = ganz.substr(0, n);
+        if (n >= 4) Int32Setzen(d, 0, static_cast<std::int64_t>(n));  // consistent length field
+        EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf)) << n;
+    }
+    EXPECT_TRUE(xLosungErmittelnAusPuffer(ganz, 1, "2005", rtf));
+}
+
+TEST(Datendatei, RecordEndingExactlyAtFileEndIsRead) {
+    // DateiVonHand stores the only record last, with nothing after it.
+    const std::string d = DateiVonHand(2005, {"{\\rtf1 x}"});
+    RtfDokument rtf;
+    ASSERT_TRUE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+    EXPECT_EQ(rtf.Text(), U"x");
+}
+
+TEST(Datendatei, BrokenRtfIsAReadFailure) {
+    RtfDokument rtf;
+    const LeseErgebnis e = xLosungErmittelnAusPuffer(EinTag("kein RTF"), 1, "2005", rtf);
+    EXPECT_FALSE(e);
+    EXPECT_NE(e.grund.find("RTF"), std::string::npos);
+}
+
+// ---- cleaning ----
+
+struct ReinigungsFall {
+    const char* name;
+    std::string rtf;
+    std::string text;
+};
+
+class Reinigung : public ::testing::TestWithParam<ReinigungsFall> {};
+
+TEST_P(Reinigung, CleanedText) { EXPECT_EQ(Bereinigt(GetParam().rtf), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Reinigung,
+    ::testing::Values(
+        ReinigungsFall{"FuellzeichenUeberall", "#{\\rt#f1 \\p#ar A#B\\b#0#}#", "\r\nAB"},
+        ReinigungsFall{"GeschuetztesLeerzeichenWeg", "{\\rtf1 Psalm\\~23,1 und Psalm\\'a023}",
+                       "Psalm23,1 und Psalm23"},
+        ReinigungsFall{"EinBlankAmZeilenanfangWeg", "{\\rtf1 \\par  Wort\\par}", "\r\nWort\r\n"},
+        ReinigungsFall{"ZweiBlanksBleiben", "{\\rtf1 \\par   Wort\\par}", "\r\n  Wort\r\n"},
+        ReinigungsFall{"BlankVorUmbruchWeg", "{\\rtf1 A\\par  \\par B}", "A\r\n\r\nB"},
+        ReinigungsFall{"BlankAmEndeWeg", "{\\rtf1 A\\par  }", "A\r\n"},
+        ReinigungsFall{"ErsterZeilenanfangOhneUmbruchBleibt", "{\\rtf1  A}", " A"},
+        ReinigungsFall{"GeschuetztVorBlank", "{\\rtf1 \\par\\~ Wort}", "\r\nWort"},
+        ReinigungsFall{"BlankVorGeschuetzt", "{\\rtf1 \\par  \\~Wort}", "\r\nWort"},
+        ReinigungsFall{"DreiBlanksSchneiden", "{\\rtf1 Wort   zweites}", "Wort"},
+        ReinigungsFall{"DreiBlanksAmZeilenanfang", "{\\rtf1 A\\par    B\\par C}", "A\r\n"},
+        ReinigungsFall{"GeschuetztZwischenBlanksSchneidetNicht", "{\\rtf1 A \\~ B}", "A  B"},
+        ReinigungsFall{"NurDasNoetige",
+                       "{\\rtf1 \\par  Ein\\~Wort\\par    zwei  drei\\par  \\'a0vier\\par}",
+                       "\r\nEinWort\r\n"}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST(Reinigung, OnlyNoBreakSpacesAndSingleLeadingBlanksGo) {
+    const std::string rtf = "{\\rtf1 \\par  Wort\\~eins\\par   zwei\\~\\~drei\\par  vier\\par}";
+    EXPECT_EQ(Bereinigt(rtf), "\r\nWorteins\r\n  zweidrei\r\nvier\r\n");
+}
+
+// ---- split ----
+
+std::optional<Tagestext> AufteilenVon(const std::string& rtf) {
+    RtfDokument d;
+    const LeseErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
+    EXPECT_TRUE(e) << e.grund;
+    return TagestextAufteilen(d);
+}
+
+TEST(Aufteilen, NineteenCharactersAreNoText) {
+    // CR LF AAA CR LF B CR LF CR LF C CR LF DD CR LF = 19 characters.
+    EXPECT_FALSE(AufteilenVon("{\\rtf1 \\par AAA\\par B\\par\\par C\\par DD\\par}"));
+    const auto t = AufteilenVon("{\\rtf1 \\par AAAA\\par B\\par\\par C\\par DD\\par}");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, (Tagestext{"", "AAAA", "B", "", "C", "DD"}));
+}
+
+TEST(Aufteilen, MissingLineBreakGivesNoText) {
+    EXPECT_FALSE(AufteilenVon("{\\rtf1 \\par Losung Losung\\par Stelle\\par\\par Lehrtext\\par Stelle}"));
+    EXPECT_FALSE(AufteilenVon("{\\rtf1 Ein langer Text ganz ohne Umbruch}"));
+}
+
+TEST(Aufteilen, BoldIntroductionSplit) {
+    const auto t = AufteilenVon(
+        "{\\rtf1 \\par Jesus spricht:\\b  Ich bin das Licht.\\b0\\par Joh 8,12\\par\\par"
+        "\\b Selig sind: die Sanftm\\'fctigen.\\b0\\par Mt 5,5\\par}");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->LosungEinleitung, "Jesus spricht:");
+    EXPECT_EQ(t->Losung, " Ich bin das Licht.");
+    EXPECT_EQ(t->LosungStelle, "Joh 8,12");
+    EXPECT_EQ(t->LehrtextEinleitung, "");  // bold from the start: the colon does not cut
+    EXPECT_EQ(t->Lehrtext, "Selig sind: die Sanftmütigen.");
+    EXPECT_EQ(t->LehrtextStelle, "Mt 5,5");
+}
+
+TEST(Aufteilen, BoldTestLooksAtTheSecondCharacterOnly) {
+    // First character bold, second not: counts as not bold; a non-bold line without colon is all verse.
+    const auto t = AufteilenVon(
+        "{\\rtf1 \\par{\\b A}b: c\\par Stelle 1\\par\\par X{\\b y: z}\\par Stelle 2\\par}");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->LosungEinleitung, "Ab:");
+    EXPECT_EQ(t->Losung, " c");
+    EXPECT_EQ(t->LehrtextEinleitung, "");
+    EXPECT_EQ(t->Lehrtext, "Xy: z");
+}
+
+TEST(Aufteilen, TextNotStartingWithLineBreakLosesTwoCharacters) {
+    const auto t = AufteilenVon("{\\rtf1 xyLosung\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Losung, "Losung");
+    const auto kurz = AufteilenVon("{\\rtf1 x\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
+    ASSERT_TRUE(kurz);
+    EXPECT_EQ(kurz->Losung, "");
+    EXPECT_EQ(kurz->LosungStelle, "Stelle 1");
+}
+
+// ---- writer round trip ----
+
+class RundReise : public ::testing::TestWithParam<Tagestext> {};
+
+TEST_P(RundReise, ReadsBackExactly) {
+    const Tagestext& t = GetParam();
+    const std::string satz = TagesdatensatzErzeugen(t);
+    const std::string d = DatendateiErzeugen(2024, {satz, satz});
+    RtfDokument rtf;
+    const LeseErgebnis e = xLosungErmittelnAusPuffer(d, 2, "2024", rtf);
+    ASSERT_TRUE(e) << e.grund;
+    const auto zurueck = TagestextAufteilen(rtf);
+    ASSERT_TRUE(zurueck) << U32ZuUtf8(rtf.Text());
+    EXPECT_EQ(*zurueck, t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RundReise,
+    ::testing::Values(
+        kBeispiel,
+        Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm 23,1", "Paulus schreibt:",
+                  " Freuet euch in dem Herrn allewege!", "Philipper 4,4"},
+        Tagestext{"Ἰησοῦς λέγει:", " Ἐγώ εἰμι τὸ φῶς τοῦ κόσμου.", "Johannes 8,12", "", "שָׁלוֹם 😀 €‚ƒ„…",
+                  "Åbo – Œuvre — “ok”"},
+        Tagestext{"Zeichen:", " {Klammern} \\ Rückstrich # Raute\tTab", "Stelle #1", "", "x", "y"},
+        Tagestext{"Nur Einleitung:", "", "Stelle", "", "Ä", "S"}));
+
+// ---- data-file test of the generation run and the file variant ----
+
+TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
+    TempOrdner tmp;
+    RtfDokument rtf;
+    const LeseErgebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
+    EXPECT_FALSE(fehlt);
+    EXPECT_NE(fehlt.grund.find("nicht vorhanden"), std::string::npos);
+
+    ASSERT_TRUE(DatendateiSchreiben(tmp.System() / DatendateiName("2005"),
+                                    DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)})));
+    ASSERT_TRUE(xLosungErmitteln(tmp.System(), 1, "2005", rtf));
+    EXPECT_EQ(TagestextAufteilen(rtf), kBeispiel);
+    EXPECT_FALSE(xLosungErmitteln(tmp.System(), 2, "2005", rtf));
+}
+
+TEST(Datendatei, GenerationHeaderTest) {
+    TempOrdner tmp;
+    const fs::path datei = tmp.System() / DatendateiName("2005");
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt);  // missing
+
+    std::vector<std::string> saetze(365, TagesdatensatzErzeugen(kBeispiel));
+    std::string d = DatendateiErzeugen(2005, saetze);
+    ASSERT_GE(d.size(), 200000u);
+    Schreiben(datei, d);
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 365);
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2004"), std::nullopt);  // other file name
+
+    // The flag is not part of this test, but the reader refuses it.
+    d[16] = '\x01';
+    Schreiben(datei, d);
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 365);
+    RtfDokument rtf;
+    EXPECT_FALSE(xLosungErmitteln(tmp.System(), 1, "2005", rtf));
+
+    // 200000 bytes pass, 199999 do not (length field kept consistent).
+    std::string klein = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
+    ASSERT_EQ(klein.size(), 200000u);
+    Schreiben(datei, klein);
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 1);
+    klein.pop_back();
+    Int32Setzen(klein, 0, 199999);
+    Schreiben(datei, klein);
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt);
+
+    const std::string falscheKennung = [&] {
+        std::string x = DatendateiErzeugen(2005, {});
+        x.replace(4, 4, std::string("\x1A\x0A\x00\x00", 4));
+        return x;
+    }();
+    Schreiben(datei, falscheKennung);
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt);
+}
+
+TEST(Datendatei, WriterReplacesOnlyWithCompleteFile) {
+    TempOrdner tmp;
+    const fs::path datei = tmp.System() / "x.wwo";
+    Schreiben(datei, "alt");
+    ASSERT_TRUE(DatendateiSchreiben(datei, "neu"));
+    EXPECT_EQ(Lesen(datei), "neu");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.System()), fs::directory_iterator()), 1);
+
+    std::string fehler;
+    EXPECT_FALSE(DatendateiSchreiben(tmp.pfad / "fehlt" / "x.wwo", "neu", &fehler));
+    EXPECT_FALSE(fehler.empty());
+    // A folder in the way of the target: the rename fails, nothing is left behind.
+    fs::create_directories(tmp.System() / "ordner" / "inhalt");
+    EXPECT_FALSE(DatendateiSchreiben(tmp.System() / "ordner", "neu", &fehler));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.System()), fs::directory_iterator()), 2);
+}
+
+// ---- year discovery ----
+
+TEST(Jahre, PatternTrimAndOrder) {
+    TempOrdner tmp;
+    for (const char* jahr : {"2005", "2004", "abcd", "\xC3\xA4" "005", " 205", "205 ", "20055", "2 05"})
+        Schreiben(tmp.System() / DatendateiName(jahr), "x");
+    Schreiben(tmp.System() / "T\xC3\xA4gliche Losungen 2006 00.txt", "x");
+    Schreiben(tmp.System() / "T\xC3\xA4gliche Losungen 2007 01.wwo", "x");
+    Schreiben(tmp.System() / "Taegliche Losungen 2008 00.wwo", "x");
+    fs::create_directories(tmp.System() / DatendateiName("2003"));
+    EXPECT_EQ(JahreErmitteln(tmp.System()),
+              (std::vector<std::string>{"2 05", "2004", "2005", "abcd", "\xC3\xA4" "005"}));
+    EXPECT_TRUE(JahreErmitteln(tmp.pfad / "fehlt").empty());
+}
+
+TEST(Jahre, FileName) {
+    EXPECT_EQ(DatendateiName("2005"), "T\xC3\xA4gliche Losungen 2005 00.wwo");
+}
+
+// ---- hand-made fixture and the command line ----
+
+std::string FixtureDatei() {
+    return DateiVonHand(2005, {Fixture("tag1_bereinigung.rtf"), Fixture("tag2_zu_kurz.rtf"),
+                               TagesdatensatzErzeugen(kBeispiel)});
+}
+
+TEST(Fixture, CleanedTextAndSplit) {
+    RtfDokument rtf;
+    const LeseErgebnis e = xLosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
+    ASSERT_TRUE(e) << e.grund;
+    EXPECT_EQ(U32ZuUtf8(rtf.Text()),
+              "\r\nDer HERR ist mein Hirte, mir wird nichts mangeln.\r\nPsalm23,1\r\n\r\n"
+              "Jesus Christus spricht: Ich bin der gute Hirte.\r\n  Johannes 10,11\r\n");
+    const auto t = TagestextAufteilen(rtf);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, (Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm23,1",
+                             "Jesus Christus spricht:", " Ich bin der gute Hirte.", "  Johannes 10,11"}));
+
+    ASSERT_TRUE(xLosungErmittelnAusPuffer(FixtureDatei(), 2, "2005", rtf));
+    EXPECT_FALSE(TagestextAufteilen(rtf));
+}
+
+struct Lauf {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Lauf Ausfuehren(const TempOrdner& tmp, const std::string& argumente) {
+    const fs::path out = tmp.pfad / "out.txt";
+    const fs::path err = tmp.pfad / "err.txt";
+    const std::string befehl = "'" + std::string(TF_BINARY_DIR) + "/tagesfunke' --program-dir '" +
+                               tmp.pfad.string() + "' --data-dir '" + (tmp.pfad / "daten").string() + "' " +
+                               argumente + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(befehl.c_str());
+    return Lauf{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Lesen(out), Lesen(err)};
+}
+
+TEST(Kommandozeile, DayAndYears) {
+    TempOrdner tmp;
+    Schreiben(tmp.System() / DatendateiName("2005"), FixtureDatei());
+
+    const Lauf tag1 = Ausfuehren(tmp, "day 2005 1");
+    EXPECT_EQ(tag1.code, 0) << tag1.err;
+    EXPECT_EQ(tag1.out,
+              "LosungEinleitung: \n"
+              "Losung: Der HERR ist mein Hirte, mir wird nichts mangeln.\n"
+              "LosungStelle: Psalm23,1\n"
+              "LehrtextEinleitung: Jesus Christus spricht:\n"
+              "Lehrtext:  Ich bin der gute Hirte.\n"
+              "LehrtextStelle:   Johannes 10,11\n");
+
+    const Lauf kurz = Ausfuehren(tmp, "day 2005 2");
+    EXPECT_EQ(kurz.code, 1);
+    EXPECT_EQ(kurz.out, "");
+    EXPECT_EQ(kurz.err, "kein Losungstext vorhanden!\n");
+
+    for (const char* fehlt : {"day 2005 4", "day 2005 0", "day 2004 1"}) {
+        const Lauf l = Ausfuehren(tmp, fehlt);
+        EXPECT_EQ(l.code, 1) << fehlt;
+        EXPECT_NE(l.err.find("Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!"),
+                  std::string::npos)
+            << fehlt;
+    }
+    for (const char* falsch : {"day 2005", "day 2005 x", "day 2005 1 2", "day 2005 1x", "years 2005"})
+        EXPECT_EQ(Ausfuehren(tmp, falsch).code, 2) << falsch;
+
+    const Lauf jahre = Ausfuehren(tmp, "years");
+    EXPECT_EQ(jahre.code, 0);
+    EXPECT_EQ(jahre.out, "2005\n");
+}
+
+} // namespace
+} // namespace tf
