@@ -1,0 +1,156 @@
+// Demo data: the text source, the files the build generates from it, and reading them back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/data/datendatei.h"
+#include "tools/demoquelle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kQuelle = fs::path(TF_SOURCE_DIR) / "resources" / "demo" / "demolosungen.txt";
+const fs::path kSystem = fs::path(TF_BINARY_DIR) / "System";
+
+std::string DateiLesen(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<tf::Tagestext> Paare() {
+    std::string fehler;
+    const auto p = tf::demo::DemoquelleLesen(DateiLesen(kQuelle), &fehler);
+    EXPECT_TRUE(p) << fehler;
+    return p.value_or(std::vector<tf::Tagestext>{});
+}
+
+tf::Tagestext TagLesen(const std::string& jahr, int n) {
+    tf::RtfDokument rtf;
+    const auto ergebnis = tf::xLosungErmitteln(kSystem, n, jahr, rtf);
+    EXPECT_TRUE(ergebnis) << ergebnis.grund;
+    const auto t = tf::TagestextAufteilen(rtf);
+    EXPECT_TRUE(t) << "day " << n << " cannot be split";
+    return t.value_or(tf::Tagestext{});
+}
+
+TEST(Demodaten, SourceHasEnoughPairsAndIsMarkedAsDemo) {
+    const auto paare = Paare();
+    EXPECT_GE(paare.size(), 60u);
+    EXPECT_TRUE(DateiLesen(kQuelle).starts_with("# DEMODATEN - NICHT DIE ECHTEN LOSUNGEN"));
+}
+
+// Every pair goes through a record and comes back unchanged, so the source holds nothing the
+// reader would remove or cut.
+TEST(Demodaten, EveryPairReadsBackUnchanged) {
+    const auto paare = Paare();
+    std::vector<std::string> saetze;
+    for (const auto& t : paare) saetze.push_back(tf::TagesdatensatzErzeugen(t));
+    const std::string datei = tf::DatendateiErzeugen(2026, saetze);
+    for (std::size_t i = 0; i < paare.size(); ++i) {
+        tf::RtfDokument rtf;
+        ASSERT_TRUE(tf::xLosungErmittelnAusPuffer(datei, static_cast<std::int32_t>(i + 1), "2026", rtf));
+        EXPECT_EQ(tf::TagestextAufteilen(rtf), paare[i]) << "pair " << i + 1 << ": " << paare[i].LosungStelle;
+    }
+}
+
+TEST(Demodaten, BuiltFilesMatchTheSource) {
+    const auto paare = Paare();
+    for (const int jahr : {2026, 2027}) {
+        const fs::path datei = kSystem / tf::DatendateiName(std::to_string(jahr));
+        ASSERT_TRUE(fs::exists(datei)) << datei << " missing: build the target tf_demodaten";
+        EXPECT_TRUE(DateiLesen(datei) == tf::demo::DemodateiErzeugen(paare, jahr))
+            << datei << " is out of date with " << kQuelle;
+    }
+}
+
+TEST(Demodaten, FilesPassTheGenerationHeaderTestWith365Days) {
+    EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2026"), 365);
+    EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2027"), 365);
+}
+
+TEST(Demodaten, FirstDayOf2026) {
+    const tf::Tagestext t = TagLesen("2026", 1);
+    EXPECT_EQ(t.LosungEinleitung, "");
+    EXPECT_EQ(t.Losung, "Der HERR ist mein Hirte; mir wird nichts mangeln.");
+    EXPECT_EQ(t.LosungStelle, "Psalm 23,1");
+    EXPECT_EQ(t.LehrtextEinleitung, "Jesus spricht:");
+    EXPECT_EQ(t.Lehrtext, " Ich bin ein guter Hirte. Der gute Hirte l\u00e4\u00dft sein Leben f\u00fcr die Schafe.");
+    EXPECT_EQ(t.LehrtextStelle, "Johannes 10,11");
+}
+
+TEST(Demodaten, DayWithLosungIntroduction) {
+    const tf::Tagestext t = TagLesen("2026", 5);
+    EXPECT_EQ(t.LosungEinleitung, "Der HERR spricht:");
+    EXPECT_TRUE(t.Losung.starts_with(" F\u00fcrchte dich nicht,")) << t.Losung;
+    EXPECT_EQ(t.LosungStelle, "Jesaja 43,1");
+    EXPECT_EQ(t.LehrtextEinleitung, "");
+    EXPECT_EQ(t.LehrtextStelle, "Johannes 3,16");
+}
+
+TEST(Demodaten, LastDaysRepeatThePairsInOrder) {
+    const auto paare = Paare();
+    ASSERT_FALSE(paare.empty());
+    EXPECT_EQ(TagLesen("2026", 365), paare[364 % paare.size()]);
+    EXPECT_EQ(TagLesen("2027", 365), paare[364 % paare.size()]);
+    tf::RtfDokument rtf;
+    EXPECT_FALSE(tf::xLosungErmitteln(kSystem, 366, "2026", rtf));
+}
+
+TEST(Demodaten, LeapYearGets366Days) {
+    std::vector<tf::Tagestext> paare{tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "", "Vers zwei.", "Johannes 1,1"}};
+    const std::string datei = tf::demo::DemodateiErzeugen(paare, 2028);
+    tf::RtfDokument rtf;
+    EXPECT_TRUE(tf::xLosungErmittelnAusPuffer(datei, 366, "2028", rtf));
+    EXPECT_FALSE(tf::xLosungErmittelnAusPuffer(datei, 367, "2028", rtf));
+}
+
+struct Quellfehler {
+    const char* name;
+    const char* text;
+    const char* meldung;
+};
+
+const Quellfehler kQuellfehler[] = {
+    {"NtFirst", "NT Johannes 1,1 | Vers.\n", "Zeile 1: eine NT-Zeile braucht eine AT-Zeile davor"},
+    {"TwoAt", "AT Psalm 1,1 | Vers.\nAT Psalm 1,2 | Vers.\n", "Zeile 2: nach einer AT-Zeile muss eine NT-Zeile folgen"},
+    {"LastAtAlone", "AT Psalm 1,1 | Vers.\n", "Zeile 2: die letzte AT-Zeile hat keine NT-Zeile"},
+    {"WrongPrefix", "# Kommentar\n\nXX Psalm 1,1 | Vers.\n", "Zeile 3: Zeile muss mit \"AT \" oder \"NT \" beginnen"},
+    {"Hash", "AT Psalm 1,1 | Vers #1.\n", "Zeile 1: '#' im Text"},
+    {"NoBreakSpace", "AT Psalm\u00a01,1 | Vers.\n", "Zeile 1: gesch\u00fctztes Leerzeichen im Text"},
+    {"ThreeBlanks", "AT Psalm 1,1 | Vers   eins.\n", "Zeile 1: drei Leerzeichen im Text"},
+    {"NotWindows1252", "AT Psalm 1,1 | Vers \u2192 eins.\n", "Zeile 1: Zeichen au\u00dferhalb von Windows-1252"},
+    {"OneField", "AT Psalm 1,1\n", "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
+    {"FourFields", "AT Psalm 1,1 | a: | b | c\n", "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
+    {"EmptyVerse", "AT Psalm 1,1 |  \n", "Zeile 1: leeres Feld"},
+    {"IntroWithoutColon", "AT Psalm 1,1 | Gott spricht | Vers.\n", "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
+    {"IntroTwoColons", "AT Psalm 1,1 | Er: sprach: | Vers.\n", "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
+    {"Empty", "# nur Kommentar\n", "Zeile 2: keine Losungen gefunden"},
+};
+
+void PrintTo(const Quellfehler& q, std::ostream* os) { *os << q.name; }
+
+class QuellfehlerTest : public ::testing::TestWithParam<Quellfehler> {};
+
+TEST_P(QuellfehlerTest, IsRefusedWithLineAndReason) {
+    std::string fehler;
+    EXPECT_FALSE(tf::demo::DemoquelleLesen(GetParam().text, &fehler));
+    EXPECT_EQ(fehler, GetParam().meldung);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demoquelle, QuellfehlerTest, ::testing::ValuesIn(kQuellfehler),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Demoquelle, IntroductionKeepsItsColonAndTheVerseGetsTheBlank) {
+    const auto p = tf::demo::DemoquelleLesen("AT  Psalm 1,1 |Vers eins.\r\nNT Lukas 1,1 | Jesus spricht:  |  Vers zwei. \r\n");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->size(), 1u);
+    EXPECT_EQ((*p)[0], (tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "Jesus spricht:", " Vers zwei.", "Lukas 1,1"}));
+}
+
+} // namespace
