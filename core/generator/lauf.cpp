@@ -224,9 +224,12 @@ Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
         r.Einstellungsgruppe = v.Einstellungsgruppe;
         return r;
     }
-    if (auftrag.Stand && auftrag.Zeit)
-        auftrag.Stand->LaufVermerken(JahrAlsZahl(auftrag.Jahr), *auftrag.Zeit);
-    return JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage, fortschritt);
+    const bool vermerken = auftrag.Stand && auftrag.Zeit;
+    if (vermerken) auftrag.Stand->LaufVermerken(JahrAlsZahl(auftrag.Jahr), *auftrag.Zeit);
+    Erstellungsergebnis r =
+        JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage, fortschritt);
+    r.VorgabeVermerkt = vermerken;
+    return r;
 }
 
 } // namespace tf

@@ -75,6 +75,7 @@ struct Erstellungsergebnis {
     int FehlgeschlageneDateien = 0;
     std::filesystem::path ErsteFehlerhafteDatei;
     std::filesystem::path Jahrgangsordner;
+    bool VorgabeVermerkt = false; // the run was recorded as a preset
 
     explicit operator bool() const { return Status == Erstellungsstatus::Erstellt; }
 };

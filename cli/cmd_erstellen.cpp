@@ -1,0 +1,99 @@
+// generate YEAR [--preset NAME] | preview
+#include <ctime>
+
+#include "cli/befehle.h"
+#include "core/generator/lauf.h"
+#include "core/preview/beispiele.h"
+#include "core/style/einstellungsdatei.h"
+
+namespace tf::cli {
+namespace {
+
+constexpr std::string_view kAufrufErstellen =
+    "generate YEAR [--preset NAME]\n"
+    "      writes the year's web edition into the data folder, in the style loaded at start\n"
+    "      (or the stored preset shown as NAME); prints the year folder";
+constexpr std::string_view kAufrufVorschau =
+    "preview\n"
+    "      writes the sample pages temp.html and tempk.html into the system folder";
+
+// Messages keep CR LF for the window; the terminal gets plain line ends.
+std::string Zeilen(std::string_view meldung) {
+    std::string s;
+    s.reserve(meldung.size());
+    for (std::size_t i = 0; i < meldung.size(); ++i) {
+        if (meldung[i] == '\r' && i + 1 < meldung.size() && meldung[i + 1] == '\n') continue;
+        s += meldung[i];
+    }
+    return s;
+}
+
+int Erstellen(Kontext& k) {
+    std::string jahr;
+    std::optional<std::string> vorgabe;
+    for (std::size_t i = 0; i < k.args.size(); ++i) {
+        if (k.args[i] == "--preset") {
+            if (vorgabe || i + 1 >= k.args.size()) return Aufruffehler(k, kAufrufErstellen);
+            vorgabe = k.args[++i];
+        } else if (jahr.empty() && !k.args[i].empty() && k.args[i][0] != '-') {
+            jahr = k.args[i];
+        } else {
+            return Aufruffehler(k, kAufrufErstellen);
+        }
+    }
+    if (jahr.empty()) return Aufruffehler(k, kAufrufErstellen);
+
+    if (const auto fehlt = ErsteFehlendePflichtdatei(k.ab.Systemordner)) {
+        k.err << Zeilen(PflichtdateiMeldung(*fehlt)) << "\n";
+        return kAbgelehnt;
+    }
+
+    EinstellungsStand stand = StilLaden(k.ab.Systemordner);
+    if (vorgabe && !stand.VorgabeAnwendenNachName(*vorgabe)) {
+        k.err << "Es ist keine Einstellung unter dem Namen \"" << *vorgabe << "\" gespeichert.\n";
+        return kAbgelehnt;
+    }
+
+    Erstellungsauftrag auftrag;
+    auftrag.Bereich = k.ab;
+    auftrag.Stil = stand.Aktuell();
+    auftrag.Jahr = jahr;
+    auftrag.Stand = &stand;
+    auftrag.Zeit = ZeitpunktLokal(std::time(nullptr));
+    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
+
+    if (r.Status == Erstellungsstatus::Abgelehnt || r.Status == Erstellungsstatus::Datendatei) {
+        // A refused precondition records no preset; a data file failing during the run keeps it.
+        if (r.VorgabeVermerkt) StilSpeichern(k.ab.Systemordner, stand);
+        for (int tag [[maybe_unused]] : r.TageOhneText) k.err << kKeinLosungstext << "\n";
+        k.err << Zeilen(r.Meldung) << "\n";
+        return kAbgelehnt;
+    }
+
+    // The window saves the settings on closing; so does the command, so the run's preset stays.
+    if (!StilSpeichern(k.ab.Systemordner, stand))
+        k.err << "Die Einstellungsdatei konnte nicht geschrieben werden: "
+              << (k.ab.Systemordner / EinstellungsDateiname).string() << "\n";
+    for (int tag [[maybe_unused]] : r.TageOhneText) k.err << kKeinLosungstext << "\n";
+    k.err << Zeilen(r.Meldung) << "\n";
+    if (r.Status != Erstellungsstatus::Erstellt) return kAbgelehnt;
+    k.out << r.Jahrgangsordner.string() << "\n";
+    return kErfolg;
+}
+
+int Vorschau(Kontext& k) {
+    if (!k.args.empty()) return Aufruffehler(k, kAufrufVorschau);
+    const EinstellungsStand stand = StilLaden(k.ab.Systemordner);
+    if (!BeispieleSchreiben(k.ab.Systemordner, stand.Aktuell())) {
+        k.err << "Die Vorschauseiten konnten nicht geschrieben werden: "
+              << k.ab.Systemordner.string() << "\n";
+        return kAbgelehnt;
+    }
+    return kErfolg;
+}
+
+const bool erstellenRegistriert = BefehlRegistrieren("generate", kAufrufErstellen, &Erstellen);
+const bool vorschauRegistriert = BefehlRegistrieren("preview", kAufrufVorschau, &Vorschau);
+
+} // namespace
+} // namespace tf::cli
