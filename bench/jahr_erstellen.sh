@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Timed command: one whole `tagesfunke generate` of a year with print pages and Bible links on,
+# against `cp -r` of the finished year folder, measured in the same run.
+#
+#   bench/jahr_erstellen.sh [BUILD_DIR] [YEAR] [RUNS]
+#     BUILD_DIR  folder with the tagesfunke executable and its System/ (default: build)
+#     YEAR       a year whose data file is in BUILD_DIR/System (default: 2026, demo data)
+#     RUNS       runs of each command; the median counts (default: 7)
+#
+# Goal: generate takes at most 2x the copy's time and stays under 16 MB peak memory.
+# Exit 0 when both goals are met, 1 when one is missed, 2 when the bench cannot run.
+# Not part of the tests; build with -DCMAKE_BUILD_TYPE=Release for meaningful numbers.
+set -euo pipefail
+
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$top/build}" && pwd)"
+jahr="${2:-2026}"
+laeufe="${3:-7}"
+exe="$build/tagesfunke"
+ziel_faktor=2
+ziel_kib=$((16 * 1024))
+
+[ -x "$exe" ] || { echo "tagesfunke not found in $build (build it first)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time missing (Debian package 'time')" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "python3 missing" >&2; exit 2; }
+
+arbeit="$(mktemp -d "${TMPDIR:-/tmp}/tf_bench.XXXXXX")"
+trap 'rm -rf "$arbeit"' EXIT
+prog="$arbeit/prog"
+daten="$arbeit/daten"
+mkdir -p "$prog"
+cp -r "$build/System" "$prog/System"
+rm -f "$prog/System/ilOptions3.dat"
+[ -f "$prog/System/Tägliche Losungen $jahr 00.wwo" ] || { echo "no data file for $jahr" >&2; exit 2; }
+
+tf() { "$exe" --program-dir "$prog" --data-dir "$daten" "$@" 2>>"$arbeit/meldungen"; }
+
+# Style: the first-start settings file, with print pages, both title rows and Bible links
+# (both offered translations) switched on in the current record, no preset selected.
+tf settings reset
+python3 - "$prog/System/ilOptions3.dat" <<'EOF'
+import struct, sys
+path = sys.argv[1]
+d = bytearray(open(path, "rb").read())
+pos = 4
+fields = []  # (kind, value) of the current record in file order
+
+def take_str():
+    global pos
+    (n,) = struct.unpack_from("<H", d, pos)
+    v = bytes(d[pos + 2:pos + 2 + n]); pos += 2 + n
+    fields.append(("s", v))
+
+def take_int():
+    global pos
+    (v,) = struct.unpack_from("<h", d, pos); pos += 2
+    fields.append(("i", v))
+
+take_str()                       # Name
+take_int(); take_int()           # BibLink, BibAusricht
+take_str()                       # BibQuelle
+take_int()                       # BibFenster
+take_str()                       # BibUebers
+for _ in range(29): take_int()   # Frei1 .. StartseiteLink
+take_str()                       # Startseite
+take_int(); take_int()           # StartseiteFenster, FramesetNachladen
+take_str()                       # Frameset
+first_int = 6                    # index of Frei1 in `fields`
+fields[1] = ("i", 1)                                 # BibLink
+fields[5] = ("s", b"UE/LB/")                         # BibUebers
+for offset in (20, 21, 22):                          # ZeileKalender, ZeileTagZurueck, Druckformat
+    fields[first_int + offset] = ("i", 1)
+rec = bytearray()
+for kind, v in fields:
+    rec += struct.pack("<H", len(v)) + v if kind == "s" else struct.pack("<h", v)
+# No list selection: a selected preset would replace the current record when loading.
+struct.pack_into("<i", d, pos, -1)
+out = d[:4] + rec + d[pos:]
+struct.pack_into("<i", out, 0, len(out))
+open(path, "wb").write(out)
+EOF
+stil="$(tf settings show)"
+for zeile in "BibLink = 1" "BibUebers = UE/LB/" "Druckformat = 1"; do
+    grep -qxF "$zeile" <<<"$stil" || { echo "style not set: $zeile" >&2; exit 2; }
+done
+
+jahrordner="$daten/$jahr"
+kopie="$arbeit/kopie"
+ns() { date +%s%N; }
+
+# One warm-up run also leaves the finished edition that the copy runs copy.
+tf generate "$jahr" >/dev/null
+[ -f "$jahrordner/d0101.html" ] && grep -q "Bibeltextanzeige" "$jahrordner/0101.html" ||
+    { echo "the edition lacks print pages or Bible links" >&2; exit 2; }
+dateien=$(find "$jahrordner" -type f | wc -l)
+bytes=$(du -sb "$jahrordner" | cut -f1)
+
+erstellen=()
+kopieren=()
+for ((i = 0; i < laeufe; i++)); do
+    rm -rf "$kopie"
+    t0=$(ns); cp -r "$jahrordner" "$kopie"; t1=$(ns)
+    kopieren+=($(((t1 - t0) / 1000)))
+    rm -rf "$jahrordner" "$daten/heute.html"
+    t0=$(ns); tf generate "$jahr" >/dev/null; t1=$(ns)
+    erstellen+=($(((t1 - t0) / 1000)))
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+t_erstellen=$(median "${erstellen[@]}")
+t_kopieren=$(median "${kopieren[@]}")
+
+rm -rf "$jahrordner"
+/usr/bin/time -f "%M" -o "$arbeit/rss" "$exe" --program-dir "$prog" --data-dir "$daten" generate "$jahr" \
+    >/dev/null 2>>"$arbeit/meldungen"
+rss_kib=$(tail -n 1 "$arbeit/rss")
+
+faktor=$(awk -v a="$t_erstellen" -v b="$t_kopieren" 'BEGIN {printf "%.2f", a / b}')
+echo "year $jahr: $dateien files, $bytes bytes; median of $laeufe runs"
+echo "generate:  $((t_erstellen / 1000)).$(printf '%03d' $((t_erstellen % 1000))) ms"
+echo "cp -r:     $((t_kopieren / 1000)).$(printf '%03d' $((t_kopieren % 1000))) ms"
+echo "ratio:     $faktor (goal <= $ziel_faktor)"
+echo "peak RSS:  $rss_kib KiB (goal < $ziel_kib KiB)"
+
+ok=$(awk -v f="$faktor" -v z="$ziel_faktor" 'BEGIN {print (f <= z) ? 1 : 0}')
+if [ "$ok" -eq 1 ] && [ "$rss_kib" -lt "$ziel_kib" ]; then
+    echo "goals met"
+else
+    echo "goal missed"
+    exit 1
+fi
