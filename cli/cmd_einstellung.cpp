@@ -17,7 +17,8 @@ int Zeigen(Kontext& k) {
     for (const EinstellungFeld& f : EinstellungFelder())
         k.out << f.Name << " = " << FeldwertText(stand.Aktuell(), f) << "\n";
     k.out << "Vorgaben:\n";
-    for (const std::string& name : stand.AngezeigteNamen()) k.out << name << "\n";
+    for (const std::string& name : stand.AngezeigteNamen())
+        k.out << name << "\n";
     return kErfolg;
 }
 
@@ -31,9 +32,12 @@ int Zuruecksetzen(Kontext& k) {
 }
 
 int Einstellungen(Kontext& k) {
-    if (k.args.size() != 1) return Aufruffehler(k, kAufruf);
-    if (k.args[0] == "show") return Zeigen(k);
-    if (k.args[0] == "reset") return Zuruecksetzen(k);
+    if (k.args.size() != 1)
+        return Aufruffehler(k, kAufruf);
+    if (k.args[0] == "show")
+        return Zeigen(k);
+    if (k.args[0] == "reset")
+        return Zuruecksetzen(k);
     return Aufruffehler(k, kAufruf);
 }
 

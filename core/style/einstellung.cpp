@@ -7,11 +7,10 @@ namespace {
 
 using E = Einstellung;
 
-constexpr EinstellungFeld Feld(std::string_view name, std::string E::*text,
-                               std::int16_t E::*zahl, Feldregel regel,
-                               std::string_view standardText, std::int16_t standard = 0,
-                               std::int16_t min = 0, std::int16_t max = 0,
-                               std::int16_t ersatz = 0) {
+constexpr EinstellungFeld Feld(std::string_view name, std::string E::*text, std::int16_t E::*zahl,
+                               Feldregel regel, std::string_view standardText,
+                               std::int16_t standard = 0, std::int16_t min = 0,
+                               std::int16_t max = 0, std::int16_t ersatz = 0) {
     EinstellungFeld f{};
     f.Name = name;
     f.Text = text;
@@ -104,9 +103,12 @@ constexpr std::array<EinstellungFeld, 39> kFelder = {
 
 bool ZahlZulaessig(const EinstellungFeld& f, std::int16_t wert) {
     switch (f.Regel) {
-    case Feldregel::Bereich: return wert >= f.Min && wert <= f.Max;
-    case Feldregel::Pfeil: return wert == f.Min || wert == f.Max;
-    default: return true;
+    case Feldregel::Bereich:
+        return wert >= f.Min && wert <= f.Max;
+    case Feldregel::Pfeil:
+        return wert == f.Min || wert == f.Max;
+    default:
+        return true;
     }
 }
 
@@ -116,11 +118,14 @@ bool TextZulaessig(std::string_view text) {
 
 } // namespace
 
-std::span<const EinstellungFeld> EinstellungFelder() { return kFelder; }
+std::span<const EinstellungFeld> EinstellungFelder() {
+    return kFelder;
+}
 
 std::string_view OhneRandLeerzeichen(std::string_view text) {
     const auto anfang = text.find_first_not_of(' ');
-    if (anfang == std::string_view::npos) return {};
+    if (anfang == std::string_view::npos)
+        return {};
     const auto ende = text.find_last_not_of(' ');
     return text.substr(anfang, ende - anfang + 1);
 }
@@ -133,16 +138,20 @@ std::vector<std::string_view> AbweichendeFelder(const Einstellung& a, const Eins
     std::vector<std::string_view> namen;
     for (const auto& f : kFelder) {
         const bool gleich = f.Text ? a.*f.Text == b.*f.Text : a.*f.Zahl == b.*f.Zahl;
-        if (!gleich) namen.push_back(f.Name);
+        if (!gleich)
+            namen.push_back(f.Name);
     }
     return namen;
 }
 
 void StandardwerteSetzen(Einstellung& e) {
     for (const auto& f : kFelder) {
-        if (f.Regel == Feldregel::Reserviert) continue;
-        if (f.Text) e.*f.Text = std::string(f.StandardText);
-        else e.*f.Zahl = f.Standard;
+        if (f.Regel == Feldregel::Reserviert)
+            continue;
+        if (f.Text)
+            e.*f.Text = std::string(f.StandardText);
+        else
+            e.*f.Zahl = f.Standard;
     }
 }
 
@@ -162,13 +171,16 @@ void EinstellungReparieren(Einstellung& e) {
         }
     }
     // The printer symbol lives in the first title row of a day page.
-    if (e.ZeileKalender == 0 && e.Druckformat == 1) e.Druckformat = 0;
+    if (e.ZeileKalender == 0 && e.Druckformat == 1)
+        e.Druckformat = 0;
 }
 
 bool EinstellungGueltig(const Einstellung& e) {
     for (const auto& f : kFelder) {
-        if (f.Regel == Feldregel::Text && !TextZulaessig(e.*f.Text)) return false;
-        if (f.Zahl && !ZahlZulaessig(f, e.*f.Zahl)) return false;
+        if (f.Regel == Feldregel::Text && !TextZulaessig(e.*f.Text))
+            return false;
+        if (f.Zahl && !ZahlZulaessig(f, e.*f.Zahl))
+            return false;
     }
     return !(e.ZeileKalender == 0 && e.Druckformat == 1);
 }

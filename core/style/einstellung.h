@@ -81,7 +81,7 @@ struct EinstellungFeld {
     std::int16_t Standard = 0;     // integers
     std::int16_t Min = 0;          // accepted range (Bereich)
     std::int16_t Max = 0;
-    std::int16_t Ersatz = 0;       // replacement for a value outside the accepted set
+    std::int16_t Ersatz = 0; // replacement for a value outside the accepted set
 };
 
 // The 39 fields in declared order; drives reset, repair, the settings file and printing.

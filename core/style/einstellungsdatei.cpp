@@ -19,7 +19,8 @@ void Int16Schreiben(std::string& ziel, std::int16_t wert) {
 
 void Int32Schreiben(std::string& ziel, std::int32_t wert) {
     const auto u = static_cast<std::uint32_t>(wert);
-    for (int i = 0; i < 4; ++i) ziel += static_cast<char>((u >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        ziel += static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
 void Int32Setzen(std::string& ziel, std::size_t offset, std::int32_t wert) {
@@ -38,41 +39,48 @@ void TextSchreiben(std::string& ziel, std::string_view utf8) {
 
 // Reads little-endian values; the first failure sticks and keeps its offset.
 class Leser {
-public:
+  public:
     explicit Leser(std::string_view bytes) : bytes_(bytes) {}
 
     bool Ok() const { return !ergebnis_.Fehler.has_value(); }
     Leseergebnis Ergebnis() const {
-        if (!ergebnis_.Fehler) return {};
+        if (!ergebnis_.Fehler)
+            return {};
         return Leseergebnis{*ergebnis_.Fehler, ergebnis_.Offset};
     }
     std::size_t Rest() const { return bytes_.size() - pos_; }
     std::size_t Position() const { return pos_; }
 
     void Scheitern(Lesefehler f, std::size_t offset) {
-        if (Ok()) ergebnis_ = {f, offset};
+        if (Ok())
+            ergebnis_ = {f, offset};
     }
 
-    std::uint32_t Ohne(int n) {
-        if (!Ok()) return 0;
+    std::uint32_t Vorzeichenlos(int n) {
+        if (!Ok())
+            return 0;
         if (Rest() < static_cast<std::size_t>(n)) {
             Scheitern(Lesefehler::DatenEnde, pos_);
             return 0;
         }
         std::uint32_t wert = 0;
         for (int i = 0; i < n; ++i)
-            wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+            wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i]))
+                    << (8 * i);
         pos_ += static_cast<std::size_t>(n);
         return wert;
     }
-    std::int16_t Int16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(Ohne(2))); }
-    std::int32_t Int32() { return static_cast<std::int32_t>(Ohne(4)); }
+    std::int16_t Int16() {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(Vorzeichenlos(2)));
+    }
+    std::int32_t Int32() { return static_cast<std::int32_t>(Vorzeichenlos(4)); }
 
     // A string's byte length and bytes, converted to UTF-8.
     std::optional<std::string> Text() {
         const std::size_t start = pos_;
-        const std::size_t laenge = Ohne(2);
-        if (!Ok()) return std::nullopt;
+        const std::size_t laenge = Vorzeichenlos(2);
+        if (!Ok())
+            return std::nullopt;
         if (laenge > Rest()) {
             Scheitern(Lesefehler::TextUeberEnde, start);
             return std::nullopt;
@@ -82,7 +90,7 @@ public:
         return text;
     }
 
-private:
+  private:
     struct Stand {
         std::optional<Lesefehler> Fehler;
         std::size_t Offset = 0;
@@ -98,11 +106,13 @@ void DatensatzLesen(Leser& leser, Einstellung& e) {
     for (const auto& f : EinstellungFelder()) {
         if (f.Text) {
             auto text = leser.Text();
-            if (!text) return;
+            if (!text)
+                return;
             e.*f.Text = std::move(*text);
         } else {
             const std::int16_t wert = leser.Int16();
-            if (!leser.Ok()) return;
+            if (!leser.Ok())
+                return;
             e.*f.Zahl = wert;
         }
     }
@@ -114,11 +124,14 @@ constexpr std::uintmax_t kHoechstGroesse = std::numeric_limits<std::int32_t>::ma
 std::optional<std::string> DateiInhaltLesen(const fs::path& pfad) {
     std::error_code ec;
     const auto groesse = fs::file_size(pfad, ec);
-    if (ec || groesse > kHoechstGroesse) return std::nullopt;
+    if (ec || groesse > kHoechstGroesse)
+        return std::nullopt;
     std::ifstream ein(pfad, std::ios::binary);
-    if (!ein) return std::nullopt;
+    if (!ein)
+        return std::nullopt;
     std::string bytes(static_cast<std::size_t>(groesse), '\0');
-    if (!ein.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    if (!ein.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
     return bytes;
 }
 
@@ -135,7 +148,8 @@ bool DateiErsetzen(const fs::path& ziel, std::string_view bytes) {
     std::error_code ec;
     {
         std::ofstream aus(temp, std::ios::binary | std::ios::trunc);
-        if (!aus) return false;
+        if (!aus)
+            return false;
         aus.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         aus.close();
         if (!aus) {
@@ -164,10 +178,12 @@ std::optional<fs::path> SicherungAnlegen(const fs::path& datei, std::string_view
             datei.parent_path() / (nummer == 0 ? basis : basis + std::to_string(nummer));
         std::error_code ec;
         if (fs::exists(kandidat, ec) || ec) {
-            if (GleicherInhalt(kandidat, bytes)) return kandidat;
+            if (GleicherInhalt(kandidat, bytes))
+                return kandidat;
             continue;
         }
-        if (DateiErsetzen(kandidat, bytes)) return kandidat;
+        if (DateiErsetzen(kandidat, bytes))
+            return kandidat;
         return std::nullopt;
     }
     return std::nullopt;
@@ -182,7 +198,8 @@ EinstellungsStand StandAusInhalt(const Dateiinhalt& inhalt, bool auswahlWiederhe
         Einstellung vorgabe = inhalt.Datensaetze[i];
         EinstellungReparieren(vorgabe);
         vorgabe.Name = std::string(OhneRandLeerzeichen(vorgabe.Name));
-        if (!vorgabe.Name.empty()) stand.VorgabeAnhaengen(vorgabe);
+        if (!vorgabe.Name.empty())
+            stand.VorgabeAnhaengen(vorgabe);
     }
     const int eintraege = static_cast<int>(stand.List1().size());
     if (auswahlWiederherstellen && inhalt.Position >= -1 && inhalt.Position < eintraege)
@@ -197,26 +214,40 @@ bool Leseergebnis::Abgelehnt() const {
            Fehler == Lesefehler::LaengeFalsch;
 }
 
-bool Leseergebnis::Abgebrochen() const { return Fehler != Lesefehler::Keiner && !Abgelehnt(); }
+bool Leseergebnis::Abgebrochen() const {
+    return Fehler != Lesefehler::Keiner && !Abgelehnt();
+}
 
 std::string Leseergebnis::Beschreibung() const {
     std::string text;
     switch (Fehler) {
-    case Lesefehler::Keiner: return "gelesen";
-    case Lesefehler::DateiFehlt: return "Datei fehlt oder ist nicht lesbar";
-    case Lesefehler::ZuKurz: return "Datei kürzer als 4 Byte";
-    case Lesefehler::LaengeFalsch: return "Längenangabe stimmt nicht mit der Dateigröße überein";
-    case Lesefehler::DatenEnde: text = "Dateiende innerhalb eines Werts"; break;
-    case Lesefehler::TextUeberEnde: text = "Textlänge über das Dateiende hinaus"; break;
-    case Lesefehler::ObergrenzeUngueltig: text = "ungültige Anzahl der Vorgaben"; break;
+    case Lesefehler::Keiner:
+        return "gelesen";
+    case Lesefehler::DateiFehlt:
+        return "Datei fehlt oder ist nicht lesbar";
+    case Lesefehler::ZuKurz:
+        return "Datei kürzer als 4 Byte";
+    case Lesefehler::LaengeFalsch:
+        return "Längenangabe stimmt nicht mit der Dateigröße überein";
+    case Lesefehler::DatenEnde:
+        text = "Dateiende innerhalb eines Werts";
+        break;
+    case Lesefehler::TextUeberEnde:
+        text = "Textlänge über das Dateiende hinaus";
+        break;
+    case Lesefehler::ObergrenzeUngueltig:
+        text = "ungültige Anzahl der Vorgaben";
+        break;
     }
     return text + " bei Byte " + std::to_string(Offset);
 }
 
 void EinstellungSerialisieren(std::string& ziel, const Einstellung& e) {
     for (const auto& f : EinstellungFelder()) {
-        if (f.Text) TextSchreiben(ziel, e.*f.Text);
-        else Int16Schreiben(ziel, e.*f.Zahl);
+        if (f.Text)
+            TextSchreiben(ziel, e.*f.Text);
+        else
+            Int16Schreiben(ziel, e.*f.Zahl);
     }
 }
 
@@ -226,13 +257,15 @@ std::string EinstellungsdateiBytes(const EinstellungsStand& stand) {
     EinstellungSerialisieren(bytes, stand.Aktuell());
     Int32Schreiben(bytes, stand.Auswahl());
     Int32Schreiben(bytes, stand.U());
-    for (const Einstellung& v : stand.Vorgaben()) EinstellungSerialisieren(bytes, v);
+    for (const Einstellung& v : stand.Vorgaben())
+        EinstellungSerialisieren(bytes, v);
     Int32Setzen(bytes, 0, static_cast<std::int32_t>(bytes.size()));
     return bytes;
 }
 
 Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt) {
-    if (bytes.size() <= 3) return {Lesefehler::ZuKurz, 0};
+    if (bytes.size() <= 3)
+        return {Lesefehler::ZuKurz, 0};
     Leser leser(bytes);
     const std::int32_t laenge = leser.Int32();
     if (laenge < 0 || static_cast<std::size_t>(laenge) != bytes.size())
@@ -242,7 +275,8 @@ Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt)
     inhalt.Position = leser.Int32();
     const std::size_t uOffset = leser.Position();
     const std::int32_t u = leser.Int32();
-    if (!leser.Ok()) return leser.Ergebnis();
+    if (!leser.Ok())
+        return leser.Ergebnis();
     // Every record takes at least LeererDatensatzGroesse bytes.
     if (u < 0 || static_cast<std::size_t>(u) + 1 > leser.Rest() / LeererDatensatzGroesse) {
         leser.Scheitern(Lesefehler::ObergrenzeUngueltig, uOffset);
@@ -253,7 +287,8 @@ Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt)
     for (std::int32_t i = 0; i <= u; ++i) {
         Einstellung e;
         DatensatzLesen(leser, e);
-        if (!leser.Ok()) break;
+        if (!leser.Ok())
+            break;
         inhalt.Datensaetze.push_back(std::move(e));
     }
     return leser.Ergebnis();
@@ -285,7 +320,8 @@ Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
     const std::optional<std::string> bytes = DateiInhaltLesen(datei);
     Ladeergebnis r = bytes ? EinstellungenAuswerten(std::string_view(*bytes))
                            : EinstellungenAuswerten(std::nullopt);
-    if (r.Lesen.Abgebrochen()) r.Sicherung = SicherungAnlegen(datei, *bytes);
+    if (r.Lesen.Abgebrochen())
+        r.Sicherung = SicherungAnlegen(datei, *bytes);
     return r;
 }
 

@@ -10,14 +10,21 @@ namespace tf {
 namespace {
 
 char32_t KleinBuchstabe(char32_t cp) {
-    if (cp >= U'A' && cp <= U'Z') return cp + 0x20;
-    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
+    if (cp >= U'A' && cp <= U'Z')
+        return cp + 0x20;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+        return cp + 0x20;
     switch (cp) {
-    case 0x160: return 0x161; // Š
-    case 0x152: return 0x153; // Œ
-    case 0x17D: return 0x17E; // Ž
-    case 0x178: return 0xFF;  // Ÿ
-    default: return cp;
+    case 0x160:
+        return 0x161; // Š
+    case 0x152:
+        return 0x153; // Œ
+    case 0x17D:
+        return 0x17E; // Ž
+    case 0x178:
+        return 0xFF; // Ÿ
+    default:
+        return cp;
     }
 }
 
@@ -42,9 +49,11 @@ int ListenTextVergleich(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t ka = KleinBuchstabe(ua[i]);
         const char32_t kb = KleinBuchstabe(ub[i]);
-        if (ka != kb) return ka < kb ? -1 : 1;
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
     }
-    if (ua.size() == ub.size()) return 0;
+    if (ua.size() == ub.size())
+        return 0;
     return ua.size() < ub.size() ? -1 : 1;
 }
 
@@ -54,11 +63,13 @@ std::string AngezeigterName(std::string_view gespeichert) {
     while (i < gespeichert.size() && zeichen < NamensSchluesselLaenge) {
         ++i;
         // Skip continuation bytes of the same code point.
-        while (i < gespeichert.size() && (static_cast<unsigned char>(gespeichert[i]) & 0xC0) == 0x80)
+        while (i < gespeichert.size() &&
+               (static_cast<unsigned char>(gespeichert[i]) & 0xC0) == 0x80)
             ++i;
         ++zeichen;
     }
-    if (zeichen < NamensSchluesselLaenge) return {};
+    if (zeichen < NamensSchluesselLaenge)
+        return {};
     return std::string(gespeichert.substr(i));
 }
 
@@ -78,7 +89,8 @@ std::string LaufVorgabeName(int jahr, const Zeitpunkt& z) {
         ZweiStellen(z.Stunde) + ":" + ZweiStellen(z.Minute) + ":" + ZweiStellen(z.Sekunde);
     std::string schluessel;
     for (char c : datum + zeit)
-        if (c != '.' && c != ':') schluessel += c;
+        if (c != '.' && c != ':')
+            schluessel += c;
     return schluessel + "    für " + std::to_string(jahr) + ": " + datum + " " + zeit;
 }
 
@@ -87,7 +99,8 @@ EinstellungsStand::EinstellungsStand() : aktuell_(StandardEinstellung()), vorgab
 std::vector<std::string> EinstellungsStand::AngezeigteNamen() const {
     std::vector<std::string> namen;
     namen.reserve(list1_.size());
-    for (const auto& n : list1_) namen.push_back(AngezeigterName(n));
+    for (const auto& n : list1_)
+        namen.push_back(AngezeigterName(n));
     return namen;
 }
 
@@ -98,7 +111,13 @@ void EinstellungsStand::VorgabeAnhaengen(const Einstellung& vorgabe) {
         [](const std::string& a, const std::string& b) { return ListenTextVergleich(a, b) < 0; });
     const int position = static_cast<int>(stelle - list1_.begin());
     list1_.insert(stelle, vorgabe.Name);
-    if (auswahl_ >= position) ++auswahl_;
+    if (auswahl_ >= position)
+        ++auswahl_;
+}
+
+std::vector<Einstellung>::iterator EinstellungsStand::ErsteVorgabe(std::string_view name) {
+    return std::find_if(vorgaben_.begin() + 1, vorgaben_.end(),
+                        [&](const Einstellung& v) { return v.Name == name; });
 }
 
 bool EinstellungsStand::AuswahlSetzen(int position) {
@@ -108,21 +127,23 @@ bool EinstellungsStand::AuswahlSetzen(int position) {
     }
     auswahl_ = position;
     const std::string& name = list1_[static_cast<std::size_t>(position)];
-    const auto treffer = std::find_if(vorgaben_.begin() + 1, vorgaben_.end(),
-                                      [&](const Einstellung& v) { return v.Name == name; });
-    if (treffer == vorgaben_.end()) return false;
+    const auto treffer = ErsteVorgabe(name);
+    if (treffer == vorgaben_.end())
+        return false;
     aktuell_ = *treffer;
     return true;
 }
 
 bool EinstellungsStand::VorgabeAnwendenNachName(std::string_view name) {
     for (std::size_t i = 0; i < list1_.size(); ++i)
-        if (AngezeigterName(list1_[i]) == name) return AuswahlSetzen(static_cast<int>(i));
+        if (AngezeigterName(list1_[i]) == name)
+            return AuswahlSetzen(static_cast<int>(i));
     return false;
 }
 
 std::string EinstellungsStand::Namensvorschlag() const {
-    if (auswahl_ < 0) return {};
+    if (auswahl_ < 0)
+        return {};
     return AngezeigterName(list1_[static_cast<std::size_t>(auswahl_)]);
 }
 
@@ -138,17 +159,19 @@ int EinstellungsStand::ListenPosition(std::string_view name) const {
 }
 
 void EinstellungsStand::UnterNamenAblegen(const std::string& name) {
-    const auto treffer = std::find_if(vorgaben_.begin() + 1, vorgaben_.end(),
-                                      [&](const Einstellung& v) { return v.Name == name; });
+    const auto treffer = ErsteVorgabe(name);
     Einstellung kopie = aktuell_;
     kopie.Name = name;
-    if (treffer != vorgaben_.end()) *treffer = std::move(kopie);
-    else VorgabeAnhaengen(kopie);
+    if (treffer != vorgaben_.end())
+        *treffer = std::move(kopie);
+    else
+        VorgabeAnhaengen(kopie);
 }
 
 bool EinstellungsStand::AktuelleSpeichern(std::string_view angezeigterName) {
     const std::string_view name = OhneRandLeerzeichen(angezeigterName);
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     const std::string gespeichert = std::string(NamensPraefix) + std::string(name);
     UnterNamenAblegen(gespeichert);
     AuswahlSetzen(ListenPosition(gespeichert));
@@ -156,13 +179,14 @@ bool EinstellungsStand::AktuelleSpeichern(std::string_view angezeigterName) {
 }
 
 bool EinstellungsStand::MarkierteLoeschen() {
-    if (auswahl_ < 0) return false;
+    if (auswahl_ < 0)
+        return false;
     const std::string name = list1_[static_cast<std::size_t>(auswahl_)];
     list1_.erase(list1_.begin() + auswahl_);
     auswahl_ = -1;
-    const auto treffer = std::find_if(vorgaben_.begin() + 1, vorgaben_.end(),
-                                      [&](const Einstellung& v) { return v.Name == name; });
-    if (treffer != vorgaben_.end()) vorgaben_.erase(treffer);
+    const auto treffer = ErsteVorgabe(name);
+    if (treffer != vorgaben_.end())
+        vorgaben_.erase(treffer);
     return true;
 }
 
@@ -224,7 +248,14 @@ constexpr Layoutzeile kNormal = {0, 0, 1, 1, 1, 1, 0, 1, 1, 0};
 
 // Presets 1 to 18: layout.
 constexpr std::array<Layoutzeile, 18> kLayout = {{
-    kNormal, kNormal, kNormal, kNormal, kNormal, kNormal, kNormal, kNormal,
+    kNormal,
+    kNormal,
+    kNormal,
+    kNormal,
+    kNormal,
+    kNormal,
+    kNormal,
+    kNormal,
     {1, 1, 1, 1, 0, 1, 0, 0, 0, 0},
     {1, 1, 1, 1, 0, 0, 0, 0, 0, 1},
     {1, 1, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -233,7 +264,8 @@ constexpr std::array<Layoutzeile, 18> kLayout = {{
     kNormal,
     {0, 0, 1, 1, 1, 1, 1, 1, 0, 0},
     {0, 0, 1, 1, 1, 1, 1, 1, 1, 0},
-    kNormal, kNormal,
+    kNormal,
+    kNormal,
 }};
 
 struct Rollbalkenzeile {
@@ -305,7 +337,8 @@ std::vector<Einstellung> EingebauteVorgaben() {
 
 EinstellungsStand ErsterStartStand() {
     EinstellungsStand stand;
-    for (const Einstellung& v : EingebauteVorgaben()) stand.VorgabeAnhaengen(v);
+    for (const Einstellung& v : EingebauteVorgaben())
+        stand.VorgabeAnhaengen(v);
     stand.AuswahlSetzen(ErsterStartAuswahl);
     return stand;
 }

@@ -48,7 +48,7 @@ std::string LaufVorgabeName(int jahr, const Zeitpunkt& zeit);
 // Current style, presets and list selection, kept consistent: List1 holds exactly the Names of
 // Vorgaben 1..U, sorted by ListenTextVergleich; element 0 of Vorgaben stays empty.
 class EinstellungsStand {
-public:
+  public:
     // Standard style, no presets, nothing selected.
     EinstellungsStand();
 
@@ -108,10 +108,12 @@ public:
     // its entry without applying it (the current style, Name included, stays as it is).
     void LaufVermerken(int jahr, const Zeitpunkt& zeit);
 
-private:
+  private:
     // Stores the current style under `name`: overwrite the first exact match or append.
     void UnterNamenAblegen(const std::string& name);
     int ListenPosition(std::string_view name) const;
+    // First preset among elements 1..U with exactly this Name, or end().
+    std::vector<Einstellung>::iterator ErsteVorgabe(std::string_view name);
 
     Einstellung aktuell_;
     std::vector<Einstellung> vorgaben_;

@@ -31,8 +31,7 @@ TEST_P(WebfarbeFall, LiefertNameHexUndRgb) {
 
 INSTANTIATE_TEST_SUITE_P(
     Randfaelle, WebfarbeFall,
-    ::testing::Values(Fall{1, "Black", "#000000", 0},
-                      Fall{9, "White", "#FFFFFF", 16777215},
+    ::testing::Values(Fall{1, "Black", "#000000", 0}, Fall{9, "White", "#FFFFFF", 16777215},
                       Fall{38, "Khaki", "#F0E68C", 240 + 256 * 230 + 65536 * 140},
                       Fall{40, "PaleGoldenrod", "#EEE8AA", 0xAA * 65536 + 0xE8 * 256 + 0xEE},
                       Fall{51, "Beige", "#F5F5DC", 0xDC * 65536 + 0xF5 * 256 + 0xF5},
@@ -67,7 +66,8 @@ TEST(Webfarbtabelle, AlleZeilenWieErwartet) {
     int zeilen = 0;
     std::set<std::string> namen;
     while (std::getline(ein, zeile)) {
-        if (zeile.empty() || zeile[0] == '#') continue;
+        if (zeile.empty() || zeile[0] == '#')
+            continue;
         std::istringstream teile(zeile);
         int index = 0;
         std::string name, hex;

@@ -21,7 +21,7 @@ struct Lauf {
 };
 
 class SettingsBefehl : public ::testing::Test {
-protected:
+  protected:
     fs::path System() const { return ordner.Pfad() / "System"; }
 
     void SetUp() override { fs::create_directories(System()); }
@@ -29,10 +29,10 @@ protected:
     Lauf Aufrufen(const std::string& argumente) const {
         const fs::path aus = ordner.Pfad() / "aus.txt";
         const fs::path fehler = ordner.Pfad() / "fehler.txt";
-        const std::string befehl = std::string("'") + TF_BINARY_DIR + "/tagesfunke' --program-dir '" +
-                                   ordner.Pfad().string() + "' --data-dir '" +
-                                   (ordner.Pfad() / "daten").string() + "' " + argumente + " >'" +
-                                   aus.string() + "' 2>'" + fehler.string() + "'";
+        const std::string befehl =
+            std::string("'") + TF_BINARY_DIR + "/tagesfunke' --program-dir '" +
+            ordner.Pfad().string() + "' --data-dir '" + (ordner.Pfad() / "daten").string() + "' " +
+            argumente + " >'" + aus.string() + "' 2>'" + fehler.string() + "'";
         const int status = std::system(befehl.c_str());
         Lauf l;
         l.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -44,7 +44,8 @@ protected:
     static std::vector<std::string> Zeilen(const std::string& text) {
         std::vector<std::string> zeilen;
         std::istringstream ein(text);
-        for (std::string z; std::getline(ein, z);) zeilen.push_back(z);
+        for (std::string z; std::getline(ein, z);)
+            zeilen.push_back(z);
         return zeilen;
     }
 

@@ -15,18 +15,44 @@ using tf::test::Zahl;
 // Field names in declared order with their standard values; the settings file depends on it.
 TEST(Einstellung, FelderInDeklarierterReihenfolgeMitStandardwerten) {
     const std::vector<std::pair<std::string, std::string>> erwartet = {
-        {"Name", ""}, {"BibLink", "1"}, {"BibAusricht", "0"}, {"BibQuelle", "../../bibel/"},
-        {"BibFenster", "2"}, {"BibUebers", "UE/"}, {"Frei1", "0"}, {"SbGrund", "0"},
-        {"Sb3DLinie1", "0"}, {"SbPfeil", "0"}, {"Sb3DLinie4", "0"}, {"SbFace", "0"},
-        {"Sb3DLinie2", "0"}, {"Sb3DLinie3", "0"}, {"SbHintergrund", "0"},
-        {"Schriftfamilie", "0"}, {"Schriftfarbe", "1"}, {"SchriftGross", "0"},
-        {"Hintergrundfarbe", "9"}, {"TextAusricht", "0"}, {"LeerVorLosung", "1"},
-        {"LeerVorLehrtext", "1"}, {"LeerNachLehrtext", "1"}, {"TitelSchriftfarbe", "1"},
-        {"Titel1Farbe", "40"}, {"Titel2Farbe", "51"}, {"ZeileKalender", "1"},
-        {"ZeileTagZurueck", "1"}, {"Druckformat", "0"}, {"Pfeilfarbe", "1"},
-        {"KalZeile1", "1"}, {"KalZeile2", "1"}, {"Linkfarbe", "95"}, {"LinkAusricht", "0"},
-        {"StartseiteLink", "0"}, {"Startseite", "../../index.html"},
-        {"StartseiteFenster", "2"}, {"FramesetNachladen", "0"},
+        {"Name", ""},
+        {"BibLink", "1"},
+        {"BibAusricht", "0"},
+        {"BibQuelle", "../../bibel/"},
+        {"BibFenster", "2"},
+        {"BibUebers", "UE/"},
+        {"Frei1", "0"},
+        {"SbGrund", "0"},
+        {"Sb3DLinie1", "0"},
+        {"SbPfeil", "0"},
+        {"Sb3DLinie4", "0"},
+        {"SbFace", "0"},
+        {"Sb3DLinie2", "0"},
+        {"Sb3DLinie3", "0"},
+        {"SbHintergrund", "0"},
+        {"Schriftfamilie", "0"},
+        {"Schriftfarbe", "1"},
+        {"SchriftGross", "0"},
+        {"Hintergrundfarbe", "9"},
+        {"TextAusricht", "0"},
+        {"LeerVorLosung", "1"},
+        {"LeerVorLehrtext", "1"},
+        {"LeerNachLehrtext", "1"},
+        {"TitelSchriftfarbe", "1"},
+        {"Titel1Farbe", "40"},
+        {"Titel2Farbe", "51"},
+        {"ZeileKalender", "1"},
+        {"ZeileTagZurueck", "1"},
+        {"Druckformat", "0"},
+        {"Pfeilfarbe", "1"},
+        {"KalZeile1", "1"},
+        {"KalZeile2", "1"},
+        {"Linkfarbe", "95"},
+        {"LinkAusricht", "0"},
+        {"StartseiteLink", "0"},
+        {"Startseite", "../../index.html"},
+        {"StartseiteFenster", "2"},
+        {"FramesetNachladen", "0"},
         {"Frameset", "../../index.html"}};
     const Einstellung e = tf::StandardEinstellung();
     const auto felder = tf::EinstellungFelder();
@@ -36,7 +62,8 @@ TEST(Einstellung, FelderInDeklarierterReihenfolgeMitStandardwerten) {
         EXPECT_EQ(felder[i].Name, erwartet[i].first);
         EXPECT_EQ(tf::FeldwertText(e, felder[i]), erwartet[i].second) << erwartet[i].first;
         EXPECT_NE(felder[i].Text == nullptr, felder[i].Zahl == nullptr);
-        if (felder[i].Text) ++texte;
+        if (felder[i].Text)
+            ++texte;
     }
     EXPECT_EQ(texte, 5);
     EXPECT_TRUE(tf::EinstellungGueltig(e));
@@ -75,23 +102,23 @@ TEST_P(Reparatur, ErsetztNurWerteAusserhalbDerZulaessigen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Felder, Reparatur,
-    ::testing::Values(
-        ReparaturFall{"Titel1Farbe", 0, 40}, ReparaturFall{"Titel1Farbe", 141, 40},
-        ReparaturFall{"Titel1Farbe", 140, 140}, ReparaturFall{"Titel2Farbe", 200, 51},
-        ReparaturFall{"Linkfarbe", 0, 95}, ReparaturFall{"Hintergrundfarbe", 141, 9},
-        ReparaturFall{"Schriftfarbe", 0, 1}, ReparaturFall{"TitelSchriftfarbe", -5, 1},
-        ReparaturFall{"SbPfeil", 0, 0}, ReparaturFall{"SbPfeil", 140, 140},
-        ReparaturFall{"SbPfeil", -1, 0}, ReparaturFall{"SbPfeil", 141, 0},
-        ReparaturFall{"SbFace", 141, 0}, ReparaturFall{"SbHintergrund", 17, 17},
-        ReparaturFall{"BibLink", 2, 0}, ReparaturFall{"BibLink", -1, 0},
-        ReparaturFall{"KalZeile2", 2, 0}, ReparaturFall{"FramesetNachladen", 1, 1},
-        ReparaturFall{"Pfeilfarbe", 95, 1}, ReparaturFall{"Pfeilfarbe", 9, 9},
-        ReparaturFall{"Pfeilfarbe", 0, 1}, ReparaturFall{"TextAusricht", -1, 0},
-        ReparaturFall{"LinkAusricht", 3, 0}, ReparaturFall{"BibAusricht", 2, 2},
-        ReparaturFall{"BibFenster", 5, 2}, ReparaturFall{"BibFenster", 4, 4},
-        ReparaturFall{"StartseiteFenster", 4, 2}, ReparaturFall{"StartseiteFenster", 3, 3},
-        ReparaturFall{"Schriftfamilie", 3, 3}, ReparaturFall{"Schriftfamilie", 4, 0},
-        ReparaturFall{"Frei1", 7, 7}, ReparaturFall{"Frei1", -300, -300}));
+    ::testing::Values(ReparaturFall{"Titel1Farbe", 0, 40}, ReparaturFall{"Titel1Farbe", 141, 40},
+                      ReparaturFall{"Titel1Farbe", 140, 140}, ReparaturFall{"Titel2Farbe", 200, 51},
+                      ReparaturFall{"Linkfarbe", 0, 95}, ReparaturFall{"Hintergrundfarbe", 141, 9},
+                      ReparaturFall{"Schriftfarbe", 0, 1},
+                      ReparaturFall{"TitelSchriftfarbe", -5, 1}, ReparaturFall{"SbPfeil", 0, 0},
+                      ReparaturFall{"SbPfeil", 140, 140}, ReparaturFall{"SbPfeil", -1, 0},
+                      ReparaturFall{"SbPfeil", 141, 0}, ReparaturFall{"SbFace", 141, 0},
+                      ReparaturFall{"SbHintergrund", 17, 17}, ReparaturFall{"BibLink", 2, 0},
+                      ReparaturFall{"BibLink", -1, 0}, ReparaturFall{"KalZeile2", 2, 0},
+                      ReparaturFall{"FramesetNachladen", 1, 1}, ReparaturFall{"Pfeilfarbe", 95, 1},
+                      ReparaturFall{"Pfeilfarbe", 9, 9}, ReparaturFall{"Pfeilfarbe", 0, 1},
+                      ReparaturFall{"TextAusricht", -1, 0}, ReparaturFall{"LinkAusricht", 3, 0},
+                      ReparaturFall{"BibAusricht", 2, 2}, ReparaturFall{"BibFenster", 5, 2},
+                      ReparaturFall{"BibFenster", 4, 4}, ReparaturFall{"StartseiteFenster", 4, 2},
+                      ReparaturFall{"StartseiteFenster", 3, 3},
+                      ReparaturFall{"Schriftfamilie", 3, 3}, ReparaturFall{"Schriftfamilie", 4, 0},
+                      ReparaturFall{"Frei1", 7, 7}, ReparaturFall{"Frei1", -300, -300}));
 
 TEST(Einstellung, DruckformatNurMitZeileKalender) {
     struct Fall {
@@ -113,13 +140,11 @@ TEST(Einstellung, TexteGetrimmtUndLeereErsetzt) {
         const char* Geladen;
         const char* Danach;
     };
-    for (const Fall f : {Fall{"BibQuelle", "  ../bibel/  ", "../bibel/"},
-                         Fall{"BibQuelle", "   ", "../../bibel/"},
-                         Fall{"BibUebers", "", "UE/"},
-                         Fall{"BibUebers", " UE/LB/", "UE/LB/"},
-                         Fall{"Startseite", " ", "../../index.html"},
-                         Fall{"Frameset", "", "../../index.html"},
-                         Fall{"Frameset", "a b ", "a b"}}) {
+    for (const Fall f :
+         {Fall{"BibQuelle", "  ../bibel/  ", "../bibel/"}, Fall{"BibQuelle", "   ", "../../bibel/"},
+          Fall{"BibUebers", "", "UE/"}, Fall{"BibUebers", " UE/LB/", "UE/LB/"},
+          Fall{"Startseite", " ", "../../index.html"}, Fall{"Frameset", "", "../../index.html"},
+          Fall{"Frameset", "a b ", "a b"}}) {
         Einstellung e = tf::StandardEinstellung();
         Text(e, f.Feld) = f.Geladen;
         tf::EinstellungReparieren(e);

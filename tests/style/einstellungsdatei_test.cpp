@@ -20,7 +20,9 @@ constexpr std::size_t kPosition = 158; // after the length word and the first-st
 constexpr std::size_t kU = 162;
 constexpr std::size_t kElement0 = 166;
 
-std::string ErsterStartBytes() { return tf::EinstellungsdateiBytes(tf::ErsterStartStand()); }
+std::string ErsterStartBytes() {
+    return tf::EinstellungsdateiBytes(tf::ErsterStartStand());
+}
 
 std::string Gespeichert(const std::string& name) {
     return std::string(tf::NamensPraefix) + name;
@@ -143,8 +145,8 @@ TEST(Einstellungsdatei, UNullBehaeltReparierteAktuelleEinstellung) {
     erwartet.Schriftfamilie = 3;
     erwartet.LeerVorLosung = 1;
     erwartet.ZeileKalender = 0;
-    erwartet.Druckformat = 0; // was 1 without ZeileKalender
-    erwartet.Pfeilfarbe = 1;  // was 95
+    erwartet.Druckformat = 0;  // was 1 without ZeileKalender
+    erwartet.Pfeilfarbe = 1;   // was 95
     erwartet.Titel1Farbe = 40; // was 141
     erwartet.StartseiteFenster = 2;
     EXPECT_EQ(r.Stand.Aktuell(), erwartet)
@@ -217,7 +219,8 @@ TEST_P(Bruch, AktuelleEinstellungGueltigVorgabenBisZumBruch) {
     EXPECT_EQ(r.Lesen.Fehler, f.Fehler) << r.Lesen.Beschreibung();
     EXPECT_EQ(r.Lesen.Offset, f.Offset);
     EXPECT_TRUE(r.Lesen.Abgebrochen());
-    EXPECT_TRUE(tf::EinstellungGueltig(r.Stand.Aktuell())) << ::testing::PrintToString(r.Stand.Aktuell());
+    EXPECT_TRUE(tf::EinstellungGueltig(r.Stand.Aktuell()))
+        << ::testing::PrintToString(r.Stand.Aktuell());
     EXPECT_EQ(r.Stand.Aktuell().Name, "");
     EXPECT_EQ(r.Stand.AngezeigteNamen(), f.Vorgaben);
     EXPECT_EQ(r.Stand.Auswahl(), -1);
@@ -256,7 +259,8 @@ std::vector<BruchFall> BruchFaelle() {
         std::string b = ErsterStartBytes();
         tf::test::Int16Setzen(b, 96, 0);
         b.resize(98);
-        faelle.push_back({"abbruch_im_aktuellen_satz", MitLaenge(b), Lesefehler::DatenEnde, 98, {}});
+        faelle.push_back(
+            {"abbruch_im_aktuellen_satz", MitLaenge(b), Lesefehler::DatenEnde, 98, {}});
     }
     {
         std::string b = ErsterStartBytes();
@@ -283,15 +287,15 @@ TEST(Einstellungsdatei, BruchImAktuellenSatzReparierteFelderUndStandardwerte) {
     b.resize(98);
     const auto r = tf::EinstellungenAuswerten(MitLaenge(b));
     Einstellung erwartet = tf::StandardEinstellung();
-    erwartet.BibLink = 0;         // read from the file
+    erwartet.BibLink = 0;          // read from the file
     erwartet.Hintergrundfarbe = 1; // read from the file
-    erwartet.Titel1Farbe = 40;    // read as 0, repaired; the fields after it are standard
+    erwartet.Titel1Farbe = 40;     // read as 0, repaired; the fields after it are standard
     EXPECT_EQ(r.Stand.Aktuell(), erwartet)
         << ::testing::PrintToString(tf::AbweichendeFelder(r.Stand.Aktuell(), erwartet));
 }
 
 class DateiTest : public ::testing::Test {
-protected:
+  protected:
     fs::path Datei() const { return ordner.Pfad() / "ilOptions3.dat"; }
     std::vector<std::string> Dateinamen() const {
         std::vector<std::string> namen;

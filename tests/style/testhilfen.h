@@ -16,7 +16,8 @@ namespace tf {
 // Readable failure output: the fields in declared order.
 inline void PrintTo(const Einstellung& e, std::ostream* os) {
     *os << "{";
-    for (const auto& f : EinstellungFelder()) *os << f.Name << "=" << FeldwertText(e, f) << " ";
+    for (const auto& f : EinstellungFelder())
+        *os << f.Name << "=" << FeldwertText(e, f) << " ";
     *os << "}";
 }
 
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 
 inline const EinstellungFeld& FeldNamens(std::string_view name) {
     for (const auto& f : EinstellungFelder())
-        if (f.Name == name) return f;
+        if (f.Name == name)
+            return f;
     throw std::invalid_argument(std::string(name));
 }
 
@@ -43,7 +45,8 @@ inline std::string& Text(Einstellung& e, std::string_view feld) {
 inline std::int32_t Int32An(std::string_view bytes, std::size_t offset) {
     std::uint32_t wert = 0;
     for (int i = 0; i < 4; ++i)
-        wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+        wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i]))
+                << (8 * i);
     return static_cast<std::int32_t>(wert);
 }
 
@@ -78,7 +81,7 @@ inline std::string Fixture(std::string_view name) {
 
 // A fresh folder below the temporary directory, removed at the end.
 class TempOrdner {
-public:
+  public:
     TempOrdner() {
         std::random_device zufall;
         pfad_ = fs::temp_directory_path() / ("tf_style_" + std::to_string(zufall()));
@@ -92,7 +95,7 @@ public:
     TempOrdner& operator=(const TempOrdner&) = delete;
     const fs::path& Pfad() const { return pfad_; }
 
-private:
+  private:
     fs::path pfad_;
 };
 

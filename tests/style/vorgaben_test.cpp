@@ -13,7 +13,9 @@ using tf::Einstellung;
 using tf::EinstellungsStand;
 using tf::NamensPraefix;
 
-std::string Gespeichert(const std::string& name) { return std::string(NamensPraefix) + name; }
+std::string Gespeichert(const std::string& name) {
+    return std::string(NamensPraefix) + name;
+}
 
 // A state with `n` presets "P1".."Pn" whose Titel1Farbe is their number; nothing selected.
 EinstellungsStand StandMit(int n) {
@@ -29,7 +31,8 @@ EinstellungsStand StandMit(int n) {
 
 std::vector<std::string> NamenDerVorgaben(const EinstellungsStand& s) {
     std::vector<std::string> namen;
-    for (int i = 1; i <= s.U(); ++i) namen.push_back(s.Vorgaben()[static_cast<std::size_t>(i)].Name);
+    for (int i = 1; i <= s.U(); ++i)
+        namen.push_back(s.Vorgaben()[static_cast<std::size_t>(i)].Name);
     return namen;
 }
 
@@ -52,11 +55,11 @@ TEST(ListenTextVergleich, OhneGrossKleinschreibung) {
         const char* B;
         int Erwartet;
     };
-    for (const Fall f : {Fall{"a", "B", -1}, Fall{"B", "a", 1}, Fall{"Rot", "rot", 0},
-                         Fall{"Ä", "ä", 0}, Fall{"Š", "š", 0}, Fall{"Grau", "Grau in Grau", -1},
-                         Fall{"Schwarz", "Scrollbar", -1}, Fall{"z", "ü", -1},
-                         Fall{"31122024235959    für 2024", "99990000000000    A", -1},
-                         Fall{"", "", 0}, Fall{"", "a", -1}}) {
+    for (const Fall f :
+         {Fall{"a", "B", -1}, Fall{"B", "a", 1}, Fall{"Rot", "rot", 0}, Fall{"Ä", "ä", 0},
+          Fall{"Š", "š", 0}, Fall{"Grau", "Grau in Grau", -1}, Fall{"Schwarz", "Scrollbar", -1},
+          Fall{"z", "ü", -1}, Fall{"31122024235959    für 2024", "99990000000000    A", -1},
+          Fall{"", "", 0}, Fall{"", "a", -1}}) {
         EXPECT_EQ(tf::ListenTextVergleich(f.A, f.B), f.Erwartet) << f.A << " / " << f.B;
     }
 }
@@ -79,14 +82,29 @@ TEST(LaufVorgabeName, SchluesselUndDatumMitZweiStellen) {
 TEST(ErsterStart, DreiundzwanzigSortierteVorgabenUndLemonAngewandt) {
     const EinstellungsStand s = tf::ErsterStartStand();
     EXPECT_EQ(s.U(), 23);
-    const std::vector<std::string> erwartet = {
-        "z.B.: Beige", "z.B.: Blau", "z.B.: Braun", "z.B.: Gelbgrün", "z.B.: Grau",
-        "z.B.: Grau in Grau", "z.B.: Hell", "z.B.: Lavendel", "z.B.: Lemon", "z.B.: Orange",
-        "z.B.: Reduziert", "z.B.: Reduziert rechtsbündig", "z.B.: Schreibmaschine",
-        "z.B.: Schwarz Neon", "z.B.: Schwarz und Grün", "z.B.: Scrollbar Blau 2D",
-        "z.B.: Scrollbar Blau 2D stark", "z.B.: Scrollbar Blau 3D",
-        "z.B.: Scrollbar Blau 3D flach", "z.B.: Scrollbar Blau 3D tief",
-        "z.B.: Standard Dunkelblau", "z.B.: Zeitung", "z.B.: Zentriert hell"};
+    const std::vector<std::string> erwartet = {"z.B.: Beige",
+                                               "z.B.: Blau",
+                                               "z.B.: Braun",
+                                               "z.B.: Gelbgrün",
+                                               "z.B.: Grau",
+                                               "z.B.: Grau in Grau",
+                                               "z.B.: Hell",
+                                               "z.B.: Lavendel",
+                                               "z.B.: Lemon",
+                                               "z.B.: Orange",
+                                               "z.B.: Reduziert",
+                                               "z.B.: Reduziert rechtsbündig",
+                                               "z.B.: Schreibmaschine",
+                                               "z.B.: Schwarz Neon",
+                                               "z.B.: Schwarz und Grün",
+                                               "z.B.: Scrollbar Blau 2D",
+                                               "z.B.: Scrollbar Blau 2D stark",
+                                               "z.B.: Scrollbar Blau 3D",
+                                               "z.B.: Scrollbar Blau 3D flach",
+                                               "z.B.: Scrollbar Blau 3D tief",
+                                               "z.B.: Standard Dunkelblau",
+                                               "z.B.: Zeitung",
+                                               "z.B.: Zentriert hell"};
     EXPECT_EQ(s.AngezeigteNamen(), erwartet);
     EXPECT_EQ(s.Auswahl(), 8);
     EXPECT_EQ(s.Aktuell(), s.Vorgaben()[7]);
@@ -237,8 +255,9 @@ TEST(Vorgabenliste, LoeschenVerschiebtSpaetereNachUnten) {
     const Einstellung aktuell = s.Aktuell();
     ASSERT_TRUE(s.MarkierteLoeschen());
     EXPECT_EQ(s.U(), 4);
-    EXPECT_EQ(NamenDerVorgaben(s), (std::vector<std::string>{Gespeichert("P1"), Gespeichert("P2"),
-                                                             Gespeichert("P4"), Gespeichert("P5")}));
+    EXPECT_EQ(NamenDerVorgaben(s),
+              (std::vector<std::string>{Gespeichert("P1"), Gespeichert("P2"), Gespeichert("P4"),
+                                        Gespeichert("P5")}));
     EXPECT_EQ(s.Vorgaben()[3].Titel1Farbe, 4);
     EXPECT_EQ(s.Auswahl(), -1);
     EXPECT_EQ(s.Aktuell(), aktuell);
