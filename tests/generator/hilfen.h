@@ -81,4 +81,11 @@ inline std::string DateiInhalt(const fs::path& p) {
     return s;
 }
 
+inline bool DateiAnlegen(const fs::path& p, std::string_view inhalt) {
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 } // namespace tf::test

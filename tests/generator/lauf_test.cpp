@@ -1,0 +1,309 @@
+#include "core/generator/lauf.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/data/datendatei.h"
+#include "core/data/datendatei_schreiber.h"
+#include "core/generator/datum.h"
+#include "core/generator/fragmente.h"
+#include "core/generator/tagesseite.h"
+#include "hilfen.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+Tagestext TextZumTag(int n) {
+    return Tagestext{"Tag " + std::to_string(n) + " spricht:", " Fürchte dich nicht & zage nicht.",
+                     "Jesaja 41,10", "", "Größe " + std::to_string(n), "Römer 8,28"};
+}
+
+class Lauf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ab_.Programmordner = tmp_.Pfad();
+        ab_.Systemordner = tmp_.Pfad() / "System";
+        ab_.Datenordner = tmp_.Pfad() / "Daten" / "losung";
+        fs::create_directories(ab_.Datenordner);
+        fs::copy(fs::path(TF_SOURCE_DIR) / "resources" / "System", ab_.Systemordner,
+                 fs::copy_options::recursive);
+        stil_ = StandardEinstellung();
+    }
+
+    // A data file whose day n holds TextZumTag(n); `ersetzen` puts raw records in place.
+    void Datendatei(int jahr, int tage, const std::map<int, std::string>& ersetzen = {}) {
+        std::vector<std::string> saetze;
+        for (int n = 1; n <= tage; ++n) {
+            const auto it = ersetzen.find(n);
+            saetze.push_back(it != ersetzen.end() ? it->second : TagesdatensatzErzeugen(TextZumTag(n)));
+        }
+        datei_ = DatendateiErzeugen(jahr, saetze);
+        ASSERT_TRUE(DatendateiSchreiben(ab_.Systemordner / DatendateiName(std::to_string(jahr)), datei_));
+    }
+
+    fs::path Jg(std::string_view jahr) const { return ab_.Datenordner / std::string(jahr); }
+
+    std::size_t Dateien(const fs::path& ordner) const {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(ordner, ec), e; !ec && it != e; it.increment(ec))
+            if (it->is_regular_file()) ++n;
+        return n;
+    }
+
+    test::TempOrdner tmp_;
+    Arbeitsbereich ab_;
+    Einstellung stil_;
+    std::string datei_;
+};
+
+TEST_F(Lauf, SchreibtDenJahrgang) {
+    Datendatei(2005, 365);
+    stil_.Druckformat = 1;
+    std::vector<int> fortschritt;
+    const Erstellungsergebnis r = TagesfunkeErstellen(
+        Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt},
+        [&](int wert, int maximum) {
+            EXPECT_EQ(maximum, 366);
+            fortschritt.push_back(wert);
+        });
+    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden erstellt!");
+    EXPECT_EQ(r.Titel, "Tagesfunke");
+    EXPECT_EQ(r.Jahrgangsordner, Jg("2005"));
+    EXPECT_EQ(fortschritt.size(), 365u);
+    EXPECT_EQ(fortschritt.back(), 365);
+    EXPECT_FALSE(r.VorgabeVermerkt);
+
+    // 365 day pages, 365 print pages, calendar, four arrows and the print icon.
+    EXPECT_EQ(Dateien(Jg("2005")), 365u * 2 + 1 + 5);
+    EXPECT_TRUE(fs::exists(Jg("2005") / "1231.html"));
+    EXPECT_TRUE(fs::exists(Jg("2005") / "d0101.html"));
+    EXPECT_TRUE(fs::exists(Jg("2005") / "xgoup001.gif"));
+    EXPECT_FALSE(fs::exists(Jg("2005") / "xgoup009.gif"));
+    EXPECT_FALSE(fs::exists(Jg("2005") / "framesetnachladen.js"));
+    EXPECT_TRUE(fs::exists(ab_.Datenordner / "heute.html"));
+    EXPECT_EQ(test::DateiInhalt(Jg("2005") / "xgoup001.gif"),
+              test::DateiInhalt(ab_.Systemordner / "xgoup001.gif"));
+
+    // The written page is the writer's page for the day read back from the file.
+    const Seitenfragmente f = SeitenfragmenteErmitteln(stil_, "", "2005");
+    const std::string seite = test::DateiInhalt(Jg("2005") / "0305.html");
+    EXPECT_EQ(seite, TagesseiteErstellen(f, TagesangabenErmitteln("2005", 365, 64), TextZumTag(64)));
+    EXPECT_NE(seite.find("Losung und Lehrtext f&uuml;r Samstag, 5. M&auml;rz 2005"), std::string::npos);
+    EXPECT_NE(seite.find("F&uuml;rchte dich nicht &amp; zage nicht."), std::string::npos);
+}
+
+TEST_F(Lauf, SchaltjahrPfeilfarbeUndAlteDateien) {
+    Datendatei(2004, 366);
+    // Leftovers of an earlier run in another style.
+    fs::create_directories(Jg("2004"));
+    for (const char* alt : {"xgoup001.gif", "xgdown001.gif", "d0229.html", "framesetnachladen.js",
+                            "framesetnachladenx.js", "eigene.html"})
+        ASSERT_TRUE(test::DateiAnlegen(Jg("2004") / alt, "alt")) << alt;
+    stil_.Pfeilfarbe = 9;
+    stil_.Druckformat = 0;
+    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2004", nullptr, std::nullopt});
+    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    EXPECT_TRUE(fs::exists(Jg("2004") / "0229.html"));
+    EXPECT_TRUE(fs::exists(Jg("2004") / "1231.html"));
+    for (const char* weg : {"xgoup001.gif", "xgdown001.gif", "d0229.html", "framesetnachladen.js",
+                            "framesetnachladenx.js"})
+        EXPECT_FALSE(fs::exists(Jg("2004") / weg)) << weg;
+    for (const char* da : {"xgdown009.gif", "xgnext009.gif", "xgoup009.gif", "xgprev009.gif",
+                           "xdruckformat.gif", "eigene.html"})
+        EXPECT_TRUE(fs::exists(Jg("2004") / da)) << da;
+    const std::string kalender = test::DateiInhalt(Jg("2004") / "kalender.html");
+    EXPECT_NE(kalender.find("\"0229.html\""), std::string::npos);
+}
+
+TEST_F(Lauf, FramesetSkriptMitStil) {
+    Datendatei(2005, 365);
+    stil_.FramesetNachladen = 1;
+    stil_.Frameset = "../../rahmen.html";
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    EXPECT_EQ(test::DateiInhalt(Jg("2005") / "framesetnachladen.js"),
+              "//<--!\r\nif (top.location == self.location) top.location.href = "
+              "\"../../rahmen.html\";\r\n//-->\r\n");
+}
+
+TEST_F(Lauf, ZweiLaeufeGleicheBaeume) {
+    Datendatei(2005, 365);
+    stil_.Druckformat = 1;
+    stil_.BibLink = 1;
+    stil_.SbGrund = 40;
+    ab_.Pfadangabe = "/losung/";
+    auto baum = [&] {
+        std::map<std::string, std::string> b;
+        for (const auto& e : fs::recursive_directory_iterator(ab_.Datenordner))
+            if (e.is_regular_file())
+                b[fs::relative(e.path(), ab_.Datenordner).string()] = test::DateiInhalt(e.path());
+        return b;
+    };
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    const auto erster = baum();
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    EXPECT_EQ(baum(), erster);
+    EXPECT_EQ(erster.size(), 365u * 2 + 1 + 5 + 1);
+}
+
+struct Vorbedingungsfall {
+    const char* name;
+    std::function<void(Einstellung&)> stil;
+    std::string jahr;
+    int tageInDatei; // 0: no data file
+    std::string meldung;
+    Eingabefeld fokus;
+    int gruppe;
+};
+
+void PrintTo(const Vorbedingungsfall& f, std::ostream* os) { *os << f.name; }
+
+class Vorbedingungen : public Lauf, public ::testing::WithParamInterface<Vorbedingungsfall> {};
+
+TEST_P(Vorbedingungen, VerweigertOhneZuSchreiben) {
+    const Vorbedingungsfall& fall = GetParam();
+    if (fall.tageInDatei > 0) Datendatei(2005, fall.tageInDatei);
+    if (fall.tageInDatei < 0) Datendatei(2005, 0);
+    fall.stil(stil_);
+    EinstellungsStand stand;
+    const int vorher = stand.U();
+    const Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, fall.jahr, &stand, Zeitpunkt{2024, 5, 6, 7, 8, 9}});
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.Meldung, fall.meldung);
+    EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
+    EXPECT_EQ(r.Fokus, fall.fokus);
+    EXPECT_EQ(r.Einstellungsgruppe, fall.gruppe);
+    EXPECT_FALSE(r.VorgabeVermerkt);
+    EXPECT_EQ(stand.U(), vorher);
+    EXPECT_EQ(Dateien(ab_.Datenordner), 0u);
+}
+
+const std::string kDatenMeldung2005 =
+    "[Programmpfad]\\System\\Tägliche Losungen 2005 00.wwo\r\n"
+    "Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\r\n\r\n"
+    "Die Tagesfunke konnten nicht erstellt werden.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Vorbedingungen,
+    ::testing::Values(
+        Vorbedingungsfall{"FramesetVorStartseite",
+                          [](Einstellung& e) {
+                              e.FramesetNachladen = 1;
+                              e.Frameset = "  ";
+                              e.StartseiteLink = 1;
+                              e.Startseite = "";
+                          },
+                          "2005", 365,
+                          "Sie haben die Funktion 'Mein Frameset ggf. nachladen' aktiviert, aber "
+                          "keinen Dateinamen eingegeben!",
+                          Eingabefeld::Frameset, 3},
+        Vorbedingungsfall{"Startseite",
+                          [](Einstellung& e) {
+                              e.StartseiteLink = 1;
+                              e.Startseite = " ";
+                          },
+                          "2005", 365,
+                          "Sie haben die Funktion 'Hyperlink zu meiner Startseite einrichten' "
+                          "aktiviert, aber keinen Dateinamen eingegeben!",
+                          Eingabefeld::Startseite, 3},
+        Vorbedingungsfall{"KeinJahr", [](Einstellung&) {}, "", 365,
+                          "Sie müssen in der Liste erst das Jahr auswählen, für das die Tagesfunke "
+                          "erstellt werden sollen!",
+                          Eingabefeld::Jahresliste, 0},
+        Vorbedingungsfall{"KeineDatendatei", [](Einstellung&) {}, "2005", 0, kDatenMeldung2005,
+                          Eingabefeld::Keins, 0},
+        Vorbedingungsfall{"MehrTageAlsDasJahrHat", [](Einstellung&) {}, "2005", 366,
+                          kDatenMeldung2005, Eingabefeld::Keins, 0},
+        Vorbedingungsfall{"KeinTag", [](Einstellung&) {}, "2005", -1, kDatenMeldung2005,
+                          Eingabefeld::Keins, 0}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST_F(Lauf, VermerktDenLaufAlsVorgabe) {
+    Datendatei(2005, 365);
+    EinstellungsStand stand;
+    stand.Aktuell() = stil_;
+    const Zeitpunkt zeit{2024, 5, 6, 7, 8, 9};
+    Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, zeit});
+    ASSERT_TRUE(r) << r.Meldung;
+    EXPECT_TRUE(r.VorgabeVermerkt);
+    ASSERT_EQ(stand.U(), 1);
+    EXPECT_EQ(stand.Vorgaben()[1].Name, "06052024070809    für 2005: 06.05.2024 07:08:09");
+    // A second run in the same second overwrites that preset.
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, zeit}));
+    EXPECT_EQ(stand.U(), 1);
+}
+
+TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
+    const std::string kurz = "{\\rtf1\\ansi kurz\\par}";
+    const std::string ohneUmbruch = "{\\rtf1\\ansi Ein langer Text ganz ohne jeden Zeilenumbruch}";
+    Datendatei(2005, 365, {{3, kurz}, {40, kurz}, {41, ohneUmbruch}});
+    ASSERT_TRUE(fs::create_directories(Jg("2005")));
+    ASSERT_TRUE(test::DateiAnlegen(Jg("2005") / "0103.html", "alt"));
+    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
+    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    EXPECT_EQ(r.TageOhneText, (std::vector<int>{3, 40}));
+    EXPECT_EQ(r.TageUnteilbar, (std::vector<int>{41}));
+    // Nothing written or deleted for those days.
+    EXPECT_EQ(test::DateiInhalt(Jg("2005") / "0103.html"), "alt");
+    EXPECT_FALSE(fs::exists(Jg("2005") / "0209.html"));
+    EXPECT_FALSE(fs::exists(Jg("2005") / "0210.html"));
+    EXPECT_TRUE(fs::exists(Jg("2005") / "0211.html"));
+}
+
+TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
+    Datendatei(2005, 365);
+    // Day 10's index entry gets the record length 0.
+    for (int k = 0; k < 4; ++k) datei_[99 + 8 * 9 + 4 + k] = 0;
+    ASSERT_TRUE(DatendateiSchreiben(ab_.Systemordner / DatendateiName("2005"), datei_));
+    EinstellungsStand stand;
+    const Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, Zeitpunkt{2024, 1, 1, 0, 0, 0}});
+    EXPECT_EQ(r.Status, Erstellungsstatus::Datendatei);
+    EXPECT_EQ(r.Meldung, kDatenMeldung2005);
+    EXPECT_TRUE(r.VorgabeVermerkt); // the preset stays
+    EXPECT_EQ(stand.U(), 1);
+    EXPECT_TRUE(fs::exists(Jg("2005") / "0109.html"));
+    EXPECT_FALSE(fs::exists(Jg("2005") / "0110.html"));
+    EXPECT_FALSE(fs::exists(Jg("2005") / "kalender.html"));
+    EXPECT_FALSE(fs::exists(ab_.Datenordner / "heute.html"));
+}
+
+TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
+    Datendatei(2005, 365);
+    ASSERT_TRUE(test::DateiAnlegen(Jg("2005"), ""));
+    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
+    EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
+    EXPECT_EQ(r.ErsteFehlerhafteDatei, Jg("2005") / "0101.html");
+    // 365 pages, 365 print page removals, 4 + 4 + 1 images, calendar, 2 script removals
+    // fail; only "heute.html" above the year folder is written.
+    EXPECT_EQ(r.FehlgeschlageneDateien, 365 * 2 + 9 + 1 + 2);
+    EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden nicht vollständig erstellt: " +
+                             std::to_string(r.FehlgeschlageneDateien) +
+                             " Dateien konnten nicht geschrieben oder entfernt werden, zuerst " +
+                             (Jg("2005") / "0101.html").string() + ".");
+    EXPECT_TRUE(fs::exists(ab_.Datenordner / "heute.html"));
+}
+
+TEST_F(Lauf, EineBlockierteSeite) {
+    Datendatei(2005, 365);
+    fs::create_directories(Jg("2005") / "0704.html" / "belegt");
+    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
+    EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
+    EXPECT_EQ(r.FehlgeschlageneDateien, 1);
+    EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden nicht vollständig erstellt: 1 Datei konnte nicht "
+                         "geschrieben oder entfernt werden, zuerst " +
+                             (Jg("2005") / "0704.html").string() + ".");
+    // Everything else is there.
+    EXPECT_TRUE(fs::exists(Jg("2005") / "0705.html"));
+    EXPECT_TRUE(fs::exists(Jg("2005") / "kalender.html"));
+}
+
+} // namespace
+} // namespace tf
