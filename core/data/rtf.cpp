@@ -44,10 +44,19 @@ constexpr std::array kWoerter = std::to_array<WortEintrag>({
 });
 
 Wort WortSuchen(std::string_view name) {
-    const auto it = std::lower_bound(kWoerter.begin(), kWoerter.end(), name,
-                                     [](const WortEintrag& e, std::string_view n) { return e.name < n; });
-    return (it != kWoerter.end() && it->name == name) ? it->wort : Wort::Unbekannt;
+    // Words grouped by first letter; within a group, compare lengths before bytes.
+    static const auto kNachBuchstabe = [] {
+        std::array<std::vector<WortEintrag>, 26> t;
+        for (const WortEintrag& e : kWoerter) t[static_cast<std::size_t>(e.name[0] - 'a')].push_back(e);
+        return t;
+    }();
+    if (name.empty() || name[0] < 'a' || name[0] > 'z') return Wort::Unbekannt;
+    for (const WortEintrag& e : kNachBuchstabe[static_cast<std::size_t>(name[0] - 'a')])
+        if (e.name.size() == name.size() && e.name == name) return e.wort;
+    return Wort::Unbekannt;
 }
+
+bool IstSonderzeichen(char c) { return c == '{' || c == '}' || c == '\\'; }
 
 bool IstBuchstabe(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
@@ -109,6 +118,7 @@ private:
     void Steuerwort(std::string_view name, bool mitParameter, int parameter);
     void Steuerzeichen(char c);
     void Zeichen(char32_t cp);
+    void Lauftext(std::string_view bytes);
     void Ausgeben(char32_t cp);
     void Absatzende();
     void Unicode(int n);
@@ -168,6 +178,18 @@ void RtfLeser::Zeichen(char32_t cp) {
     // Lone CR and LF would look like paragraph breaks in the plain text.
     if (cp == U'\r' || cp == U'\n' || cp == 0) return;
     Ausgeben(cp);
+}
+
+void RtfLeser::Lauftext(std::string_view bytes) {
+    ErsatzFlushen();
+    const std::uint32_t id = FormatId();
+    const std::size_t vorher = dok_.text_.size();
+    for (const char c : bytes) {
+        if (c == '\r' || c == '\n' || c == '\0') continue;  // raw line ends are not text
+        dok_.text_ += Cp1252ZuUnicode(static_cast<unsigned char>(c));
+        dok_.formatIndex_.push_back(id);
+    }
+    if (dok_.text_.size() != vorher) dok_.ausrichtungen_.back() = z_.ausrichtung;
 }
 
 void RtfLeser::Absatzende() {
@@ -314,7 +336,11 @@ RtfErgebnis RtfLeser::Lesen() {
                 }
                 continue;
             }
-            Zeichen(Cp1252ZuUnicode(static_cast<unsigned char>(c)));
+            // A run of plain bytes up to the next brace or backslash.
+            std::size_t ende = i_;
+            while (ende < n && !IstSonderzeichen(s_[ende])) ++ende;
+            if (z_.ziel == Ziel::Text) Lauftext(s_.substr(i_ - 1, ende - i_ + 1));
+            i_ = ende;
             continue;
         }
         // Backslash: control word, control symbol or hex escape.

@@ -44,6 +44,8 @@ struct RtfErgebnis {
 
 // A rich-text document: characters with formats, paragraphs with alignments.
 // Plain text separates paragraphs by CR LF (two characters); positions are 0-based indices in it.
+// \par, \line, \page and \sect each end a paragraph; text after the document's closing brace is ignored,
+// missing closing braces at the end are tolerated.
 class RtfDokument {
 public:
     // Deepest group nesting accepted by Laden.
