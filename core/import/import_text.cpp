@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/data/zeichensatz.h"
+#include "core/generator/bibellinks.h"
 
 namespace tf {
 namespace {
@@ -20,23 +21,6 @@ std::string_view Getrimmt(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
-
-// The book names of the Bible book table, in its order.
-constexpr std::array<std::string_view, 66> kBuecher = {
-    "1.Mose",      "2.Mose",          "3.Mose",          "4.Mose",        "5.Mose",
-    "Josua",       "Richter",         "Rut",             "1.Samuel",      "2.Samuel",
-    "1.Könige",    "2.Könige",        "1.Chronik",       "2.Chronik",     "Esra",
-    "Nehemia",     "Ester",           "Hiob",            "Psalm",         "Sprüche",
-    "Prediger",    "Hohelied",        "Jesaja",          "Jeremia",       "Klagelieder",
-    "Hesekiel",    "Daniel",          "Hosea",           "Joel",          "Amos",
-    "Obadja",      "Jona",            "Micha",           "Nahum",         "Habakuk",
-    "Zefanja",     "Haggai",          "Sacharja",        "Maleachi",      "Matthäus",
-    "Markus",      "Lukas",           "Johannes",        "Apostelgeschichte", "Römer",
-    "1.Korinther", "2.Korinther",     "Galater",         "Epheser",       "Philipper",
-    "Kolosser",    "1.Thessalonicher", "2.Thessalonicher", "1.Timotheus",  "2.Timotheus",
-    "Titus",       "Philemon",        "Hebräer",         "Jakobus",       "1.Petrus",
-    "2.Petrus",    "1.Johannes",      "2.Johannes",      "3.Johannes",    "Judas",
-    "Offenbarung"};
 
 // Other spellings of book names (without the number of a numbered book) found in German
 // references, mapped to the table's spelling.
@@ -81,7 +65,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 37> kVariant
 }};
 
 bool IstBuch(std::string_view name) {
-    return std::find(kBuecher.begin(), kBuecher.end(), name) != kBuecher.end();
+    const auto& tabelle = Bibelbuchtabelle();
+    return std::any_of(tabelle.begin(), tabelle.end(),
+                       [name](const Bibelbuch& b) { return b.Name == name; });
 }
 
 std::string_view Variante(std::string_view name) {
