@@ -80,6 +80,19 @@ void JsEinheitAnhaengen(std::string& out, unsigned einheit) {
 
 } // namespace
 
+const std::array<Zeichenersatz, 98>& Zeichentabelle() {
+    static const std::array<Zeichenersatz, 98> kTabelle = [] {
+        std::array<Zeichenersatz, 98> t{};
+        for (std::size_t i = 0; i < kEntitaeten.size(); ++i)
+            t[i] = Zeichenersatz{static_cast<char32_t>(161 + i), kEntitaeten[i]};
+        t[95] = Zeichenersatz{U'<', "&lt;"};
+        t[96] = Zeichenersatz{U'>', "&gt;"};
+        t[97] = Zeichenersatz{U'&', "&amp;"};
+        return t;
+    }();
+    return kTabelle;
+}
+
 std::string_view ZeichenEntitaet(char32_t zeichen) {
     if (zeichen < 161 || zeichen > 255) return {};
     return kEntitaeten[zeichen - 161];

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ std::string HtmlKodieren(std::string_view utf8);
 
 // The named entity ("&auml;") of a character 161..255; empty for any other character.
 std::string_view ZeichenEntitaet(char32_t zeichen);
+
+// The replacements HtmlKodieren makes: rows 1 to 95 the characters 161..255, then "<", ">"
+// and "&" (index 0 is row 1).
+struct Zeichenersatz {
+    char32_t Zeichen;
+    std::string_view Entitaet;
+};
+const std::array<Zeichenersatz, 98>& Zeichentabelle();
 
 // A typed text (link base, start page, Bible folder) for an HTML attribute: unchanged where
 // Windows-1252 holds it, "&#N;" for other characters.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/zeichensatz.h"
 #include "core/generator/seite_schreiben.h"
 #include "hilfen.h"
 
@@ -40,6 +41,24 @@ INSTANTIATE_TEST_SUITE_P(
         KodierFall{"Emoji", "\U0001F600", "&#128512;"},
         KodierFall{"KaputtesUtf8", "a\xC3" "b", "a&#65533;b"}),
     [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST(Zeichentabelle, ZeilenUndKodierung) {
+    const auto& t = Zeichentabelle();
+    EXPECT_EQ(t[0].Zeichen, 161u);
+    EXPECT_EQ(t[0].Entitaet, "&iexcl;");
+    EXPECT_EQ(t[94].Zeichen, 255u);
+    EXPECT_EQ(t[94].Entitaet, "&yuml;");
+    EXPECT_EQ(t[95].Entitaet, "&lt;");
+    EXPECT_EQ(t[96].Entitaet, "&gt;");
+    // Every row is what the encoder writes for its character.
+    for (const Zeichenersatz& z : t) {
+        std::string utf8;
+        Utf8Anhaengen(utf8, z.Zeichen);
+        EXPECT_EQ(HtmlKodieren(utf8), z.Entitaet);
+    }
+    EXPECT_EQ(ZeichenEntitaet(U'\u00E4'), "&auml;");
+    EXPECT_EQ(ZeichenEntitaet(U'\u00A0'), "");
+}
 
 TEST(Fragmente, GroessenNachSchriftGross) {
     Einstellung e = StandardEinstellung();
