@@ -72,10 +72,11 @@ bool NurUhrzeit(std::string_view rest) {
     return true;
 }
 
-// "YYYY-MM-DD", optionally followed by a time ("T00:00:00", "T00:00:00.000"), or "DD.MM.YYYY".
-std::optional<Datum> DatumLesen(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+// "YYYY-MM-DD", optionally followed by a time ("T00:00:00", "T00:00:00.000"), or "DD.MM.YYYY";
+// white space around it is ignored.
+std::optional<Datum> DatumLesen(std::string_view roh) {
+    const std::string bereinigt = ImportFeldBereinigen(roh);
+    const std::string_view s = bereinigt;
     Datum d;
     if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
         if (!Ziffern(s, 0, 4, d.Jahr) || !Ziffern(s, 5, 2, d.Monat) || !Ziffern(s, 8, 2, d.Tag) ||
@@ -159,7 +160,7 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
     int jahr = 0;
     for (std::size_t i = 0; i < tage.size(); ++i) {
         const RohTag& r = tage[i];
-        if (!r.Datum || r.Datum->find_first_not_of(' ') == std::string::npos)
+        if (!r.Datum || ImportFeldBereinigen(*r.Datum).empty())
             return Abgelehnt(Zeilenmeldung(r.Zeile, "Das Datum fehlt."));
         const std::optional<Datum> d = DatumLesen(*r.Datum);
         if (!d)

@@ -54,6 +54,11 @@ std::string UngueltigesDatum() {
     const std::size_t p = x.find("2023-02-28");
     return x.replace(p, 10, "2023-02-30");
 }
+std::string FehlendesDatum() {
+    std::string x = XmlErzeugen(JahrErzeugen(2023));
+    const std::size_t p = x.find("    <Datum>2023-01-05");
+    return x.erase(p, x.find('\n', p) + 1 - p);
+}
 std::string ZuKurz() {
     return Xml([](Jahr& j) { j.pop_back(); });
 }
@@ -137,6 +142,7 @@ const SchlechterFall kFaelle[] = {
      "Zeile 2757, 28.10.2023: Die Bibelstelle des Lehrtextes (Lehrtextvers) fehlt."},
     {"UngueltigesDatum", UngueltigesDatum,
      "Zeile 535: Das Datum „2023-02-30T00:00:00“ ist ungültig."},
+    {"FehlendesDatum", FehlendesDatum, "Zeile 39: Das Datum fehlt."},
     {"ZuKurz", ZuKurz,
      "Der 31.12.2023 fehlt: die Datei endet nach dem 30.12.2023."},
     {"ZuLang", ZuLang,

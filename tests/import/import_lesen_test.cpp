@@ -131,6 +131,15 @@ TEST(ImportXmlLesen, KeepsCharactersOutsideWindows1252) {
     EXPECT_EQ(g.Jahrgang.Tage[4].Losung, " Ω ẞ 🙂 bleibt.");
 }
 
+TEST(ImportXmlLesen, IgnoresWhiteSpaceAroundTheDate) {
+    std::string x = XmlErzeugen(JahrErzeugen(2023));
+    const std::size_t p = x.find("<Datum>2023-03-01") + 7;
+    x.insert(p, "\r\n\t ");
+    x.insert(x.find("</Datum>", p), "\r\n");
+    const ImportGelesen g = ImportXmlLesen(x);
+    EXPECT_TRUE(g) << g.Meldung;
+}
+
 TEST(ImportFormatErkennen, GoesByContentNotByName) {
     EXPECT_EQ(ImportFormatErkennen("  \r\n<FreeXml/>"), ImportFormat::Xml);
     EXPECT_EQ(ImportFormatErkennen("\xEF\xBB\xBF<?xml version=\"1.0\"?>"), ImportFormat::Xml);
