@@ -17,11 +17,12 @@ struct Adressen {
     std::string_view ProgrammTitel; // HTML text (entities), used as link title
 };
 
+// Placeholder hosts until the real addresses are settled.
 inline constexpr Adressen StandardAdressen{
-    "https://www.losungen.de/",
-    "www.losungen.de",
-    "https://www.kolvander.example/",
-    "https://www.kolvander.example/tagesfunke/",
+    "http://www.herausgeber.example/",
+    "www.herausgeber.example",
+    "http://www.kolvander.example/",
+    "http://www.kolvander.example/tagesfunke/",
     "Kolvander",
     "Editor f&uuml;r Tagesfunke",
 };
