@@ -14,6 +14,12 @@ std::string Cp1252ZuUtf8(std::string_view bytes);
 // Characters without a Windows-1252 byte become `ersatz`.
 std::string Utf8ZuCp1252(std::string_view utf8, char ersatz = '?');
 
+// Decodes the UTF-8 character at s[i] and advances i past it. An invalid sequence
+// decodes to U+FFFD, advances by one byte and clears *gueltig.
+char32_t Utf8Lesen(std::string_view s, std::size_t& i, bool* gueltig = nullptr);
+// Byte offset of the first invalid UTF-8 sequence, or npos when there is none.
+std::size_t Utf8Fehlerstelle(std::string_view s);
+
 // UTF-8 <-> UTF-32. Invalid UTF-8 sequences decode to U+FFFD.
 std::u32string Utf8ZuU32(std::string_view utf8);
 std::string U32ZuUtf8(std::u32string_view text);

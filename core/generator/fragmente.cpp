@@ -25,47 +25,6 @@ constexpr std::array<std::string_view, 95> kEntitaeten = {
     "&otilde;", "&ouml;",   "&divide;", "&oslash;", "&ugrave;", "&uacute;", "&ucirc;",
     "&uuml;",   "&yacute;", "&thorn;",  "&yuml;"};
 
-// Decodes one UTF-8 character at s[i] and advances i; invalid sequences give U+FFFD.
-char32_t Dekodieren(std::string_view s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    int len = 0;
-    char32_t cp = 0;
-    if ((b & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(len) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<std::size_t>(len);
-    const bool zuLang = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
-                        (len == 4 && cp < 0x10000);
-    if (zuLang || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
-}
-
 void NumerischAnhaengen(std::string& out, char32_t cp) {
     out += "&#";
     out += std::to_string(static_cast<unsigned long>(cp));
@@ -112,7 +71,7 @@ void HtmlKodierenAnhaengen(std::string& out, std::string_view utf8) {
             }
             continue;
         }
-        const char32_t cp = Dekodieren(utf8, i);
+        const char32_t cp = Utf8Lesen(utf8, i);
         if (cp >= 161 && cp <= 255) {
             out += kEntitaeten[cp - 161];
         } else if (const int byte = UnicodeZuCp1252(cp); byte >= 0) {
@@ -133,7 +92,7 @@ std::string HtmlKodieren(std::string_view utf8) {
 void Cp1252Anhaengen(std::string& out, std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const char32_t cp = Dekodieren(utf8, i);
+        const char32_t cp = Utf8Lesen(utf8, i);
         if (const int byte = UnicodeZuCp1252(cp); byte >= 0) out += static_cast<char>(byte);
         else NumerischAnhaengen(out, cp);
     }
@@ -142,7 +101,7 @@ void Cp1252Anhaengen(std::string& out, std::string_view utf8) {
 void JsCp1252Anhaengen(std::string& out, std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const char32_t cp = Dekodieren(utf8, i);
+        const char32_t cp = Utf8Lesen(utf8, i);
         if (const int byte = UnicodeZuCp1252(cp); byte >= 0) {
             out += static_cast<char>(byte);
         } else if (cp > 0xFFFF) {

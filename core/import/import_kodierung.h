@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/zeichensatz.h"
+
 namespace tf {
 
 // ISO-8859-15 to UTF-8. Bytes 0x80..0x9F, control codes in ISO-8859-15, are read as
@@ -15,9 +17,6 @@ std::string Latin1ZuUtf8(std::string_view bytes);
 
 // UTF-16 without its BOM to UTF-8; broken surrogates become U+FFFD.
 std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian);
-
-// Byte offset of the first invalid UTF-8 sequence, or npos when the text is valid.
-std::size_t Utf8Fehlerstelle(std::string_view bytes);
 
 // 1-based line numbers of byte offsets in a text whose lines end with LF.
 class Zeilenzaehler {
