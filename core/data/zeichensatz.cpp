@@ -112,6 +112,13 @@ std::string U32ZuUtf8(std::u32string_view text) {
     return out;
 }
 
+std::string_view OhneRandLeerzeichen(std::string_view text) {
+    const auto anfang = text.find_first_not_of(' ');
+    if (anfang == std::string_view::npos) return {};
+    const auto ende = text.find_last_not_of(' ');
+    return text.substr(anfang, ende - anfang + 1);
+}
+
 std::string Utf8ZuCp1252(std::string_view utf8, char ersatz) {
     std::string out;
     out.reserve(utf8.size());

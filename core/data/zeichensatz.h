@@ -25,4 +25,7 @@ std::u32string Utf8ZuU32(std::string_view utf8);
 std::string U32ZuUtf8(std::u32string_view text);
 void Utf8Anhaengen(std::string& out, char32_t cp);
 
+// The text without leading and trailing blanks (spaces only).
+std::string_view OhneRandLeerzeichen(std::string_view text);
+
 } // namespace tf

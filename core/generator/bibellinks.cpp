@@ -1,15 +1,10 @@
 #include "core/generator/bibellinks.h"
 
+#include "core/data/zeichensatz.h"
 #include "core/generator/zeilen.h"
 
 namespace tf {
 namespace {
-
-std::string_view BlankGetrimmt(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
@@ -98,7 +93,7 @@ std::string BibelHtmlDateiErmitteln(std::string_view bibStelle) {
         if (buch.Name.size() > text.size()) continue;
         if (std::string_view(text).substr(0, buch.Name.size()) == buch.Name) {
             code = buch.Code;
-            rest = BlankGetrimmt(std::string_view(text).substr(buch.Name.size()));
+            rest = OhneRandLeerzeichen(std::string_view(text).substr(buch.Name.size()));
             break;
         }
     }
@@ -109,7 +104,7 @@ std::string BibelHtmlDateiErmitteln(std::string_view bibStelle) {
 
     long long vers = 0;
     if (const auto komma = rest.find(','); komma != std::string_view::npos)
-        vers = FuehrendeZahl(BlankGetrimmt(rest.substr(komma + 1)));
+        vers = FuehrendeZahl(OhneRandLeerzeichen(rest.substr(komma + 1)));
 
     std::string datei(code);
     datei += std::to_string(kapitel);
@@ -130,7 +125,7 @@ void BibellinksAnhaengen(std::string& out, const Einstellung& e, std::string_vie
     if (!irgendeine) return;
 
     std::string quelle;
-    for (char c : BlankGetrimmt(e.BibQuelle))
+    for (char c : OhneRandLeerzeichen(e.BibQuelle))
         if (c != ' ') quelle += c;
     if (!quelle.empty() && quelle.back() != '/') quelle += '/';
     const std::string datei = BibelHtmlDateiErmitteln(bibStelle);

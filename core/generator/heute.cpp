@@ -1,16 +1,11 @@
 #include "core/generator/heute.h"
 
+#include "core/data/zeichensatz.h"
 #include "core/generator/fragmente.h"
 #include "core/generator/zeilen.h"
 
 namespace tf {
 namespace {
-
-std::string_view BlankGetrimmt(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 
@@ -58,7 +53,7 @@ std::string HeuteSeiteErstellen(std::string_view pfadangabe) {
 
 std::optional<std::string> FramesetSkriptErstellen(const Einstellung& e) {
     if (e.FramesetNachladen == 0) return std::nullopt;
-    const std::string_view frameset = BlankGetrimmt(e.Frameset);
+    const std::string_view frameset = OhneRandLeerzeichen(e.Frameset);
     if (frameset.empty()) return std::nullopt;
     std::string out = "//<--!\r\nif (top.location == self.location) top.location.href = \"";
     JsCp1252Anhaengen(out, frameset);

@@ -15,12 +15,6 @@ bool IstLeerraum(char32_t c) {
            c == 0x202F || c == 0x2028 || c == 0x2029;
 }
 
-std::string_view Getrimmt(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // Other spellings of book names (without the number of a numbered book) found in German
 // references, mapped to the table's spelling.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 37> kVarianten = {{
@@ -105,8 +99,8 @@ ImportVers ImportVersZerlegen(std::string_view text) {
         return v;
     }
     const std::string_view roh = text.substr(1, zu - 1);
-    const std::string_view einleitung = Getrimmt(roh);
-    const std::string_view rest = Getrimmt(text.substr(zu + 1));
+    const std::string_view einleitung = OhneRandLeerzeichen(roh);
+    const std::string_view rest = OhneRandLeerzeichen(text.substr(zu + 1));
     const bool abstand = (!roh.empty() && roh.back() == ' ') ||
                          (zu + 1 < text.size() && text[zu + 1] == ' ');
     const std::string nachher = abstand && !rest.empty() ? " " + std::string(rest) : std::string(rest);
@@ -146,7 +140,7 @@ std::string BibelstelleNormalisieren(std::string_view text) {
             ende = k;
             break;
         }
-    const std::string_view name = Getrimmt(text.substr(i, ende - i));
+    const std::string_view name = OhneRandLeerzeichen(text.substr(i, ende - i));
     if (name.empty()) return std::string(text);
     const std::string buch = nummer + std::string(Variante(name));
     if (!IstBuch(buch)) return std::string(text);

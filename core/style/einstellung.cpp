@@ -122,14 +122,6 @@ std::span<const EinstellungFeld> EinstellungFelder() {
     return kFelder;
 }
 
-std::string_view OhneRandLeerzeichen(std::string_view text) {
-    const auto anfang = text.find_first_not_of(' ');
-    if (anfang == std::string_view::npos)
-        return {};
-    const auto ende = text.find_last_not_of(' ');
-    return text.substr(anfang, ende - anfang + 1);
-}
-
 std::string FeldwertText(const Einstellung& e, const EinstellungFeld& f) {
     return f.Text ? e.*f.Text : std::to_string(e.*f.Zahl);
 }

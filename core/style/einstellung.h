@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/zeichensatz.h" // OhneRandLeerzeichen
+
 namespace tf {
 
 // The page style record. Field order is the order of the settings file.
@@ -96,8 +98,5 @@ std::vector<std::string_view> AbweichendeFelder(const Einstellung& a, const Eins
 // True when every field but Name is within its accepted values, the four texts are trimmed
 // and not empty, and Druckformat is 1 only while ZeileKalender is 1.
 bool EinstellungGueltig(const Einstellung& e);
-
-// The text without leading and trailing spaces.
-std::string_view OhneRandLeerzeichen(std::string_view text);
 
 } // namespace tf
