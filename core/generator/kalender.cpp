@@ -188,6 +188,14 @@ void VerweisAnhaengen(std::string& out, const Art& art, std::string_view adresse
     out += "</a>";
 }
 
+// Opens an information cell whose text continues on the same line.
+void InfotextzelleOeffnen(std::string& out, const Seitenfragmente& f) {
+    out += "\t\t\t\t<td><font face=\"";
+    out += f.Schriftliste;
+    out += '"';
+    out += f.GroesseNormal;
+}
+
 void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Art& art,
                             const Adressen& adr) {
     const std::string_view fuell = Fuellinhalt(*f.Stil);
@@ -213,10 +221,7 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     // Permission note of the watchword publisher; it must stay visible.
     KopfzeileAnhaengen(out, f, "Zur Losungsausgabe", true);
     ZelleOeffnen(out);
-    out += "\t\t\t\t<td><font face=\"";
-    out += f.Schriftliste;
-    out += '"';
-    out += f.GroesseNormal;
+    InfotextzelleOeffnen(out, f);
     out += ">Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der Evangelischen "
            "Br&uuml;derunit&auml;t Herrnhut verwendet. Unter ";
     VerweisAnhaengen(out, art, adr.HerausgeberSeite, "Zur Herrnhuter Losungs-Seite",
@@ -230,10 +235,7 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     // The maker's note.
     KopfzeileAnhaengen(out, f, "Freeware-Programme", true);
     ZelleOeffnen(out);
-    out += "\t\t\t\t<td><font face=\"";
-    out += f.Schriftliste;
-    out += '"';
-    out += f.GroesseNormal;
+    InfotextzelleOeffnen(out, f);
     out += ">Auf der Internetseite von ";
     out += adr.HerstellerName;
     out += " finden Sie ein ";
