@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "core/preview/beispiele.h"
+#include "core/style/einstellungsdatei.h"
 #include "core/workspace/arbeitsbereich.h"
 
 namespace {
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
         box.exec();
         return 1;
     }
+
+    // The preview pages of the current style, shown by beisp.html.
+    const tf::EinstellungsStand stil = tf::StilLaden(ab.Systemordner);
+    tf::BeispieleSchreiben(ab.Systemordner, stil.Aktuell());
 
     QMainWindow fenster;
     fenster.setWindowTitle("Editor für Tagesfunke    Version  2.5.0");
