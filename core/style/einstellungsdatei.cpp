@@ -189,11 +189,16 @@ std::optional<fs::path> SicherungAnlegen(const fs::path& datei, std::string_view
     return std::nullopt;
 }
 
-EinstellungsStand StandAusInhalt(const Dateiinhalt& inhalt, bool auswahlWiederherstellen) {
+// The state built from what was read. Presets and the stored selection are taken only from a
+// file read to its end: a file that broke off leaves the presets list empty (its bytes are kept
+// as a backup by EinstellungLaden).
+EinstellungsStand StandAusInhalt(const Dateiinhalt& inhalt, bool vollstaendig) {
     EinstellungsStand stand;
     stand.Aktuell() = inhalt.Aktuell;
     stand.Aktuell().Name.clear();
     EinstellungReparieren(stand.Aktuell());
+    if (!vollstaendig)
+        return stand;
     for (std::size_t i = 1; i < inhalt.Datensaetze.size(); ++i) {
         Einstellung vorgabe = inhalt.Datensaetze[i];
         EinstellungReparieren(vorgabe);
@@ -202,7 +207,7 @@ EinstellungsStand StandAusInhalt(const Dateiinhalt& inhalt, bool auswahlWiederhe
             stand.VorgabeAnhaengen(vorgabe);
     }
     const int eintraege = static_cast<int>(stand.List1().size());
-    if (auswahlWiederherstellen && inhalt.Position >= -1 && inhalt.Position < eintraege)
+    if (inhalt.Position >= -1 && inhalt.Position < eintraege)
         stand.AuswahlSetzen(inhalt.Position);
     return stand;
 }

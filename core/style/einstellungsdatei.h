@@ -79,9 +79,8 @@ struct Ladeergebnis {
 // - missing or rejected file: ErsterStartStand();
 // - read completely: current record (Name emptied) and presets repaired, presets with a blank
 //   Name dropped, stored selection restored (and applied) when -1 <= P < entries;
-// - broken off: the current record repaired (fields not read have standard values), the
-//   presets read completely before the break kept (repaired, blank names dropped), nothing
-//   selected.
+// - broken off: the current record repaired (fields not read have standard values), no
+//   presets (the list is filled only after every record was read), nothing selected.
 Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes);
 
 // Start-up loading from systemordner / "ilOptions3.dat". A file that broke off is first kept

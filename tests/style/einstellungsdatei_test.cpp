@@ -206,14 +206,14 @@ struct BruchFall {
     std::string Bytes;
     Lesefehler Fehler;
     std::size_t Offset;
-    std::vector<std::string> Vorgaben; // shown names kept
 };
 
 class Bruch : public ::testing::TestWithParam<BruchFall> {};
 
 // A file that passed the acceptance test and broke off: never a crash, every field of the
-// current record valid, the completely read presets kept, nothing selected.
-TEST_P(Bruch, AktuelleEinstellungGueltigVorgabenBisZumBruch) {
+// current record valid, the presets list empty (also when presets before the break were read
+// completely), nothing selected.
+TEST_P(Bruch, AktuelleEinstellungGueltigKeineVorgaben) {
     const BruchFall& f = GetParam();
     const auto r = tf::EinstellungenAuswerten(f.Bytes);
     EXPECT_EQ(r.Lesen.Fehler, f.Fehler) << r.Lesen.Beschreibung();
@@ -222,7 +222,8 @@ TEST_P(Bruch, AktuelleEinstellungGueltigVorgabenBisZumBruch) {
     EXPECT_TRUE(tf::EinstellungGueltig(r.Stand.Aktuell()))
         << ::testing::PrintToString(r.Stand.Aktuell());
     EXPECT_EQ(r.Stand.Aktuell().Name, "");
-    EXPECT_EQ(r.Stand.AngezeigteNamen(), f.Vorgaben);
+    EXPECT_TRUE(r.Stand.List1().empty());
+    EXPECT_EQ(r.Stand.U(), 0);
     EXPECT_EQ(r.Stand.Auswahl(), -1);
 }
 
@@ -236,23 +237,23 @@ std::vector<BruchFall> BruchFaelle() {
     {
         std::string b = ErsterStartBytes();
         tf::test::Int16Setzen(b, 4, -1); // Name length 65535
-        faelle.push_back({"textlaenge_ueber_ende", b, Lesefehler::TextUeberEnde, 4, {}});
+        faelle.push_back({"textlaenge_ueber_ende", b, Lesefehler::TextUeberEnde, 4});
     }
     {
         std::string b = ErsterStartBytes();
         tf::test::Int32Setzen(b, kU, -1);
-        faelle.push_back({"u_negativ", b, Lesefehler::ObergrenzeUngueltig, kU, {}});
+        faelle.push_back({"u_negativ", b, Lesefehler::ObergrenzeUngueltig, kU});
     }
     {
         std::string b = ErsterStartBytes();
         tf::test::Int32Setzen(b, kU, 0x7FFFFFFF);
-        faelle.push_back({"u_riesig", b, Lesefehler::ObergrenzeUngueltig, kU, {}});
+        faelle.push_back({"u_riesig", b, Lesefehler::ObergrenzeUngueltig, kU});
     }
     {
         // 24 records need at least 24 * 78 bytes; 3782 are left, so 48 is one too many.
         std::string b = ErsterStartBytes();
         tf::test::Int32Setzen(b, kU, 48);
-        faelle.push_back({"u_zu_gross", b, Lesefehler::ObergrenzeUngueltig, kU, {}});
+        faelle.push_back({"u_zu_gross", b, Lesefehler::ObergrenzeUngueltig, kU});
     }
     {
         // Cut inside the current record right after Titel1Farbe, which holds 0.
@@ -260,19 +261,17 @@ std::vector<BruchFall> BruchFaelle() {
         tf::test::Int16Setzen(b, 96, 0);
         b.resize(98);
         faelle.push_back(
-            {"abbruch_im_aktuellen_satz", MitLaenge(b), Lesefehler::DatenEnde, 98, {}});
+            {"abbruch_im_aktuellen_satz", MitLaenge(b), Lesefehler::DatenEnde, 98});
     }
     {
         std::string b = ErsterStartBytes();
         b.resize(kU + 2);
-        faelle.push_back({"abbruch_in_u", MitLaenge(b), Lesefehler::DatenEnde, kU, {}});
+        faelle.push_back({"abbruch_in_u", MitLaenge(b), Lesefehler::DatenEnde, kU});
     }
     {
         // Cut inside the name of the last preset; presets 1 to 22 were read completely.
-        std::vector<std::string> namen = tf::ErsterStartStand().AngezeigteNamen();
-        std::erase(namen, "z.B.: Scrollbar Blau 3D tief");
         faelle.push_back({"abgeschnitten", tf::test::Fixture("abgeschnitten.dat"),
-                          Lesefehler::TextUeberEnde, 3777, namen});
+                          Lesefehler::TextUeberEnde, 3777});
     }
     return faelle;
 }
