@@ -7,8 +7,8 @@ namespace {
 
 constexpr std::string_view kAufruf =
     "settings show | settings reset\n"
-    "      show: one line per style field (Name = Wert), then the line \"Vorgaben:\"\n"
-    "            and the shown preset names in list order\n"
+    "      show: one line per style field (Name = Wert), then the shown preset names\n"
+    "            in list order\n"
     "      reset: writes the settings file of a first start";
 
 // The style as start-up loads it, fields in declared order, then the presets' shown names.
@@ -16,7 +16,6 @@ int Zeigen(Kontext& k) {
     const EinstellungsStand stand = StilLaden(k.ab.Systemordner);
     for (const EinstellungFeld& f : EinstellungFelder())
         k.out << f.Name << " = " << FeldwertText(stand.Aktuell(), f) << "\n";
-    k.out << "Vorgaben:\n";
     for (const std::string& name : stand.AngezeigteNamen())
         k.out << name << "\n";
     return kErfolg;

@@ -65,15 +65,15 @@ TEST_F(SettingsBefehl, ShowOhneDateiZeigtErstenStartUndSchreibtNichts) {
     const Lauf l = Aufrufen("settings show");
     ASSERT_EQ(l.Code, 0) << l.Fehler;
     const auto zeilen = Zeilen(l.Aus);
-    ASSERT_EQ(zeilen.size(), 39u + 1u + 23u);
+    ASSERT_EQ(zeilen.size(), 39u + 23u);
     EXPECT_EQ(zeilen[0], "Name = 99990000000000    z.B.: Lemon");
     EXPECT_EQ(zeilen[1], "BibLink = 0");
     EXPECT_EQ(zeilen[24], "Titel1Farbe = 40");
     EXPECT_EQ(zeilen[38], "Frameset = ../../index.html");
-    EXPECT_EQ(zeilen[39], "Vorgaben:");
-    EXPECT_EQ(zeilen[40], "z.B.: Beige");
-    EXPECT_EQ(zeilen[43], "z.B.: Gelbgrün");
-    EXPECT_EQ(zeilen[62], "z.B.: Zentriert hell");
+    // The presets follow the 39 field lines directly.
+    EXPECT_EQ(zeilen[39], "z.B.: Beige");
+    EXPECT_EQ(zeilen[42], "z.B.: Gelbgrün");
+    EXPECT_EQ(zeilen[61], "z.B.: Zentriert hell");
     EXPECT_TRUE(fs::is_empty(System()));
 }
 
@@ -87,12 +87,11 @@ TEST_F(SettingsBefehl, ShowZeigtGespeichertenStand) {
     const Lauf l = Aufrufen("settings show");
     ASSERT_EQ(l.Code, 0) << l.Fehler;
     const auto zeilen = Zeilen(l.Aus);
-    ASSERT_EQ(zeilen.size(), 41u);
+    ASSERT_EQ(zeilen.size(), 40u);
     EXPECT_EQ(zeilen[0], "Name = ");
     EXPECT_EQ(zeilen[6], "Frei1 = 7");
     EXPECT_EQ(zeilen[35], "Startseite = ../start.html");
-    EXPECT_EQ(zeilen[39], "Vorgaben:");
-    EXPECT_EQ(zeilen[40], "Grün");
+    EXPECT_EQ(zeilen[39], "Grün");
 }
 
 TEST_F(SettingsBefehl, FalscherAufruf) {
