@@ -143,13 +143,26 @@ std::string_view PfeilVor(const Einstellung& e) {
     return e.Pfeilfarbe == 1 ? "xgnext001.gif" : "xgnext009.gif";
 }
 
-std::string Tagespfad(std::string_view pfadangabe, std::string_view jahr) {
+namespace {
+
+std::string TagespfadMit(void (*anhaengen)(std::string&, std::string_view),
+                         std::string_view pfadangabe, std::string_view jahr) {
     std::string out;
     if (pfadangabe.empty()) return out;
-    Cp1252Anhaengen(out, pfadangabe);
+    anhaengen(out, pfadangabe);
     out.append(jahr);
     out += '/';
     return out;
+}
+
+} // namespace
+
+std::string Tagespfad(std::string_view pfadangabe, std::string_view jahr) {
+    return TagespfadMit(&Cp1252Anhaengen, pfadangabe, jahr);
+}
+
+std::string TagespfadSkript(std::string_view pfadangabe, std::string_view jahr) {
+    return TagespfadMit(&JsCp1252Anhaengen, pfadangabe, jahr);
 }
 
 std::string Rollbalkenstil(const Einstellung& e) {
@@ -238,6 +251,7 @@ Seitenfragmente SeitenfragmenteErmitteln(const Einstellung& e, std::string_view 
     f.Link = Ausrichtungshuelle(e.LinkAusricht);
     f.Bibel = Ausrichtungshuelle(e.BibAusricht);
     f.Tagespfad = Tagespfad(pfadangabe, jahr);
+    f.TagespfadSkript = TagespfadSkript(pfadangabe, jahr);
     f.Rollbalkenstil = Rollbalkenstil(e);
     f.BodyTag = BodyTag(e);
     return f;

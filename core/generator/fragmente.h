@@ -48,6 +48,8 @@ std::string_view PfeilVor(const Einstellung& e);
 
 // Link base of the pages of one year: empty, or Pfadangabe + Jahr + "/" (Windows-1252).
 std::string Tagespfad(std::string_view pfadangabe, std::string_view jahr);
+// The same for a script string literal (characters Windows-1252 lacks as "\uXXXX").
+std::string TagespfadSkript(std::string_view pfadangabe, std::string_view jahr);
 
 // "body{...}" from the scrollbar colours, empty when none is set.
 std::string Rollbalkenstil(const Einstellung& e);
@@ -92,6 +94,7 @@ struct Seitenfragmente {
     Ausrichtungstexte Link;
     Ausrichtungstexte Bibel;
     std::string Tagespfad;
+    std::string TagespfadSkript;
     std::string Rollbalkenstil;
     std::string BodyTag;
 };

@@ -1,5 +1,6 @@
 #include "core/generator/tagesseite.h"
 
+#include "core/data/zeichensatz.h"
 #include "core/generator/bibellinks.h"
 #include "core/generator/zeilen.h"
 
@@ -25,7 +26,7 @@ void KopfAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangabe
         Zeile(out, 1, "<!--");
         Zeile(out, 2, "function druckformat()");
         Zeile(out, 2, "{");
-        Zeile(out, 2, "window.open(\"", f.Tagespfad, "d", a.HtmlDateiName, "\", \"_self\");");
+        Zeile(out, 2, "window.open(\"", f.TagespfadSkript, "d", a.HtmlDateiName, "\", \"_self\");");
         Zeile(out, 2, "}");
         Zeile(out, 1, "//-->");
         Zeile(out, 1, "</script>");
@@ -143,10 +144,8 @@ void FusszeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesa
         Zeile(out, 1, kTrenner, "Tag <a href=\"", f.Tagespfad, a.HtmlTagVor,
               "\" target=\"_self\" title=\"Zur Losung vom n&auml;chsten Tag\">vor</a>");
     if (Ein(e.StartseiteLink)) {
-        std::string_view startseite = e.Startseite;
-        while (!startseite.empty() && startseite.front() == ' ') startseite.remove_prefix(1);
-        while (!startseite.empty() && startseite.back() == ' ') startseite.remove_suffix(1);
-        Zeile(out, 1, kTrenner, "zur <a href=\"", Getippt{startseite}, "\" target=\"",
+        Zeile(out, 1, kTrenner, "zur <a href=\"", Getippt{OhneRandLeerzeichen(e.Startseite)},
+              "\" target=\"",
               StartseiteZiel(e.StartseiteFenster), "\" title=\"Zur Startseite\">Startseite</a>");
     }
     Zeile(out, 1, "</font>", f.Link.Zu, "</td>");

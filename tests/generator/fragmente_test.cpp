@@ -133,6 +133,9 @@ TEST(Fragmente, Tagespfad) {
     EXPECT_EQ(Tagespfad("/losung/", "2005"), "/losung/2005/");
     // Typed text goes in as Windows-1252, characters it lacks as numeric references.
     EXPECT_EQ(Tagespfad("/lösung/λ/", "2005"), "/l\xF6sung/&#955;/2005/");
+    // Inside a script string they are escapes instead.
+    EXPECT_EQ(TagespfadSkript("/lösung/λ/", "2005"), "/l\xF6sung/\\u03BB/2005/");
+    EXPECT_EQ(TagespfadSkript("", "2005"), "");
 }
 
 TEST(Fragmente, SkriptText) {

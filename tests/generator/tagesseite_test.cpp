@@ -72,6 +72,82 @@ TEST(Tagesseite, DruckformatSkriptUndSymbol) {
               "src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>\r\n\t\t</td>\r\n");
 }
 
+TEST(Tagesseite, LinkbasisImSkriptUndImAttribut) {
+    Einstellung e = StandardEinstellung();
+    e.Druckformat = 1;
+    const auto z = Zeilen(Seite(e, 2, 365, "/λ/"));
+    // A string literal in a script takes no character references.
+    EXPECT_TRUE(test::HatZeile(Block(z, 0, z.size()),
+                               "\t\twindow.open(\"/\\u03BB/2005/d0102.html\", \"_self\");"));
+    EXPECT_EQ(Index(z, "\t\twindow.open(\"/&#955;/2005/d0102.html\", \"_self\");"), z.size());
+    EXPECT_NE(Block(z, 0, z.size()).find("<a href=\"/&#955;/2005/kalender.html\""), std::string::npos);
+}
+
+// Whole blocks with their indentation: head end with style and frameset script, title row 1
+// without print icon, title row 2 of the last day, a Bible-link row and the blank rows.
+TEST(Tagesseite, BloeckeMitEinzug) {
+    Einstellung e = StandardEinstellung();
+    e.Druckformat = 0;
+    e.FramesetNachladen = 1;
+    e.SbGrund = 9;
+    e.BibLink = 1;
+    e.BibAusricht = 2;
+    e.LeerVorLosung = 0;
+    e.LeerNachLehrtext = 1;
+    e.Titel1Farbe = 1;
+    e.Titel2Farbe = 9;
+    const std::string s = Seite(e, 365, 365);
+    EXPECT_TRUE(test::SaubereSeite(s));
+    const auto z = Zeilen(s);
+    const std::string font = "<font face=\"" + std::string(kArial) + "\" size=\"-1\"";
+
+    const std::size_t kopf = Index(z, "\t<title>Losung vom 31.12.2005</title>");
+    ASSERT_LT(kopf, z.size());
+    EXPECT_EQ(Block(z, kopf + 1, 12),
+              "\r\n\r\n<style type=\"text/css\"><!--\r\nbody{scrollbar-base-color:\"#FFFFFF\";}\r\n"
+              "--></style>\r\n\r\n</head>\r\n\r\n"
+              "<body bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#0000FF\" alink=\"#0000FF\" vlink=\"#0000FF\">\r\n"
+              "\t<script src=\"framesetnachladen.js\" language=\"JavaScript\"></script>\r\n\r\n"
+              "<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">\r\n");
+
+    const std::size_t k1 = kopf + 13;
+    EXPECT_EQ(Block(z, k1, 11),
+              "<tr>\r\n\t<td bgcolor=\"#000000\">\r\n"
+              "\t\t<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">\r\n\t\t<tr>\r\n"
+              "\t\t<td><a href=\"kalender.html\" target=\"_self\" title=\"Zum Kalender 2005\"><img "
+              "src=\"xgoup001.gif\" width=\"14\" height=\"10\" border=\"0\"></a>" + font +
+                  " color=\"#000000\">&nbsp;Zum Kalender</font></td>\r\n"
+              "\t<td>&nbsp;</td>\r\n\t\t</tr>\r\n\t\t</table>\r\n\t</td>\r\n</tr>\r\n\r\n");
+    EXPECT_EQ(Block(z, k1 + 11, 11),
+              "<tr>\r\n\t<td bgcolor=\"#FFFFFF\">\r\n"
+              "\t\t<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">\r\n\t\t<tr>\r\n"
+              "\t\t<td><a href=\"1230.html\" target=\"_self\" title=\"Zur Losung vom Vortag\"><img "
+              "src=\"xgprev001.gif\" width=\"10\" height=\"10\" border=\"0\"></a>&nbsp;" + font +
+                  " color=\"#000000\">&nbsp;Tag zur&uuml;ck</font></td>\r\n"
+              "\t\t<td>&nbsp;</td>\r\n\t\t</tr>\r\n\t\t</table>\r\n\t</td>\r\n</tr>\r\n\r\n");
+
+    // Date title directly followed by the Losung (no blank row before it), its Bible-link
+    // row, the blank row before the Lehrtext.
+    const std::size_t d1 = k1 + 22;
+    EXPECT_EQ(z[d1 + 1], "\t<td><font face=\"" + std::string(kArial) +
+                             "\" color=\"#000000\" size=\"-1\">Losung und Lehrtext f&uuml;r Samstag, 31. "
+                             "Dezember 2005</font></td>");
+    EXPECT_EQ(Block(z, d1 + 4, 15),
+              "<tr>\r\n\t<td><p>" + font + " color=\"#000000\">\r\n"
+              "\tDer Herr spricht:<b> Ich bin bei dir.</b><br>Jesaja 41,10</font></p></td>\r\n</tr>\r\n\r\n"
+              "<tr>\r\n<td bgcolor=\"#FFFFFF\"><div align=\"right\">\r\n"
+              "<p><font face=\"" + std::string(kArial) + "\" size=\"-2\">Bibeltextanzeige:&nbsp;&nbsp;\r\n"
+              "<a href=\"../../bibel/ue/jesa41.html#10\" target=\"_self\" title=\"Zum Bibeltext in "
+              "dieser &Uuml;bersetzung\">Unrev. Elberfelder</a>&nbsp;\r\n"
+              "</div></font></td>\r\n</tr>\r\n\r\n"
+              "<tr><td>&nbsp;</td></tr>\r\n\r\n<tr>\r\n");
+    // Blank row after the Lehrtext's Bible-link row, then the bottom row.
+    const std::size_t u1 = Index(z, "\t<td><font face=\"" + std::string(kArial) +
+                                        "\" size=\"-2\">Herrnhuter Losungen<br>") - 1;
+    EXPECT_EQ(Block(z, u1 - 5, 5),
+              "</div></font></td>\r\n</tr>\r\n\r\n<tr><td>&nbsp;</td></tr>\r\n\r\n");
+}
+
 TEST(Tagesseite, ZeileTagZurueckAmErstenTag) {
     const auto z = Zeilen(Seite(StandardEinstellung(), 1));
     const std::size_t i = Index(z, "\t<td bgcolor=\"#F5F5DC\">");
