@@ -5,9 +5,6 @@
 #include "core/generator/zeilen.h"
 
 namespace tf {
-namespace {
-
-} // namespace
 
 std::string HeuteSeiteErstellen(std::string_view pfadangabe) {
     using namespace zeilen;
