@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/generator/seite_schreiben.h"
 #include "core/generator/zeilen.h"
 
 namespace tf {
@@ -307,6 +308,12 @@ std::string KalenderSeiteErstellen(const Seitenfragmente& f, std::string_view ja
     art.Tage = tage;
     art.Heutelink = heute;
     return KalenderZusammensetzen(f, art, adressen);
+}
+
+bool hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
+                               const std::filesystem::path& pfadDatei,
+                               std::string_view pfadangabe) {
+    return SeiteSchreiben(pfadDatei, KalenderSeiteErstellen(f, jahr, tage, pfadangabe));
 }
 
 std::string BeispielKalenderSeiteErstellen(const Seitenfragmente& f, const Adressen& adressen) {

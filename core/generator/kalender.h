@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ namespace tf {
 std::string KalenderSeiteErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
                                    std::string_view pfadangabe,
                                    const Adressen& adressen = StandardAdressen);
+
+// Composes the calendar of a year and writes it to `pfadDatei` (the year folder's
+// "kalender.html") through SeiteSchreiben. True when the file was written.
+bool hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
+                               const std::filesystem::path& pfadDatei,
+                               std::string_view pfadangabe);
 
 // The shortened sample calendar of the preview: year 2002, January and February only, every
 // link inside the page.

@@ -97,6 +97,35 @@ void BilderKopieren(const Arbeitsbereich& ab, const Einstellung& stil, const fs:
     bilanz.Kopieren(ab.Systemordner / "xdruckformat.gif", jg / "xdruckformat.gif");
 }
 
+enum class Tagesausgang { Geschrieben, OhneText, Unteilbar };
+
+// Buffers reused from day to day.
+struct Seitenpuffer {
+    std::string Seite;
+    std::string Druckseite;
+};
+
+// One day from the record in `rtf`: splits its text, writes the day page and, with
+// Druckformat, the print page into `pfad`; without Druckformat an older print page goes.
+// A day without text or without a split is left untouched.
+Tagesausgang HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
+                                      const Tagesangaben& a, const fs::path& pfad,
+                                      Seitenpuffer& puffer, Dateibilanz& bilanz) {
+    if (rtf.Text().size() <= 19) return Tagesausgang::OhneText;
+    const std::optional<Tagestext> text = TagestextAufteilen(rtf);
+    if (!text) return Tagesausgang::Unteilbar;
+    TagesseiteErstellen(puffer.Seite, f, a, *text);
+    bilanz.Schreiben(pfad / a.HtmlDateiName, puffer.Seite);
+    const fs::path druckpfad = pfad / ("d" + a.HtmlDateiName);
+    if (Ein(f.Stil->Druckformat)) {
+        DruckseiteErstellen(puffer.Druckseite, f, a, *text);
+        bilanz.Schreiben(druckpfad, puffer.Druckseite);
+    } else {
+        bilanz.Entfernen(druckpfad);
+    }
+    return Tagesausgang::Geschrieben;
+}
+
 } // namespace
 
 std::string DatendateiMeldung(std::string_view jahr) {
@@ -154,10 +183,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     fs::create_directories(jg, ec);
 
     const Seitenfragmente f = SeitenfragmenteErmitteln(stil, ab.Pfadangabe, jahr);
-    const bool druck = Ein(stil.Druckformat);
     RtfDokument rtf;
-    std::string seite;
-    std::string druckseite;
+    Seitenpuffer puffer;
     for (int n = 1; n <= tage; ++n) {
         if (fortschritt) fortschritt(n, kFortschrittMaximum);
         if (!xLosungErmittelnAusPuffer(daten, n, jahrText, rtf)) {
@@ -168,30 +195,18 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
             BilanzUebernehmen(fehler, bilanz);
             return fehler;
         }
-        if (rtf.Text().size() <= 19) {
-            r.TageOhneText.push_back(n);
-            continue;
-        }
-        const std::optional<Tagestext> text = TagestextAufteilen(rtf);
-        if (!text) {
-            r.TageUnteilbar.push_back(n);
-            continue;
-        }
         const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
-        TagesseiteErstellen(seite, f, a, *text);
-        bilanz.Schreiben(jg / a.HtmlDateiName, seite);
-        const fs::path druckpfad = jg / ("d" + a.HtmlDateiName);
-        if (druck) {
-            DruckseiteErstellen(druckseite, f, a, *text);
-            bilanz.Schreiben(druckpfad, druckseite);
-        } else {
-            bilanz.Entfernen(druckpfad);
+        switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz)) {
+        case Tagesausgang::OhneText: r.TageOhneText.push_back(n); break;
+        case Tagesausgang::Unteilbar: r.TageUnteilbar.push_back(n); break;
+        case Tagesausgang::Geschrieben: break;
         }
     }
 
     BilderKopieren(ab, stil, jg, bilanz);
     bilanz.Schreiben(ab.Datenordner / "heute.html", HeuteSeiteErstellen(ab.Pfadangabe));
-    bilanz.Schreiben(jg / "kalender.html", KalenderSeiteErstellen(f, jahr, tage, ab.Pfadangabe));
+    const fs::path kalender = jg / "kalender.html";
+    bilanz.Vermerken(hKalenderZumJahrErstellen(f, jahr, tage, kalender, ab.Pfadangabe), kalender);
     bilanz.Entfernen(jg / "framesetnachladen.js");
     bilanz.Entfernen(jg / "framesetnachladenx.js");
     if (const auto skript = FramesetSkriptErstellen(stil))

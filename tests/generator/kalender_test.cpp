@@ -10,6 +10,7 @@ namespace {
 using test::Anzahl;
 using test::HatZeile;
 using test::Zeilen;
+namespace fs = std::filesystem;
 
 constexpr std::string_view kArial = "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
 
@@ -203,6 +204,18 @@ TEST(Kalender, GleicheEingabenGleicheBytes) {
     Einstellung e = StandardEinstellung();
     e.SbGrund = 12;
     EXPECT_EQ(Kalender(e, 366, "/x/"), Kalender(e, 366, "/x/"));
+}
+
+TEST(Kalender, SchreibtUeberEineLaengereAlteDatei) {
+    test::TempOrdner tmp;
+    const fs::path datei = tmp.Pfad() / "kalender.html";
+    ASSERT_TRUE(test::DateiAnlegen(datei, std::string(50000, 'x')));
+    const Einstellung e = StandardEinstellung();
+    const Seitenfragmente f = SeitenfragmenteErmitteln(e, "/losung/", "2004");
+    ASSERT_TRUE(hKalenderZumJahrErstellen(f, "2004", 366, datei, "/losung/"));
+    EXPECT_EQ(test::DateiInhalt(datei), KalenderSeiteErstellen(f, "2004", 366, "/losung/"));
+    EXPECT_FALSE(hKalenderZumJahrErstellen(f, "2004", 366, tmp.Pfad() / "fehlt" / "kalender.html",
+                                           "/losung/"));
 }
 
 TEST(Kalender, GroesseOhnePfadangabe) {
