@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/import/import_intern.h"
+#include "core/import/import_kodierung.h"
 #include "core/import/import_text.h"
 
 namespace tf {
@@ -204,8 +205,6 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
 using importdetail::Abgelehnt;
 
 namespace {
-
-bool BeginntMit(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 bool EnthaeltOhneGross(std::string_view s, std::string_view wort) {
     for (std::size_t i = 0; i + wort.size() <= s.size(); ++i) {

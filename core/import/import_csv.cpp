@@ -13,31 +13,11 @@ using importdetail::Abgelehnt;
 using importdetail::RohTag;
 using importdetail::Zeilenmeldung;
 
-bool BeginntMit(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
-struct Entschluesselt {
-    std::string Text;
-    std::string Fehler;
-};
-
 Entschluesselt NachUtf8(std::string_view bytes) {
-    Entschluesselt e;
-    if (BeginntMit(bytes, "\xFF\xFE") || BeginntMit(bytes, "\xFE\xFF")) {
-        e.Text = Utf16ZuUtf8(bytes.substr(2), bytes[0] == '\xFE');
-    } else if (BeginntMit(bytes, "\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3);
-        const std::size_t fehler = Utf8Fehlerstelle(bytes);
-        if (fehler != std::string_view::npos)
-            e.Fehler = Zeilenmeldung(Zeilenzaehler(bytes).Zeile(fehler),
-                                     "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
-        else
-            e.Text = std::string(bytes);
-    } else if (Utf8Fehlerstelle(bytes) == std::string_view::npos) {
-        e.Text = std::string(bytes);
-    } else {
-        e.Text = Iso885915ZuUtf8(bytes);
-    }
-    return e;
+    if (auto utf16 = Utf16MitBomLesen(bytes)) return {std::move(*utf16), {}};
+    if (BeginntMit(bytes, "\xEF\xBB\xBF")) return Utf8Verlangen(bytes.substr(3));
+    if (Utf8Fehlerstelle(bytes) == std::string_view::npos) return {std::string(bytes), {}};
+    return {Iso885915ZuUtf8(bytes), {}};
 }
 
 struct Satz {

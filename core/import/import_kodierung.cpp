@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/zeichensatz.h"
+#include "core/import/import_intern.h"
 
 namespace tf {
 
@@ -57,6 +58,27 @@ std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian) {
     }
     if (i < bytes.size()) Utf8Anhaengen(out, 0xFFFD);
     return out;
+}
+
+bool BeginntMit(std::string_view text, std::string_view anfang) {
+    return text.substr(0, anfang.size()) == anfang;
+}
+
+std::optional<std::string> Utf16MitBomLesen(std::string_view bytes) {
+    if (!BeginntMit(bytes, "\xFF\xFE") && !BeginntMit(bytes, "\xFE\xFF")) return std::nullopt;
+    return Utf16ZuUtf8(bytes.substr(2), bytes[0] == '\xFE');
+}
+
+Entschluesselt Utf8Verlangen(std::string_view bytes) {
+    Entschluesselt e;
+    const std::size_t fehler = Utf8Fehlerstelle(bytes);
+    if (fehler == std::string_view::npos)
+        e.Text = std::string(bytes);
+    else
+        e.Fehler = importdetail::Zeilenmeldung(
+            Zeilenzaehler(bytes).Zeile(fehler),
+            "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
+    return e;
 }
 
 Zeilenzaehler::Zeilenzaehler(std::string_view text) {

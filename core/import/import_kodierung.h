@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,20 @@ std::string Latin1ZuUtf8(std::string_view bytes);
 
 // UTF-16 without its BOM to UTF-8; broken surrogates become U+FFFD.
 std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian);
+
+// A decoded text in UTF-8, or the German reason why the bytes could not be decoded.
+struct Entschluesselt {
+    std::string Text;
+    std::string Fehler;
+};
+
+bool BeginntMit(std::string_view text, std::string_view anfang);
+
+// UTF-16 text behind its byte order mark, as UTF-8; nullopt when there is no such mark.
+std::optional<std::string> Utf16MitBomLesen(std::string_view bytes);
+
+// Bytes that must be UTF-8: the text, or a message naming the line of the first invalid byte.
+Entschluesselt Utf8Verlangen(std::string_view bytes);
 
 // 1-based line numbers of byte offsets in a text whose lines end with LF.
 class Zeilenzaehler {

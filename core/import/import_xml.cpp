@@ -13,8 +13,6 @@ using importdetail::Abgelehnt;
 using importdetail::RohTag;
 using importdetail::Zeilenmeldung;
 
-bool BeginntMit(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 std::string Klein(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -35,17 +33,9 @@ std::string DeklarierteKodierung(std::string_view bytes) {
     return Klein(dekl.substr(q + 1, ende - q - 1));
 }
 
-struct Entschluesselt {
-    std::string Text;
-    std::string Fehler;
-};
-
 Entschluesselt NachUtf8(std::string_view bytes) {
+    if (auto utf16 = Utf16MitBomLesen(bytes)) return {std::move(*utf16), {}};
     Entschluesselt e;
-    if (BeginntMit(bytes, "\xFF\xFE") || BeginntMit(bytes, "\xFE\xFF")) {
-        e.Text = Utf16ZuUtf8(bytes.substr(2), bytes[0] == '\xFE');
-        return e;
-    }
     const bool bom = BeginntMit(bytes, "\xEF\xBB\xBF");
     if (bom) bytes.remove_prefix(3);
     const std::string kodierung = bom ? "utf-8" : DeklarierteKodierung(bytes);
@@ -56,15 +46,11 @@ Entschluesselt NachUtf8(std::string_view bytes) {
                kodierung == "latin9") {
         e.Text = Iso885915ZuUtf8(bytes);
     } else if (kodierung.empty() || kodierung == "utf-8" || kodierung == "utf8") {
-        const std::size_t fehler = Utf8Fehlerstelle(bytes);
-        if (fehler == std::string_view::npos) {
-            e.Text = std::string(bytes);
-        } else if (kodierung.empty()) {
-            e.Text = Latin1ZuUtf8(bytes); // no declaration and not UTF-8: an 8-bit export
-        } else {
-            e.Fehler = Zeilenmeldung(Zeilenzaehler(bytes).Zeile(fehler),
-                                     "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
-        }
+        // No declaration and not UTF-8: an 8-bit export.
+        if (kodierung.empty() && Utf8Fehlerstelle(bytes) != std::string_view::npos)
+            e.Text = Latin1ZuUtf8(bytes);
+        else
+            e = Utf8Verlangen(bytes);
     } else {
         e.Fehler = "Die Zeichenkodierung „" + kodierung + "“ der XML-Datei wird nicht unterstützt.";
     }
