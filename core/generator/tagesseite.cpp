@@ -42,23 +42,8 @@ void KopfAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangabe
     Zeile(out, 0, "<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">");
 }
 
-void TitelzeileAnfang(std::string& out, std::string_view farbe) {
-    Zeile(out, 0, "<tr>");
-    Zeile(out, 1, "<td bgcolor=\"", farbe, "\">");
-    Zeile(out, 2, "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">");
-    Zeile(out, 2, "<tr>");
-}
-
-void TitelzeileEnde(std::string& out) {
-    Zeile(out, 2, "</tr>");
-    Zeile(out, 2, "</table>");
-    Zeile(out, 1, "</td>");
-    Zeile(out, 0, "</tr>");
-    Zeile(out, 0, "");
-}
-
 void KalenderzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangaben& a) {
-    TitelzeileAnfang(out, f.Titel1Farbe);
+    TitelzeileAnfang(out, f.Titel1Farbe, true);
     Zeile(out, 2, "<td><a href=\"", f.Tagespfad, "kalender.html\" target=\"_self\" title=\"Zum Kalender ",
           a.Jahr, "\"><img src=\"", f.PfeilOben,
           "\" width=\"14\" height=\"10\" border=\"0\"></a><font face=\"", f.Schriftliste, "\"",
@@ -72,11 +57,12 @@ void KalenderzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Ta
     } else {
         Zeile(out, 1, "<td>&nbsp;</td>");
     }
-    TitelzeileEnde(out);
+    TitelzeileEnde(out, true);
+    Zeile(out, 0, "");
 }
 
 void TagzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangaben& a) {
-    TitelzeileAnfang(out, f.Titel2Farbe);
+    TitelzeileAnfang(out, f.Titel2Farbe, true);
     if (a.DatensatzID >= 2) {
         Zeile(out, 2, "<td><a href=\"", f.Tagespfad, a.HtmlTagZurueck,
               "\" target=\"_self\" title=\"Zur Losung vom Vortag\"><img src=\"", f.PfeilZurueck,
@@ -97,7 +83,8 @@ void TagzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesan
     } else {
         Zeile(out, 2, "<td>&nbsp;</td>");
     }
-    TitelzeileEnde(out);
+    TitelzeileEnde(out, true);
+    Zeile(out, 0, "");
 }
 
 void LeerzeileAnhaengen(std::string& out, std::int16_t schalter) {

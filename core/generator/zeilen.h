@@ -39,4 +39,22 @@ void Zeile(std::string& out, int tabs, const T&... teile) {
     out.append(CRLF);
 }
 
+// Opening and closing lines of a coloured title row holding an inner table. The day page
+// indents them; the preview sample writes every line flush left.
+inline void TitelzeileAnfang(std::string& out, std::string_view farbe, bool eingerueckt) {
+    const int t = eingerueckt ? 1 : 0;
+    Zeile(out, 0, "<tr>");
+    Zeile(out, t, "<td bgcolor=\"", farbe, "\">");
+    Zeile(out, 2 * t, "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">");
+    Zeile(out, 2 * t, "<tr>");
+}
+
+inline void TitelzeileEnde(std::string& out, bool eingerueckt) {
+    const int t = eingerueckt ? 1 : 0;
+    Zeile(out, 2 * t, "</tr>");
+    Zeile(out, 2 * t, "</table>");
+    Zeile(out, t, "</td>");
+    Zeile(out, 0, "</tr>");
+}
+
 } // namespace tf::zeilen

@@ -12,20 +12,6 @@ using namespace zeilen;
 
 constexpr std::string_view kTrenner = " &nbsp;&middot;&nbsp; ";
 
-void TitelzeileAnfang(std::string& out, std::string_view farbe) {
-    Zeile(out, 0, "<tr>");
-    Zeile(out, 0, "<td bgcolor=\"", farbe, "\">");
-    Zeile(out, 0, "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">");
-    Zeile(out, 0, "<tr>");
-}
-
-void TitelzeileEnde(std::string& out) {
-    Zeile(out, 0, "</tr>");
-    Zeile(out, 0, "</table>");
-    Zeile(out, 0, "</td>");
-    Zeile(out, 0, "</tr>");
-}
-
 void LeerzeileAnhaengen(std::string& out, std::int16_t schalter) {
     if (!Ein(schalter)) return;
     Zeile(out, 0, "<tr>");
@@ -75,7 +61,7 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzun
     Zeile(out, 0, "<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">");
 
     if (Ein(e.ZeileKalender)) {
-        TitelzeileAnfang(out, f.Titel1Farbe);
+        TitelzeileAnfang(out, f.Titel1Farbe, false);
         Zeile(out, 0, "<td><a href=\"temp.html\" target=\"_self\" title=\"Zum Kalender 2002\"><img src=\"",
               f.PfeilOben, "\" width=\"14\" height=\"10\" border=\"0\"></a><font face=\"",
               f.Schriftliste, "\"", f.GroesseNormal, " color=\"", f.TitelSchriftfarbe,
@@ -89,10 +75,10 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzun
         } else {
             Zeile(out, 0, "<td>&nbsp;</td>");
         }
-        TitelzeileEnde(out);
+        TitelzeileEnde(out, false);
     }
     if (Ein(e.ZeileTagZurueck)) {
-        TitelzeileAnfang(out, f.Titel2Farbe);
+        TitelzeileAnfang(out, f.Titel2Farbe, false);
         Zeile(out, 0, "<td><a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom Vortag\"><img src=\"",
               f.PfeilZurueck, "\" width=\"10\" height=\"10\" border=\"0\"></a>&nbsp;<font face=\"",
               f.Schriftliste, "\"", f.GroesseNormal, " color=\"", f.TitelSchriftfarbe,
@@ -104,7 +90,7 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzun
               "title=\"Zur Losung vom n&auml;chsten Tag\"><img src=\"", f.PfeilVor,
               "\" width=\"10\" height=\"10\" border=\"0\"></a></div>");
         Zeile(out, 0, "</td>");
-        TitelzeileEnde(out);
+        TitelzeileEnde(out, false);
     }
 
     Zeile(out, 0, "<tr>");
