@@ -28,9 +28,13 @@ tf::Einstellung VollerStil() {
     return e;
 }
 
-const tf::Tagestext kTag{"", "Der HERR ist mein Hirte; mir wird nichts mangeln.", "Psalm 23,1", "Jesus spricht:",
-                         " Ich bin ein guter Hirte. Der gute Hirte l\u00e4\u00dft sein Leben f\u00fcr die Schafe.",
-                         "Johannes 10,11"};
+const tf::Tagestext kTag{
+    "",
+    "Der HERR ist mein Hirte; mir wird nichts mangeln.",
+    "Psalm 23,1",
+    "Jesus spricht:",
+    " Ich bin ein guter Hirte. Der gute Hirte l\u00e4\u00dft sein Leben f\u00fcr die Schafe.",
+    "Johannes 10,11"};
 
 struct Umgebung {
     tf::Einstellung stil = VollerStil();
@@ -63,7 +67,8 @@ BENCHMARK(BM_Druckseite);
 // The whole per-day work of a run, in memory: read and clean the record, split it, derive the
 // day's names, compose the day page and the print page.
 void BM_TagKomplett(benchmark::State& state) {
-    std::ifstream f(std::string(TF_SOURCE_DIR) + "/resources/demo/demolosungen.txt", std::ios::binary);
+    std::ifstream f(std::string(TF_SOURCE_DIR) + "/resources/demo/demolosungen.txt",
+                    std::ios::binary);
     std::ostringstream quelle;
     quelle << f.rdbuf();
     const auto paare = tf::demo::DemoquelleLesen(quelle.str());

@@ -9,8 +9,8 @@
 namespace tf::cli {
 
 inline constexpr int kErfolg = 0;
-inline constexpr int kAbgelehnt = 1;     // the system refuses (precondition, data file)
-inline constexpr int kAufruffehler = 2;  // usage error
+inline constexpr int kAbgelehnt = 1;    // the system refuses (precondition, data file)
+inline constexpr int kAufruffehler = 2; // usage error
 
 struct Kontext {
     Arbeitsbereich ab;

@@ -12,23 +12,28 @@ constexpr std::string_view kAufrufJahre = "years";
 constexpr std::string_view kAufrufTag = "day YEAR N";
 
 int Jahre(Kontext& k) {
-    if (!k.args.empty()) return Aufruffehler(k, kAufrufJahre);
-    for (const std::string& jahr : JahreErmitteln(k.ab.Systemordner)) k.out << jahr << "\n";
+    if (!k.args.empty())
+        return Aufruffehler(k, kAufrufJahre);
+    for (const std::string& jahr : JahreErmitteln(k.ab.Systemordner))
+        k.out << jahr << "\n";
     return kErfolg;
 }
 
 std::optional<std::int32_t> ZahlLesen(const std::string& s) {
     std::int32_t n = 0;
     const auto [ende, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (ec != std::errc{} || ende != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc{} || ende != s.data() + s.size())
+        return std::nullopt;
     return n;
 }
 
 int Tag(Kontext& k) {
-    if (k.args.size() != 2) return Aufruffehler(k, kAufrufTag);
+    if (k.args.size() != 2)
+        return Aufruffehler(k, kAufrufTag);
     const std::string& jahr = k.args[0];
     const auto n = ZahlLesen(k.args[1]);
-    if (!n) return Aufruffehler(k, kAufrufTag);
+    if (!n)
+        return Aufruffehler(k, kAufrufTag);
 
     RtfDokument rtf;
     if (const LeseErgebnis e = xLosungErmitteln(k.ab.Systemordner, *n, jahr, rtf); !e) {
@@ -42,7 +47,8 @@ int Tag(Kontext& k) {
         if (rtf.Text().size() <= 19)
             k.err << "kein Losungstext vorhanden!\n";
         else
-            k.err << "Der Text von Tag " << *n << " lässt sich nicht aufteilen: ein Zeilenumbruch fehlt.\n";
+            k.err << "Der Text von Tag " << *n
+                  << " lässt sich nicht aufteilen: ein Zeilenumbruch fehlt.\n";
         return kAbgelehnt;
     }
     k.out << "LosungEinleitung: " << t->LosungEinleitung << "\n"

@@ -22,7 +22,8 @@ std::string Zeilen(std::string_view meldung) {
     std::string s;
     s.reserve(meldung.size());
     for (std::size_t i = 0; i < meldung.size(); ++i) {
-        if (meldung[i] == '\r' && i + 1 < meldung.size() && meldung[i + 1] == '\n') continue;
+        if (meldung[i] == '\r' && i + 1 < meldung.size() && meldung[i + 1] == '\n')
+            continue;
         s += meldung[i];
     }
     return s;
@@ -33,7 +34,8 @@ int Erstellen(Kontext& k) {
     std::optional<std::string> vorgabe;
     for (std::size_t i = 0; i < k.args.size(); ++i) {
         if (k.args[i] == "--preset") {
-            if (vorgabe || i + 1 >= k.args.size()) return Aufruffehler(k, kAufrufErstellen);
+            if (vorgabe || i + 1 >= k.args.size())
+                return Aufruffehler(k, kAufrufErstellen);
             vorgabe = k.args[++i];
         } else if (jahr.empty() && !k.args[i].empty() && k.args[i][0] != '-') {
             jahr = k.args[i];
@@ -41,7 +43,8 @@ int Erstellen(Kontext& k) {
             return Aufruffehler(k, kAufrufErstellen);
         }
     }
-    if (jahr.empty()) return Aufruffehler(k, kAufrufErstellen);
+    if (jahr.empty())
+        return Aufruffehler(k, kAufrufErstellen);
 
     if (const auto fehlt = ErsteFehlendePflichtdatei(k.ab.Systemordner)) {
         k.err << Zeilen(PflichtdateiMeldung(*fehlt)) << "\n";
@@ -64,8 +67,10 @@ int Erstellen(Kontext& k) {
 
     if (r.Status == Erstellungsstatus::Abgelehnt || r.Status == Erstellungsstatus::Datendatei) {
         // A refused precondition records no preset; a data file failing during the run keeps it.
-        if (r.VorgabeVermerkt) StilSpeichern(k.ab.Systemordner, stand);
-        for (int tag [[maybe_unused]] : r.TageOhneText) k.err << kKeinLosungstext << "\n";
+        if (r.VorgabeVermerkt)
+            StilSpeichern(k.ab.Systemordner, stand);
+        for (int tag [[maybe_unused]] : r.TageOhneText)
+            k.err << kKeinLosungstext << "\n";
         k.err << Zeilen(r.Meldung) << "\n";
         return kAbgelehnt;
     }
@@ -74,15 +79,18 @@ int Erstellen(Kontext& k) {
     if (!StilSpeichern(k.ab.Systemordner, stand))
         k.err << "Die Einstellungsdatei konnte nicht geschrieben werden: "
               << (k.ab.Systemordner / EinstellungsDateiname).string() << "\n";
-    for (int tag [[maybe_unused]] : r.TageOhneText) k.err << kKeinLosungstext << "\n";
+    for (int tag [[maybe_unused]] : r.TageOhneText)
+        k.err << kKeinLosungstext << "\n";
     k.err << Zeilen(r.Meldung) << "\n";
-    if (r.Status != Erstellungsstatus::Erstellt) return kAbgelehnt;
+    if (r.Status != Erstellungsstatus::Erstellt)
+        return kAbgelehnt;
     k.out << r.Jahrgangsordner.string() << "\n";
     return kErfolg;
 }
 
 int Vorschau(Kontext& k) {
-    if (!k.args.empty()) return Aufruffehler(k, kAufrufVorschau);
+    if (!k.args.empty())
+        return Aufruffehler(k, kAufrufVorschau);
     const EinstellungsStand stand = StilLaden(k.ab.Systemordner);
     if (!BeispieleSchreiben(k.ab.Systemordner, stand.Aktuell())) {
         k.err << "Die Vorschauseiten konnten nicht geschrieben werden: "

@@ -8,7 +8,8 @@ namespace {
 constexpr std::string_view kAufruf = "import FILE";
 
 int Importieren(Kontext& k) {
-    if (k.args.size() != 1 || k.args[0].empty()) return Aufruffehler(k, kAufruf);
+    if (k.args.size() != 1 || k.args[0].empty())
+        return Aufruffehler(k, kAufruf);
     const ImportErgebnis e = LosungenImportieren(fs::path(k.args[0]), k.ab.Systemordner);
     if (!e) {
         k.err << e.Meldung << "\n";

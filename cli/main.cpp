@@ -22,14 +22,16 @@ std::map<std::string, Eintrag, std::less<>>& Tabelle() {
 fs::path EigenerOrdner(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
+    if (ec)
+        exe = fs::absolute(argv0, ec);
     return exe.parent_path();
 }
 
 void Hilfe(std::ostream& os) {
     os << "Aufruf: tagesfunke [--program-dir DIR] [--data-dir DIR] <Befehl> [Argumente]\n"
           "       tagesfunke --help | --version\n\nBefehle:\n";
-    for (const auto& [name, e] : Tabelle()) os << "  " << e.aufruf << "\n";
+    for (const auto& [name, e] : Tabelle())
+        os << "  " << e.aufruf << "\n";
 }
 
 } // namespace
@@ -82,9 +84,9 @@ int main(int argc, char** argv) {
         Hilfe(std::cerr);
         return kAufruffehler;
     }
-    Kontext k{tf::ArbeitsbereichEinrichten(programmordner.value_or(EigenerOrdner(argv[0])),
-                                           datenordner),
-              std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()),
-              std::cout, std::cerr};
+    Kontext k{
+        tf::ArbeitsbereichEinrichten(programmordner.value_or(EigenerOrdner(argv[0])), datenordner),
+        std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), std::cout,
+        std::cerr};
     return it->second.befehl(k);
 }

@@ -12,12 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string jahr = "2005";
     if (size >= 12) {
         std::int32_t j = 0;
-        for (int k = 3; k >= 0; --k) j = static_cast<std::int32_t>((static_cast<std::uint32_t>(j) << 8) | data[8 + k]);
+        for (int k = 3; k >= 0; --k)
+            j = static_cast<std::int32_t>((static_cast<std::uint32_t>(j) << 8) | data[8 + k]);
         jahr = std::to_string(j);
     }
     tf::RtfDokument rtf;
     for (const std::int32_t id : {1, 2, 3, 366, 0, -1, 2147483647}) {
-        if (tf::xLosungErmittelnAusPuffer(datei, id, jahr, rtf)) (void)tf::TagestextAufteilen(rtf);
+        if (tf::xLosungErmittelnAusPuffer(datei, id, jahr, rtf))
+            (void)tf::TagestextAufteilen(rtf);
     }
     return 0;
 }

@@ -8,8 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const tf::ImportGelesen g = tf::ImportBytesLesen(bytes);
-    if (g && g.Jahrgang.Tage.size() != 365 && g.Jahrgang.Tage.size() != 366) __builtin_trap();
-    if (!g && g.Meldung.empty()) __builtin_trap();
+    if (g && g.Jahrgang.Tage.size() != 365 && g.Jahrgang.Tage.size() != 366)
+        __builtin_trap();
+    if (!g && g.Meldung.empty())
+        __builtin_trap();
     // The CSV reader also on input whose first line does not announce a CSV header.
     (void)tf::ImportCsvLesen(bytes);
     return 0;

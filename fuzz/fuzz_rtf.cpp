@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tf::RtfDokument d;
     const std::string_view rtf(reinterpret_cast<const char*>(data), size);
-    if (!d.Laden(rtf)) return 0;
+    if (!d.Laden(rtf))
+        return 0;
     const std::size_t n = d.Text().size();
     (void)d.Absaetze();
     (void)d.FettAn(n / 2);
@@ -18,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t absaetzeText = 1;
         const std::u32string& t = d.Text();
         for (std::size_t k = 0; k + 1 < t.size(); ++k)
-            if (t[k] == U'\r' && t[k + 1] == U'\n') ++absaetzeText;
-        if (d.Absaetze().size() != absaetzeText) __builtin_trap();
+            if (t[k] == U'\r' && t[k + 1] == U'\n')
+                ++absaetzeText;
+        if (d.Absaetze().size() != absaetzeText)
+            __builtin_trap();
         (void)d.FettAn(0);
         (void)d.FormatBei(t.size());
     }

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path datei = ziel / tf::DatendateiName(jahr);
-        if (!tf::DatendateiSchreiben(datei, tf::demo::DemodateiErzeugen(*paare, static_cast<int>(wert)), &fehler)) {
+        if (!tf::DatendateiSchreiben(
+                datei, tf::demo::DemodateiErzeugen(*paare, static_cast<int>(wert)), &fehler)) {
             std::cerr << fehler << "\n";
             return 1;
         }

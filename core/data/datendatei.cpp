@@ -17,38 +17,43 @@ constexpr std::uint64_t kIndexOffset = 99;
 constexpr std::uint64_t kIndexEintrag = 8;
 constexpr std::uintmax_t kMindestgroesse = 200000;
 
-LeseErgebnis Fehlschlag(std::string grund) { return LeseErgebnis{false, std::move(grund)}; }
+LeseErgebnis Fehlschlag(std::string grund) {
+    return LeseErgebnis{false, std::move(grund)};
+}
 
 // Bytes of a data file held in memory.
 class PufferQuelle {
-public:
+  public:
     explicit PufferQuelle(std::string_view d) : d_(d) {}
     std::uint64_t Groesse() const { return d_.size(); }
     bool Lesen(std::uint64_t offset, std::size_t n, std::string& out) {
-        if (offset > d_.size() || n > d_.size() - offset) return false;
+        if (offset > d_.size() || n > d_.size() - offset)
+            return false;
         out.assign(d_.substr(static_cast<std::size_t>(offset), n));
         return true;
     }
 
-private:
+  private:
     std::string_view d_;
 };
 
 // A data file on disk, read piece by piece at byte positions.
 class DateiQuelle {
-public:
-    DateiQuelle(const fs::path& p, std::uint64_t groesse) : f_(p, std::ios::binary), groesse_(groesse) {}
+  public:
+    DateiQuelle(const fs::path& p, std::uint64_t groesse)
+        : f_(p, std::ios::binary), groesse_(groesse) {}
     bool Offen() const { return f_.is_open(); }
     std::uint64_t Groesse() const { return groesse_; }
     bool Lesen(std::uint64_t offset, std::size_t n, std::string& out) {
-        if (offset > groesse_ || n > groesse_ - offset) return false;
+        if (offset > groesse_ || n > groesse_ - offset)
+            return false;
         out.resize(n);
         f_.seekg(static_cast<std::streamoff>(offset));
         f_.read(out.data(), static_cast<std::streamsize>(n));
         return static_cast<std::size_t>(f_.gcount()) == n;
     }
 
-private:
+  private:
     std::ifstream f_;
     std::uint64_t groesse_;
 };
@@ -57,10 +62,13 @@ private:
 template <class Quelle>
 std::optional<std::int32_t> GanzzahlLesen(Quelle& q, std::uint64_t offset, std::size_t breite) {
     std::string b;
-    if (!q.Lesen(offset, breite, b)) return std::nullopt;
+    if (!q.Lesen(offset, breite, b))
+        return std::nullopt;
     std::uint32_t v = 0;
-    for (std::size_t k = breite; k-- > 0;) v = (v << 8) | static_cast<unsigned char>(b[k]);
-    if (breite == 2) return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+    for (std::size_t k = breite; k-- > 0;)
+        v = (v << 8) | static_cast<unsigned char>(b[k]);
+    if (breite == 2)
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
     return static_cast<std::int32_t>(v);
 }
 
@@ -72,20 +80,25 @@ std::string Feldfehler(std::string_view feld, std::uint64_t offset) {
 template <class Quelle>
 LeseErgebnis KopfPruefen(Quelle& q, const std::string& Jahr, std::int32_t& tage) {
     const auto laenge = GanzzahlLesen(q, 0, 4);
-    if (!laenge) return Fehlschlag(Feldfehler("Längenfeld", 0));
+    if (!laenge)
+        return Fehlschlag(Feldfehler("Längenfeld", 0));
     if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != q.Groesse())
-        return Fehlschlag("Längenfeld (Offset 0) ist " + std::to_string(*laenge) + ", die Datei hat " +
-                          std::to_string(q.Groesse()) + " Bytes");
+        return Fehlschlag("Längenfeld (Offset 0) ist " + std::to_string(*laenge) +
+                          ", die Datei hat " + std::to_string(q.Groesse()) + " Bytes");
     const auto kennung = GanzzahlLesen(q, 4, 4);
-    if (!kennung) return Fehlschlag(Feldfehler("Dateikennung", 4));
+    if (!kennung)
+        return Fehlschlag(Feldfehler("Dateikennung", 4));
     if (*kennung != kDateikennung)
-        return Fehlschlag("Dateikennung (Offset 4) ist " + std::to_string(*kennung) + " statt 6666");
+        return Fehlschlag("Dateikennung (Offset 4) ist " + std::to_string(*kennung) +
+                          " statt 6666");
     const auto jahr = GanzzahlLesen(q, 8, 4);
-    if (!jahr) return Fehlschlag(Feldfehler("Jahr", 8));
+    if (!jahr)
+        return Fehlschlag(Feldfehler("Jahr", 8));
     if (std::to_string(*jahr) != Jahr)
         return Fehlschlag("Jahr (Offset 8) ist " + std::to_string(*jahr) + " statt " + Jahr);
     const auto anzahl = GanzzahlLesen(q, 12, 4);
-    if (!anzahl) return Fehlschlag(Feldfehler("Anzahl der Tage", 12));
+    if (!anzahl)
+        return Fehlschlag(Feldfehler("Anzahl der Tage", 12));
     tage = *anzahl;
     return {};
 }
@@ -94,7 +107,8 @@ LeseErgebnis KopfPruefen(Quelle& q, const std::string& Jahr, std::int32_t& tage)
 // position back by the deletions already made.
 void PositionenLoeschen(RtfDokument& dok, const std::vector<std::size_t>& positionen) {
     std::size_t geloescht = 0;
-    for (const std::size_t p : positionen) dok.Loeschen(p - geloescht++, 1);
+    for (const std::size_t p : positionen)
+        dok.Loeschen(p - geloescht++, 1);
 }
 
 // Pass 1: every no-break space goes.
@@ -102,7 +116,8 @@ void GeschuetzteLeerzeichenEntfernen(RtfDokument& dok) {
     const std::u32string& t = dok.Text();
     std::vector<std::size_t> pos;
     for (std::size_t k = 0; k < t.size(); ++k)
-        if (t[k] == U'\u00A0') pos.push_back(k);
+        if (t[k] == U'\u00A0')
+            pos.push_back(k);
     PositionenLoeschen(dok, pos);
 }
 
@@ -111,7 +126,8 @@ void EinzelneZeilenanfangsblanksEntfernen(RtfDokument& dok) {
     const std::u32string& t = dok.Text();
     std::vector<std::size_t> pos;
     for (std::size_t k = 0; k + 2 < t.size(); ++k)
-        if (t[k] == U'\r' && t[k + 1] == U'\n' && t[k + 2] == U' ' && (k + 3 >= t.size() || t[k + 3] != U' '))
+        if (t[k] == U'\r' && t[k + 1] == U'\n' && t[k + 2] == U' ' &&
+            (k + 3 >= t.size() || t[k + 3] != U' '))
             pos.push_back(k + 2);
     PositionenLoeschen(dok, pos);
 }
@@ -119,36 +135,43 @@ void EinzelneZeilenanfangsblanksEntfernen(RtfDokument& dok) {
 // Cut: from the first run of three blanks to the end.
 void AbDreiBlanksAbschneiden(RtfDokument& dok) {
     const std::size_t p = dok.Text().find(U"   ");
-    if (p != std::u32string::npos) dok.Loeschen(p, dok.Text().size() - p);
+    if (p != std::u32string::npos)
+        dok.Loeschen(p, dok.Text().size() - p);
 }
 
 // Reads, loads and cleans one record; the caller has checked existence and opened the source.
 template <class Quelle>
-LeseErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string& Jahr, RtfDokument& RtfL) {
+LeseErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string& Jahr,
+                         RtfDokument& RtfL) {
     RtfL.Leeren();
     std::int32_t tage = 0;
-    if (LeseErgebnis kopf = KopfPruefen(q, Jahr, tage); !kopf) return kopf;
+    if (LeseErgebnis kopf = KopfPruefen(q, Jahr, tage); !kopf)
+        return kopf;
     const auto flag = GanzzahlLesen(q, 16, 2);
-    if (!flag) return Fehlschlag(Feldfehler("Kennzeichen", 16));
-    if (*flag != 0) return Fehlschlag("Kennzeichen (Offset 16) ist " + std::to_string(*flag) + " statt 0");
+    if (!flag)
+        return Fehlschlag(Feldfehler("Kennzeichen", 16));
+    if (*flag != 0)
+        return Fehlschlag("Kennzeichen (Offset 16) ist " + std::to_string(*flag) + " statt 0");
 
     const std::string tag = "Tag " + std::to_string(DatensatzID);
     if (DatensatzID < 1 || DatensatzID > tage)
         return Fehlschlag(tag + " liegt außerhalb des Index (1 bis " + std::to_string(tage) + ")");
-    const std::uint64_t eintrag = kIndexOffset + kIndexEintrag * static_cast<std::uint64_t>(DatensatzID - 1);
+    const std::uint64_t eintrag =
+        kIndexOffset + kIndexEintrag * static_cast<std::uint64_t>(DatensatzID - 1);
     const auto position = GanzzahlLesen(q, eintrag, 4);
     const auto laenge = GanzzahlLesen(q, eintrag + 4, 4);
     if (!position || !laenge)
         return Fehlschlag("Indexeintrag von " + tag + " (Offset " + std::to_string(eintrag) +
                           ") liegt hinter dem Dateiende");
     if (*position <= 0 || *laenge <= 0)
-        return Fehlschlag("Indexeintrag von " + tag + " (Offset " + std::to_string(eintrag) + "): Position " +
-                          std::to_string(*position) + ", Länge " + std::to_string(*laenge));
+        return Fehlschlag("Indexeintrag von " + tag + " (Offset " + std::to_string(eintrag) +
+                          "): Position " + std::to_string(*position) + ", Länge " +
+                          std::to_string(*laenge));
     const auto start = static_cast<std::uint64_t>(*position) - 1;
     std::string satz;
     if (!q.Lesen(start, static_cast<std::size_t>(*laenge), satz))
-        return Fehlschlag("Datensatz von " + tag + " (Offset " + std::to_string(start) + ", Länge " +
-                          std::to_string(*laenge) + ") reicht über das Dateiende (" +
+        return Fehlschlag("Datensatz von " + tag + " (Offset " + std::to_string(start) +
+                          ", Länge " + std::to_string(*laenge) + ") reicht über das Dateiende (" +
                           std::to_string(q.Groesse()) + " Bytes)");
 
     std::erase(satz, '#');
@@ -163,21 +186,25 @@ LeseErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string&
 
 std::optional<std::uint64_t> DateigroesseVon(const fs::path& datei) {
     std::error_code ec;
-    if (!fs::is_regular_file(datei, ec)) return std::nullopt;
+    if (!fs::is_regular_file(datei, ec))
+        return std::nullopt;
     const std::uintmax_t g = fs::file_size(datei, ec);
-    if (ec) return std::nullopt;
+    if (ec)
+        return std::nullopt;
     return g;
 }
 
 // Next CR LF at or after `ab`.
 std::optional<std::size_t> UmbruchAb(const std::u32string& t, std::size_t ab) {
     const std::size_t p = t.find(U"\r\n", std::min(ab, t.size()));
-    if (p == std::u32string::npos) return std::nullopt;
+    if (p == std::u32string::npos)
+        return std::nullopt;
     return p;
 }
 
 // Splits a verse line by its bold state into introduction and verse.
-void ZeileAufteilen(std::u32string_view zeile, bool fett, std::string& einleitung, std::string& vers) {
+void ZeileAufteilen(std::u32string_view zeile, bool fett, std::string& einleitung,
+                    std::string& vers) {
     const std::size_t doppelpunkt = fett ? std::u32string_view::npos : zeile.find(U':');
     if (doppelpunkt == std::u32string_view::npos) {
         einleitung.clear();
@@ -197,36 +224,44 @@ std::string DatendateiName(std::string_view jahr) {
     return name;
 }
 
-LeseErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID, const std::string& Jahr,
-                                       RtfDokument& RtfL) {
+LeseErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
+                                       const std::string& Jahr, RtfDokument& RtfL) {
     PufferQuelle q(datei);
     return LosungLesen(q, DatensatzID, Jahr, RtfL);
 }
 
-LeseErgebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t DatensatzID, const std::string& Jahr,
-                              RtfDokument& RtfL) {
+LeseErgebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t DatensatzID,
+                              const std::string& Jahr, RtfDokument& RtfL) {
     const fs::path datei = systemordner / DatendateiName(Jahr);
     const auto groesse = DateigroesseVon(datei);
-    if (!groesse) return Fehlschlag("Datendatei nicht vorhanden: " + datei.string());
+    if (!groesse)
+        return Fehlschlag("Datendatei nicht vorhanden: " + datei.string());
     RtfL.Leeren();
     DateiQuelle q(datei, *groesse);
-    if (!q.Offen()) return Fehlschlag("Datendatei nicht lesbar: " + datei.string());
+    if (!q.Offen())
+        return Fehlschlag("Datendatei nicht lesbar: " + datei.string());
     return LosungLesen(q, DatensatzID, Jahr, RtfL);
 }
 
 std::optional<Tagestext> TagestextAufteilen(const RtfDokument& RtfL) {
     const std::u32string& t = RtfL.Text();
-    if (t.size() <= 19) return std::nullopt;
+    if (t.size() <= 19)
+        return std::nullopt;
     const auto p1 = UmbruchAb(t, 1);
-    if (!p1) return std::nullopt;
+    if (!p1)
+        return std::nullopt;
     const auto p2 = UmbruchAb(t, *p1 + 2);
-    if (!p2) return std::nullopt;
+    if (!p2)
+        return std::nullopt;
     const auto p3 = UmbruchAb(t, *p2 + 2);
-    if (!p3) return std::nullopt;
+    if (!p3)
+        return std::nullopt;
     const auto p4 = UmbruchAb(t, *p3 + 2);
-    if (!p4) return std::nullopt;
+    if (!p4)
+        return std::nullopt;
     const auto p5 = UmbruchAb(t, *p4 + 2);
-    if (!p5) return std::nullopt;
+    if (!p5)
+        return std::nullopt;
 
     const std::u32string_view tv(t);
     // A text starting "x\r\n" has its first break at index 1: the Losung line is then empty.
@@ -243,11 +278,14 @@ std::optional<Tagestext> TagestextAufteilen(const RtfDokument& RtfL) {
 std::optional<int> DatendateiKopfPruefen(const fs::path& systemordner, const std::string& Jahr) {
     const fs::path datei = systemordner / DatendateiName(Jahr);
     const auto groesse = DateigroesseVon(datei);
-    if (!groesse || *groesse < kMindestgroesse) return std::nullopt;
+    if (!groesse || *groesse < kMindestgroesse)
+        return std::nullopt;
     DateiQuelle q(datei, *groesse);
-    if (!q.Offen()) return std::nullopt;
+    if (!q.Offen())
+        return std::nullopt;
     std::int32_t tage = 0;
-    if (!KopfPruefen(q, Jahr, tage)) return std::nullopt;
+    if (!KopfPruefen(q, Jahr, tage))
+        return std::nullopt;
     return tage;
 }
 
@@ -256,14 +294,16 @@ std::vector<std::string> JahreErmitteln(const fs::path& systemordner) {
     std::error_code ec;
     for (fs::directory_iterator it(systemordner, ec), ende; !ec && it != ende; it.increment(ec)) {
         std::error_code ec2;
-        if (!it->is_regular_file(ec2)) continue;
+        if (!it->is_regular_file(ec2))
+            continue;
         std::string name = it->path().filename().string();
-        if (name.size() < kNamensAnfang.size() + kNamensEnde.size() || !name.starts_with(kNamensAnfang) ||
-            !name.ends_with(kNamensEnde))
+        if (name.size() < kNamensAnfang.size() + kNamensEnde.size() ||
+            !name.starts_with(kNamensAnfang) || !name.ends_with(kNamensEnde))
             continue;
         const std::string_view mitte = std::string_view(name).substr(
             kNamensAnfang.size(), name.size() - kNamensAnfang.size() - kNamensEnde.size());
-        if (Utf8ZuU32(mitte).size() == 4) namen.push_back(std::move(name));
+        if (Utf8ZuU32(mitte).size() == 4)
+            namen.push_back(std::move(name));
     }
     std::sort(namen.begin(), namen.end());
     std::vector<std::string> jahre;
@@ -273,7 +313,8 @@ std::vector<std::string> JahreErmitteln(const fs::path& systemordner) {
         const std::size_t a = jahr.find_first_not_of(U' ');
         const std::size_t b = jahr.find_last_not_of(U' ');
         jahr = a == std::u32string::npos ? std::u32string{} : jahr.substr(a, b - a + 1);
-        if (jahr.size() == 4) jahre.push_back(U32ZuUtf8(jahr));
+        if (jahr.size() == 4)
+            jahre.push_back(U32ZuUtf8(jahr));
     }
     return jahre;
 }

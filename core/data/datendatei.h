@@ -37,7 +37,8 @@ std::optional<Tagestext> TagestextAufteilen(const RtfDokument& RtfL);
 
 // The generation run's data-file test: exists, larger than 199999 bytes, length field = size,
 // kind marker 6666, year = Jahr (flag not tested). Returns the day count `Tage`.
-std::optional<int> DatendateiKopfPruefen(const std::filesystem::path& systemordner, const std::string& Jahr);
+std::optional<int> DatendateiKopfPruefen(const std::filesystem::path& systemordner,
+                                         const std::string& Jahr);
 
 // Years of the data files in the system folder, in file-name order.
 std::vector<std::string> JahreErmitteln(const std::filesystem::path& systemordner);

@@ -16,8 +16,8 @@ constexpr std::size_t kKopfLaenge = 99;
 constexpr std::size_t kIndexEintrag = 8;
 constexpr std::size_t kMindestgroesse = 200000;
 
-constexpr std::string_view kRtfAnfang =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\uc1\\pard\\plain\\f0\\fs20 ";
+constexpr std::string_view kRtfAnfang = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
+                                        "Arial;}}\\uc1\\pard\\plain\\f0\\fs20 ";
 
 void HexAnhaengen(std::string& out, unsigned int byte) {
     constexpr std::string_view kHex = "0123456789abcdef";
@@ -27,7 +27,8 @@ void HexAnhaengen(std::string& out, unsigned int byte) {
 }
 
 void UnicodeAnhaengen(std::string& out, char32_t einheit) {
-    const long n = einheit > 0x7FFF ? static_cast<long>(einheit) - 65536 : static_cast<long>(einheit);
+    const long n =
+        einheit > 0x7FFF ? static_cast<long>(einheit) - 65536 : static_cast<long>(einheit);
     out += "\\u" + std::to_string(n) + "?";
 }
 
@@ -71,7 +72,8 @@ void StelleAnhaengen(std::string& out, std::string_view stelle) {
 
 void Int32Setzen(std::string& d, std::size_t offset, std::int64_t wert) {
     const auto v = static_cast<std::uint32_t>(wert);
-    for (std::size_t k = 0; k < 4; ++k) d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    for (std::size_t k = 0; k < 4; ++k)
+        d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
 } // namespace
@@ -91,7 +93,8 @@ std::string TagesdatensatzErzeugen(const Tagestext& t) {
 std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensaetze) {
     const std::size_t indexEnde = kKopfLaenge + kIndexEintrag * datensaetze.size();
     std::size_t groesse = indexEnde;
-    for (const std::string& s : datensaetze) groesse += s.size();
+    for (const std::string& s : datensaetze)
+        groesse += s.size();
     std::string d(std::max(groesse, kMindestgroesse), '\0');
     Int32Setzen(d, 0, static_cast<std::int64_t>(d.size()));
     Int32Setzen(d, 4, 6666);
@@ -101,8 +104,10 @@ std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensa
     std::size_t offset = indexEnde;
     for (std::size_t n = 0; n < datensaetze.size(); ++n) {
         Int32Setzen(d, kKopfLaenge + kIndexEintrag * n, static_cast<std::int64_t>(offset + 1));
-        Int32Setzen(d, kKopfLaenge + kIndexEintrag * n + 4, static_cast<std::int64_t>(datensaetze[n].size()));
-        std::copy(datensaetze[n].begin(), datensaetze[n].end(), d.begin() + static_cast<std::ptrdiff_t>(offset));
+        Int32Setzen(d, kKopfLaenge + kIndexEintrag * n + 4,
+                    static_cast<std::int64_t>(datensaetze[n].size()));
+        std::copy(datensaetze[n].begin(), datensaetze[n].end(),
+                  d.begin() + static_cast<std::ptrdiff_t>(offset));
         offset += datensaetze[n].size();
     }
     return d;
@@ -115,19 +120,24 @@ bool DatendateiSchreiben(const fs::path& datei, std::string_view bytes, std::str
     const auto scheitern = [&](std::string text) {
         std::error_code ec;
         fs::remove(temp, ec);
-        if (fehler) *fehler = std::move(text);
+        if (fehler)
+            *fehler = std::move(text);
         return false;
     };
     {
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) return scheitern("Die Datei " + temp.string() + " kann nicht angelegt werden.");
+        if (!f)
+            return scheitern("Die Datei " + temp.string() + " kann nicht angelegt werden.");
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         f.close();
-        if (!f) return scheitern("Die Datei " + temp.string() + " kann nicht geschrieben werden.");
+        if (!f)
+            return scheitern("Die Datei " + temp.string() + " kann nicht geschrieben werden.");
     }
     std::error_code ec;
     fs::rename(temp, datei, ec);
-    if (ec) return scheitern("Die Datei " + datei.string() + " kann nicht ersetzt werden: " + ec.message());
+    if (ec)
+        return scheitern("Die Datei " + datei.string() +
+                         " kann nicht ersetzt werden: " + ec.message());
     return true;
 }
 

@@ -9,8 +9,8 @@
 namespace tf {
 
 // One day record as RTF (Windows-1252 bytes) that reads back as `t`: an empty first paragraph,
-// Losung line, LosungStelle, empty line, Lehrtext line, LehrtextStelle, each ended by a paragraph break.
-// Introductions are written plain, verses bold; characters outside Windows-1252 as \uN?.
+// Losung line, LosungStelle, empty line, Lehrtext line, LehrtextStelle, each ended by a paragraph
+// break. Introductions are written plain, verses bold; characters outside Windows-1252 as \uN?.
 std::string TagesdatensatzErzeugen(const Tagestext& t);
 
 // A whole data file: header, index and the records in order (record n = day n), zero-padded to
@@ -19,6 +19,7 @@ std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensa
 
 // Writes `bytes` to a temporary file beside `datei` and renames it over `datei`, so an existing
 // file is replaced only by a complete one. On failure returns false and sets `fehler` (German).
-bool DatendateiSchreiben(const std::filesystem::path& datei, std::string_view bytes, std::string* fehler = nullptr);
+bool DatendateiSchreiben(const std::filesystem::path& datei, std::string_view bytes,
+                         std::string* fehler = nullptr);
 
 } // namespace tf

@@ -10,9 +10,38 @@ namespace tf {
 namespace {
 
 enum class Wort : std::uint8_t {
-    Unbekannt, Par, B, I, Ul, UlNone, Fs, Cf, Qc, Qr, Ql, Qj, Pard, Plain, U, Uc, Tab,
-    Emdash, Endash, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emspace, Enspace,
-    Red, Green, Blue, Colortbl, Ziel, Bin
+    Unbekannt,
+    Par,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Fs,
+    Cf,
+    Qc,
+    Qr,
+    Ql,
+    Qj,
+    Pard,
+    Plain,
+    U,
+    Uc,
+    Tab,
+    Emdash,
+    Endash,
+    Lquote,
+    Rquote,
+    Ldblquote,
+    Rdblquote,
+    Bullet,
+    Emspace,
+    Enspace,
+    Red,
+    Green,
+    Blue,
+    Colortbl,
+    Ziel,
+    Bin
 };
 
 struct WortEintrag {
@@ -22,49 +51,107 @@ struct WortEintrag {
 
 // Sorted by name for binary search.
 constexpr std::array kWoerter = std::to_array<WortEintrag>({
-    {"annotation", Wort::Ziel}, {"b", Wort::B}, {"bin", Wort::Bin}, {"blue", Wort::Blue},
-    {"bullet", Wort::Bullet}, {"cf", Wort::Cf}, {"colorschememapping", Wort::Ziel},
-    {"colortbl", Wort::Colortbl}, {"datastore", Wort::Ziel}, {"emdash", Wort::Emdash},
-    {"emspace", Wort::Emspace}, {"endash", Wort::Endash}, {"enspace", Wort::Enspace},
-    {"filetbl", Wort::Ziel}, {"fonttbl", Wort::Ziel}, {"footer", Wort::Ziel},
-    {"footerf", Wort::Ziel}, {"footerl", Wort::Ziel}, {"footerr", Wort::Ziel},
-    {"footnote", Wort::Ziel}, {"fs", Wort::Fs}, {"green", Wort::Green}, {"header", Wort::Ziel},
-    {"headerf", Wort::Ziel}, {"headerl", Wort::Ziel}, {"headerr", Wort::Ziel}, {"i", Wort::I},
-    {"info", Wort::Ziel}, {"latentstyles", Wort::Ziel}, {"ldblquote", Wort::Ldblquote},
-    {"line", Wort::Par}, {"listoverridetable", Wort::Ziel}, {"listtable", Wort::Ziel},
-    {"lquote", Wort::Lquote}, {"object", Wort::Ziel}, {"page", Wort::Par}, {"par", Wort::Par},
-    {"pard", Wort::Pard}, {"pict", Wort::Ziel}, {"plain", Wort::Plain}, {"qc", Wort::Qc},
-    {"qd", Wort::Qj}, {"qj", Wort::Qj}, {"ql", Wort::Ql}, {"qr", Wort::Qr},
-    {"rdblquote", Wort::Rdblquote}, {"red", Wort::Red}, {"revtbl", Wort::Ziel},
-    {"rquote", Wort::Rquote}, {"rsidtbl", Wort::Ziel}, {"sect", Wort::Par},
-    {"stylesheet", Wort::Ziel}, {"tab", Wort::Tab}, {"themedata", Wort::Ziel},
-    {"u", Wort::U}, {"uc", Wort::Uc}, {"ul", Wort::Ul}, {"uld", Wort::Ul}, {"uldash", Wort::Ul},
-    {"uldb", Wort::Ul}, {"ulnone", Wort::UlNone}, {"ulth", Wort::Ul}, {"ulw", Wort::Ul},
-    {"ulwave", Wort::Ul}, {"xmlnstbl", Wort::Ziel},
+    {"annotation", Wort::Ziel},
+    {"b", Wort::B},
+    {"bin", Wort::Bin},
+    {"blue", Wort::Blue},
+    {"bullet", Wort::Bullet},
+    {"cf", Wort::Cf},
+    {"colorschememapping", Wort::Ziel},
+    {"colortbl", Wort::Colortbl},
+    {"datastore", Wort::Ziel},
+    {"emdash", Wort::Emdash},
+    {"emspace", Wort::Emspace},
+    {"endash", Wort::Endash},
+    {"enspace", Wort::Enspace},
+    {"filetbl", Wort::Ziel},
+    {"fonttbl", Wort::Ziel},
+    {"footer", Wort::Ziel},
+    {"footerf", Wort::Ziel},
+    {"footerl", Wort::Ziel},
+    {"footerr", Wort::Ziel},
+    {"footnote", Wort::Ziel},
+    {"fs", Wort::Fs},
+    {"green", Wort::Green},
+    {"header", Wort::Ziel},
+    {"headerf", Wort::Ziel},
+    {"headerl", Wort::Ziel},
+    {"headerr", Wort::Ziel},
+    {"i", Wort::I},
+    {"info", Wort::Ziel},
+    {"latentstyles", Wort::Ziel},
+    {"ldblquote", Wort::Ldblquote},
+    {"line", Wort::Par},
+    {"listoverridetable", Wort::Ziel},
+    {"listtable", Wort::Ziel},
+    {"lquote", Wort::Lquote},
+    {"object", Wort::Ziel},
+    {"page", Wort::Par},
+    {"par", Wort::Par},
+    {"pard", Wort::Pard},
+    {"pict", Wort::Ziel},
+    {"plain", Wort::Plain},
+    {"qc", Wort::Qc},
+    {"qd", Wort::Qj},
+    {"qj", Wort::Qj},
+    {"ql", Wort::Ql},
+    {"qr", Wort::Qr},
+    {"rdblquote", Wort::Rdblquote},
+    {"red", Wort::Red},
+    {"revtbl", Wort::Ziel},
+    {"rquote", Wort::Rquote},
+    {"rsidtbl", Wort::Ziel},
+    {"sect", Wort::Par},
+    {"stylesheet", Wort::Ziel},
+    {"tab", Wort::Tab},
+    {"themedata", Wort::Ziel},
+    {"u", Wort::U},
+    {"uc", Wort::Uc},
+    {"ul", Wort::Ul},
+    {"uld", Wort::Ul},
+    {"uldash", Wort::Ul},
+    {"uldb", Wort::Ul},
+    {"ulnone", Wort::UlNone},
+    {"ulth", Wort::Ul},
+    {"ulw", Wort::Ul},
+    {"ulwave", Wort::Ul},
+    {"xmlnstbl", Wort::Ziel},
 });
 
 Wort WortSuchen(std::string_view name) {
     // Words grouped by first letter; within a group, compare lengths before bytes.
     static const auto kNachBuchstabe = [] {
         std::array<std::vector<WortEintrag>, 26> t;
-        for (const WortEintrag& e : kWoerter) t[static_cast<std::size_t>(e.name[0] - 'a')].push_back(e);
+        for (const WortEintrag& e : kWoerter)
+            t[static_cast<std::size_t>(e.name[0] - 'a')].push_back(e);
         return t;
     }();
-    if (name.empty() || name[0] < 'a' || name[0] > 'z') return Wort::Unbekannt;
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return Wort::Unbekannt;
     for (const WortEintrag& e : kNachBuchstabe[static_cast<std::size_t>(name[0] - 'a')])
-        if (e.name.size() == name.size() && e.name == name) return e.wort;
+        if (e.name.size() == name.size() && e.name == name)
+            return e.wort;
     return Wort::Unbekannt;
 }
 
-bool IstSonderzeichen(char c) { return c == '{' || c == '}' || c == '\\'; }
+bool IstSonderzeichen(char c) {
+    return c == '{' || c == '}' || c == '\\';
+}
 
-bool IstBuchstabe(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+bool IstBuchstabe(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexWert(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -106,12 +193,12 @@ std::uint64_t FormatSchluessel(const Zeichenformat& f) {
 
 // One pass over RTF bytes, filling a document.
 class RtfLeser {
-public:
+  public:
     RtfLeser(std::string_view rtf, RtfDokument& dok) : s_(rtf), dok_(dok) {}
 
     RtfErgebnis Lesen();
 
-private:
+  private:
     RtfErgebnis Fehler(std::string text, std::size_t offset) {
         return RtfErgebnis{false, std::move(text), offset};
     }
@@ -130,9 +217,9 @@ private:
     std::size_t i_ = 0;
     std::vector<Zustand> stapel_;
     Zustand z_;
-    int ueberspringen_ = 0;        // fallback characters still to skip after \u
-    char32_t hoherErsatz_ = 0;     // pending high surrogate of a \u pair
-    bool sternGesehen_ = false;    // \* seen as the group's first control
+    int ueberspringen_ = 0;     // fallback characters still to skip after \u
+    char32_t hoherErsatz_ = 0;  // pending high surrogate of a \u pair
+    bool sternGesehen_ = false; // \* seen as the group's first control
     std::vector<std::int32_t> farben_;
     int rot_ = -1, gruen_ = -1, blau_ = -1;
     // Cache of the format id for the last format written.
@@ -143,7 +230,8 @@ private:
 };
 
 std::uint32_t RtfLeser::FormatId() {
-    if (idGueltig_ && z_.GleichesFormat(letzterZustand_)) return letzteId_;
+    if (idGueltig_ && z_.GleichesFormat(letzterZustand_))
+        return letzteId_;
     Zeichenformat f;
     f.fett = z_.fett;
     f.kursiv = z_.kursiv;
@@ -151,9 +239,10 @@ std::uint32_t RtfLeser::FormatId() {
     f.groesse = z_.groesse;
     if (z_.farbIndex >= 0 && static_cast<std::size_t>(z_.farbIndex) < farben_.size())
         f.farbe = farben_[static_cast<std::size_t>(z_.farbIndex)];
-    const auto [it, neu] =
-        formatIds_.try_emplace(FormatSchluessel(f), static_cast<std::uint32_t>(dok_.formate_.size()));
-    if (neu) dok_.formate_.push_back(f);
+    const auto [it, neu] = formatIds_.try_emplace(FormatSchluessel(f),
+                                                  static_cast<std::uint32_t>(dok_.formate_.size()));
+    if (neu)
+        dok_.formate_.push_back(f);
     letzterZustand_ = z_;
     letzteId_ = it->second;
     idGueltig_ = true;
@@ -167,16 +256,19 @@ void RtfLeser::Ausgeben(char32_t cp) {
 }
 
 void RtfLeser::ErsatzFlushen() {
-    if (hoherErsatz_ == 0) return;
+    if (hoherErsatz_ == 0)
+        return;
     hoherErsatz_ = 0;
     Ausgeben(U'\uFFFD');
 }
 
 void RtfLeser::Zeichen(char32_t cp) {
-    if (z_.ziel != Ziel::Text) return;
+    if (z_.ziel != Ziel::Text)
+        return;
     ErsatzFlushen();
     // Lone CR and LF would look like paragraph breaks in the plain text.
-    if (cp == U'\r' || cp == U'\n' || cp == 0) return;
+    if (cp == U'\r' || cp == U'\n' || cp == 0)
+        return;
     Ausgeben(cp);
 }
 
@@ -185,15 +277,18 @@ void RtfLeser::Lauftext(std::string_view bytes) {
     const std::uint32_t id = FormatId();
     const std::size_t vorher = dok_.text_.size();
     for (const char c : bytes) {
-        if (c == '\r' || c == '\n' || c == '\0') continue;  // raw line ends are not text
+        if (c == '\r' || c == '\n' || c == '\0')
+            continue; // raw line ends are not text
         dok_.text_ += Cp1252ZuUnicode(static_cast<unsigned char>(c));
         dok_.formatIndex_.push_back(id);
     }
-    if (dok_.text_.size() != vorher) dok_.ausrichtungen_.back() = z_.ausrichtung;
+    if (dok_.text_.size() != vorher)
+        dok_.ausrichtungen_.back() = z_.ausrichtung;
 }
 
 void RtfLeser::Absatzende() {
-    if (z_.ziel != Ziel::Text) return;
+    if (z_.ziel != Ziel::Text)
+        return;
     ErsatzFlushen();
     dok_.ausrichtungen_.back() = z_.ausrichtung;
     const std::uint32_t id = FormatId();
@@ -205,7 +300,8 @@ void RtfLeser::Absatzende() {
 
 void RtfLeser::Unicode(int n) {
     ueberspringen_ = z_.uc;
-    if (z_.ziel != Ziel::Text) return;
+    if (z_.ziel != Ziel::Text)
+        return;
     const auto cp = static_cast<char32_t>(n < 0 ? n + 65536 : n) & 0xFFFF;
     if (cp >= 0xD800 && cp <= 0xDBFF) {
         ErsatzFlushen();
@@ -228,70 +324,141 @@ void RtfLeser::Steuerwort(std::string_view name, bool mitParameter, int paramete
     sternGesehen_ = false;
     const Wort w = WortSuchen(name);
     if (nachStern && w != Wort::Bin) {
-        z_.ziel = Ziel::Ueberspringen;  // {\* ...}: ignorable destination
+        z_.ziel = Ziel::Ueberspringen; // {\* ...}: ignorable destination
         return;
     }
     const bool an = !mitParameter || parameter != 0;
     if (z_.ziel == Ziel::Farbtabelle) {
         const int wert = std::clamp(parameter, 0, 255);
-        if (w == Wort::Red) rot_ = wert;
-        else if (w == Wort::Green) gruen_ = wert;
-        else if (w == Wort::Blue) blau_ = wert;
+        if (w == Wort::Red)
+            rot_ = wert;
+        else if (w == Wort::Green)
+            gruen_ = wert;
+        else if (w == Wort::Blue)
+            blau_ = wert;
         return;
     }
-    if (z_.ziel == Ziel::Ueberspringen) return;
+    if (z_.ziel == Ziel::Ueberspringen)
+        return;
     switch (w) {
-    case Wort::Par: Absatzende(); break;
-    case Wort::B: z_.fett = an; break;
-    case Wort::I: z_.kursiv = an; break;
-    case Wort::Ul: z_.unterstrichen = an; break;
-    case Wort::UlNone: z_.unterstrichen = false; break;
-    case Wort::Fs: z_.groesse = mitParameter && parameter > 0 ? std::min(parameter, kMaxGroesse) : 24; break;
-    case Wort::Cf: z_.farbIndex = std::max(parameter, 0); break;
-    case Wort::Qc: z_.ausrichtung = Ausrichtung::Zentriert; break;
-    case Wort::Qr: z_.ausrichtung = Ausrichtung::Rechts; break;
-    case Wort::Ql: z_.ausrichtung = Ausrichtung::Links; break;
-    case Wort::Qj: z_.ausrichtung = Ausrichtung::Blocksatz; break;
-    case Wort::Pard: z_.ausrichtung = Ausrichtung::Links; break;
-    case Wort::Plain: z_.FormatZuruecksetzen(); break;
-    case Wort::U: Unicode(parameter); break;
-    case Wort::Uc: z_.uc = std::clamp(parameter, 0, 16); break;
-    case Wort::Tab: Zeichen(U'\t'); break;
-    case Wort::Emdash: Zeichen(U'\u2014'); break;
-    case Wort::Endash: Zeichen(U'\u2013'); break;
-    case Wort::Lquote: Zeichen(U'\u2018'); break;
-    case Wort::Rquote: Zeichen(U'\u2019'); break;
-    case Wort::Ldblquote: Zeichen(U'\u201C'); break;
-    case Wort::Rdblquote: Zeichen(U'\u201D'); break;
-    case Wort::Bullet: Zeichen(U'\u2022'); break;
-    case Wort::Emspace: Zeichen(U'\u2003'); break;
-    case Wort::Enspace: Zeichen(U'\u2002'); break;
+    case Wort::Par:
+        Absatzende();
+        break;
+    case Wort::B:
+        z_.fett = an;
+        break;
+    case Wort::I:
+        z_.kursiv = an;
+        break;
+    case Wort::Ul:
+        z_.unterstrichen = an;
+        break;
+    case Wort::UlNone:
+        z_.unterstrichen = false;
+        break;
+    case Wort::Fs:
+        z_.groesse = mitParameter && parameter > 0 ? std::min(parameter, kMaxGroesse) : 24;
+        break;
+    case Wort::Cf:
+        z_.farbIndex = std::max(parameter, 0);
+        break;
+    case Wort::Qc:
+        z_.ausrichtung = Ausrichtung::Zentriert;
+        break;
+    case Wort::Qr:
+        z_.ausrichtung = Ausrichtung::Rechts;
+        break;
+    case Wort::Ql:
+        z_.ausrichtung = Ausrichtung::Links;
+        break;
+    case Wort::Qj:
+        z_.ausrichtung = Ausrichtung::Blocksatz;
+        break;
+    case Wort::Pard:
+        z_.ausrichtung = Ausrichtung::Links;
+        break;
+    case Wort::Plain:
+        z_.FormatZuruecksetzen();
+        break;
+    case Wort::U:
+        Unicode(parameter);
+        break;
+    case Wort::Uc:
+        z_.uc = std::clamp(parameter, 0, 16);
+        break;
+    case Wort::Tab:
+        Zeichen(U'\t');
+        break;
+    case Wort::Emdash:
+        Zeichen(U'\u2014');
+        break;
+    case Wort::Endash:
+        Zeichen(U'\u2013');
+        break;
+    case Wort::Lquote:
+        Zeichen(U'\u2018');
+        break;
+    case Wort::Rquote:
+        Zeichen(U'\u2019');
+        break;
+    case Wort::Ldblquote:
+        Zeichen(U'\u201C');
+        break;
+    case Wort::Rdblquote:
+        Zeichen(U'\u201D');
+        break;
+    case Wort::Bullet:
+        Zeichen(U'\u2022');
+        break;
+    case Wort::Emspace:
+        Zeichen(U'\u2003');
+        break;
+    case Wort::Enspace:
+        Zeichen(U'\u2002');
+        break;
     case Wort::Colortbl:
         z_.ziel = Ziel::Farbtabelle;
         farben_.clear();
         rot_ = gruen_ = blau_ = -1;
         idGueltig_ = false;
         break;
-    case Wort::Ziel: z_.ziel = Ziel::Ueberspringen; break;
-    default: break;
+    case Wort::Ziel:
+        z_.ziel = Ziel::Ueberspringen;
+        break;
+    default:
+        break;
     }
 }
 
 void RtfLeser::Steuerzeichen(char c) {
     sternGesehen_ = false;
     switch (c) {
-    case '\\': case '{': case '}': Zeichen(static_cast<char32_t>(c)); break;
-    case '~': Zeichen(U'\u00A0'); break;
-    case '_': Zeichen(U'-'); break;
-    case '\r': case '\n': Absatzende(); break;
-    default: break;  // \- optional hyphen, \: \| and unknown symbols
+    case '\\':
+    case '{':
+    case '}':
+        Zeichen(static_cast<char32_t>(c));
+        break;
+    case '~':
+        Zeichen(U'\u00A0');
+        break;
+    case '_':
+        Zeichen(U'-');
+        break;
+    case '\r':
+    case '\n':
+        Absatzende();
+        break;
+    default:
+        break; // \- optional hyphen, \: \| and unknown symbols
     }
 }
 
 RtfErgebnis RtfLeser::Lesen() {
     const std::size_t n = s_.size();
-    while (i_ < n && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r' || s_[i_] == '\n')) ++i_;
-    if (s_.substr(i_, 5) != "{\\rtf") return Fehler("Kein RTF-Dokument (\"{\\rtf\" fehlt)", i_);
+    while (i_ < n && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r' || s_[i_] == '\n'))
+        ++i_;
+    if (s_.substr(i_, 5) != "{\\rtf")
+        return Fehler("Kein RTF-Dokument (\"{\\rtf\" fehlt)", i_);
 
     while (i_ < n) {
         const char c = s_[i_];
@@ -308,10 +475,12 @@ RtfErgebnis RtfLeser::Lesen() {
             ueberspringen_ = 0;
             sternGesehen_ = false;
             ++i_;
-            if (stapel_.empty()) break;
+            if (stapel_.empty())
+                break;
             z_ = stapel_.back();
             stapel_.pop_back();
-            if (stapel_.empty()) break;  // end of the document group; the rest is ignored
+            if (stapel_.empty())
+                break; // end of the document group; the rest is ignored
             continue;
         }
         if (c == '\r' || c == '\n') {
@@ -338,18 +507,22 @@ RtfErgebnis RtfLeser::Lesen() {
             }
             // A run of plain bytes up to the next brace or backslash.
             std::size_t ende = i_;
-            while (ende < n && !IstSonderzeichen(s_[ende])) ++ende;
-            if (z_.ziel == Ziel::Text) Lauftext(s_.substr(i_ - 1, ende - i_ + 1));
+            while (ende < n && !IstSonderzeichen(s_[ende]))
+                ++ende;
+            if (z_.ziel == Ziel::Text)
+                Lauftext(s_.substr(i_ - 1, ende - i_ + 1));
             i_ = ende;
             continue;
         }
         // Backslash: control word, control symbol or hex escape.
         const std::size_t start = i_;
         ++i_;
-        if (i_ >= n) break;
+        if (i_ >= n)
+            break;
         const char d = s_[i_];
         if (IstBuchstabe(d)) {
-            while (i_ < n && IstBuchstabe(s_[i_])) ++i_;
+            while (i_ < n && IstBuchstabe(s_[i_]))
+                ++i_;
             const std::string_view name = s_.substr(start + 1, i_ - start - 1);
             bool negativ = false;
             bool mitParameter = false;
@@ -363,13 +536,16 @@ RtfErgebnis RtfLeser::Lesen() {
                 wert = std::min<long long>(wert * 10 + (s_[i_] - '0'), kMaxParameter);
                 ++i_;
             }
-            if (i_ < n && s_[i_] == ' ') ++i_;
+            if (i_ < n && s_[i_] == ' ')
+                ++i_;
             const int parameter = static_cast<int>(negativ ? -wert : wert);
             if (name == "bin") {
                 // Binary data: skip it whole, also when it counts as a fallback character.
-                i_ += std::min<std::size_t>(static_cast<std::size_t>(std::max(parameter, 0)), n - i_);
+                i_ +=
+                    std::min<std::size_t>(static_cast<std::size_t>(std::max(parameter, 0)), n - i_);
                 sternGesehen_ = false;
-                if (ueberspringen_ > 0) --ueberspringen_;
+                if (ueberspringen_ > 0)
+                    --ueberspringen_;
                 continue;
             }
             if (ueberspringen_ > 0) {
@@ -382,7 +558,8 @@ RtfErgebnis RtfLeser::Lesen() {
         if (d == '\'') {
             const int hi = i_ + 1 < n ? HexWert(s_[i_ + 1]) : -1;
             const int lo = i_ + 2 < n ? HexWert(s_[i_ + 2]) : -1;
-            if (hi < 0 || lo < 0) return Fehler("Ungültige Zeichenangabe \\'", start);
+            if (hi < 0 || lo < 0)
+                return Fehler("Ungültige Zeichenangabe \\'", start);
             i_ += 3;
             if (ueberspringen_ > 0) {
                 --ueberspringen_;
@@ -413,7 +590,8 @@ RtfErgebnis RtfDokument::Laden(std::string_view rtf) {
     formatIndex_.reserve(rtf.size());
     RtfLeser leser(rtf, *this);
     RtfErgebnis e = leser.Lesen();
-    if (!e) Leeren();
+    if (!e)
+        Leeren();
     return e;
 }
 
@@ -428,15 +606,20 @@ void RtfDokument::Loeschen(std::size_t pos, std::size_t len) {
     const std::size_t n = text_.size();
     std::size_t a = std::min(pos, n);
     std::size_t b = a + std::min(len, n - a);
-    if (a == b) return;
-    if (a > 0 && text_[a] == U'\n' && text_[a - 1] == U'\r') --a;
-    if (b < n && text_[b] == U'\n' && text_[b - 1] == U'\r') ++b;
+    if (a == b)
+        return;
+    if (a > 0 && text_[a] == U'\n' && text_[a - 1] == U'\r')
+        --a;
+    if (b < n && text_[b] == U'\n' && text_[b - 1] == U'\r')
+        ++b;
     std::size_t absatz = 0;
     for (std::size_t k = 0; k + 1 < a; ++k)
-        if (text_[k] == U'\r' && text_[k + 1] == U'\n') ++absatz;
+        if (text_[k] == U'\r' && text_[k + 1] == U'\n')
+            ++absatz;
     std::size_t umbrueche = 0;
     for (std::size_t k = a; k + 1 < b; ++k)
-        if (text_[k] == U'\r' && text_[k + 1] == U'\n') ++umbrueche;
+        if (text_[k] == U'\r' && text_[k + 1] == U'\n')
+            ++umbrueche;
     const auto erster = ausrichtungen_.begin() + static_cast<std::ptrdiff_t>(absatz + 1);
     ausrichtungen_.erase(erster, erster + static_cast<std::ptrdiff_t>(umbrueche));
     text_.erase(a, b - a);
@@ -445,12 +628,14 @@ void RtfDokument::Loeschen(std::size_t pos, std::size_t len) {
 }
 
 Zeichenformat RtfDokument::FormatBei(std::size_t index) const {
-    if (index >= formatIndex_.size()) return Zeichenformat{};
+    if (index >= formatIndex_.size())
+        return Zeichenformat{};
     return formate_[formatIndex_[index]];
 }
 
 bool RtfDokument::FettAn(std::size_t pos) const {
-    if (text_.empty()) return false;
+    if (text_.empty())
+        return false;
     const std::size_t p = std::min(pos, text_.size());
     return FormatBei(p == 0 ? 0 : p - 1).fett;
 }
@@ -464,12 +649,14 @@ std::vector<Absatz> RtfDokument::Absaetze() const {
         if (text_[k] == U'\r' && k + 1 < n && text_[k + 1] == U'\n') {
             ++k;
             const std::size_t nr = out.size();
-            out.push_back(Absatz{nr < ausrichtungen_.size() ? ausrichtungen_[nr] : Ausrichtung::Links, {}});
+            out.push_back(
+                Absatz{nr < ausrichtungen_.size() ? ausrichtungen_[nr] : Ausrichtung::Links, {}});
             continue;
         }
         const Zeichenformat& f = formate_[formatIndex_[k]];
         auto& runs = out.back().abschnitte;
-        if (runs.empty() || !(runs.back().format == f)) runs.push_back(Abschnitt{{}, f});
+        if (runs.empty() || !(runs.back().format == f))
+            runs.push_back(Abschnitt{{}, f});
         runs.back().text += text_[k];
     }
     return out;

@@ -15,8 +15,8 @@ struct Zeichenformat {
     bool fett = false;
     bool kursiv = false;
     bool unterstrichen = false;
-    int groesse = 24;         // font size in half points (\fs)
-    std::int32_t farbe = -1;  // 0xRRGGBB from the colour table, -1 = automatic colour
+    int groesse = 24;        // font size in half points (\fs)
+    std::int32_t farbe = -1; // 0xRRGGBB from the colour table, -1 = automatic colour
 
     bool operator==(const Zeichenformat&) const = default;
 };
@@ -44,20 +44,22 @@ struct RtfErgebnis {
 
 // A rich-text document: characters with formats, paragraphs with alignments.
 // Plain text separates paragraphs by CR LF (two characters); positions are 0-based indices in it.
-// \par, \line, \page and \sect each end a paragraph; text after the document's closing brace is ignored,
-// missing closing braces at the end are tolerated.
+// \par, \line, \page and \sect each end a paragraph; text after the document's closing brace is
+// ignored, missing closing braces at the end are tolerated.
 class RtfDokument {
-public:
+  public:
     // Deepest group nesting accepted by Laden.
     static constexpr std::size_t kMaxTiefe = 256;
 
-    // Replaces the document by the given RTF (Windows-1252 bytes). On failure the document is empty.
+    // Replaces the document by the given RTF (Windows-1252 bytes). On failure the document is
+    // empty.
     RtfErgebnis Laden(std::string_view rtf);
     // Empty document: no characters, one left-aligned paragraph.
     void Leeren();
     // The plain text.
     const std::u32string& Text() const { return text_; }
-    // Deletes `len` characters from `pos` (clamped); a range cutting a CR LF pair takes the whole pair.
+    // Deletes `len` characters from `pos` (clamped); a range cutting a CR LF pair takes the whole
+    // pair.
     void Loeschen(std::size_t pos, std::size_t len);
     // Bold state at insertion point `pos`: bold of the character before it (of the first one at 0).
     bool FettAn(std::size_t pos) const;
@@ -66,12 +68,12 @@ public:
     // The paragraphs with their runs, for display.
     std::vector<Absatz> Absaetze() const;
 
-private:
+  private:
     friend class RtfLeser;
     std::u32string text_;
-    std::vector<std::uint32_t> formatIndex_;  // per character, index into formate_
+    std::vector<std::uint32_t> formatIndex_; // per character, index into formate_
     std::vector<Zeichenformat> formate_;
-    std::vector<Ausrichtung> ausrichtungen_;  // per paragraph; CR LF pairs in text_ + 1
+    std::vector<Ausrichtung> ausrichtungen_; // per paragraph; CR LF pairs in text_ + 1
 };
 
 } // namespace tf

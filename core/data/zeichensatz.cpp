@@ -14,14 +14,17 @@ constexpr std::array<char32_t, 32> kHigh = {
 } // namespace
 
 char32_t Cp1252ZuUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    if (byte >= 0x80 && byte < 0xA0)
+        return kHigh[byte - 0x80];
     return byte;
 }
 
 int UnicodeZuCp1252(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<int>(cp);
     for (int i = 0; i < 32; ++i)
-        if (kHigh[static_cast<std::size_t>(i)] == cp) return 0x80 + i;
+        if (kHigh[static_cast<std::size_t>(i)] == cp)
+            return 0x80 + i;
     return -1;
 }
 
@@ -46,7 +49,8 @@ void Utf8Anhaengen(std::string& out, char32_t cp) {
 std::string Cp1252ZuUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) Utf8Anhaengen(out, Cp1252ZuUnicode(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        Utf8Anhaengen(out, Cp1252ZuUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -71,14 +75,17 @@ char32_t Utf8Lesen(std::string_view s, std::size_t& i, bool* gueltig) {
     bool ok = len > 0 && i + len <= s.size();
     for (std::size_t k = 1; ok && k < len; ++k) {
         const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) ok = false;
-        else cp = (cp << 6) | (c & 0x3F);
+        if ((c & 0xC0) != 0x80)
+            ok = false;
+        else
+            cp = (cp << 6) | (c & 0x3F);
     }
     if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
                (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)))
         ok = false;
     if (!ok) {
-        if (gueltig != nullptr) *gueltig = false;
+        if (gueltig != nullptr)
+            *gueltig = false;
         ++i;
         return U'\uFFFD';
     }
@@ -92,7 +99,8 @@ std::size_t Utf8Fehlerstelle(std::string_view s) {
         const std::size_t anfang = i;
         bool gueltig = true;
         Utf8Lesen(s, i, &gueltig);
-        if (!gueltig) return anfang;
+        if (!gueltig)
+            return anfang;
     }
     return std::string_view::npos;
 }
@@ -101,20 +109,23 @@ std::u32string Utf8ZuU32(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     std::size_t i = 0;
-    while (i < s.size()) out += Utf8Lesen(s, i);
+    while (i < s.size())
+        out += Utf8Lesen(s, i);
     return out;
 }
 
 std::string U32ZuUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t cp : text) Utf8Anhaengen(out, cp);
+    for (char32_t cp : text)
+        Utf8Anhaengen(out, cp);
     return out;
 }
 
 std::string_view OhneRandLeerzeichen(std::string_view text) {
     const auto anfang = text.find_first_not_of(' ');
-    if (anfang == std::string_view::npos) return {};
+    if (anfang == std::string_view::npos)
+        return {};
     const auto ende = text.find_last_not_of(' ');
     return text.substr(anfang, ende - anfang + 1);
 }

@@ -6,14 +6,18 @@
 namespace tf {
 namespace {
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Value of the leading digits; 0 when there are none. Saturates instead of overflowing.
 long long FuehrendeZahl(std::string_view s) {
     long long wert = 0;
     for (char c : s) {
-        if (!IstZiffer(c)) break;
-        if (wert < 100000000000LL) wert = wert * 10 + (c - '0');
+        if (!IstZiffer(c))
+            break;
+        if (wert < 100000000000LL)
+            wert = wert * 10 + (c - '0');
     }
     return wert;
 }
@@ -22,28 +26,72 @@ long long FuehrendeZahl(std::string_view s) {
 
 const std::array<Bibelbuch, 66>& Bibelbuchtabelle() {
     static constexpr std::array<Bibelbuch, 66> kBuecher = {{
-        {"1.Mose", "1mos"},      {"2.Mose", "2mos"},        {"3.Mose", "3mos"},
-        {"4.Mose", "4mos"},      {"5.Mose", "5mos"},        {"Josua", "josu"},
-        {"Richter", "rich"},     {"Rut", "rut"},            {"1.Samuel", "1sam"},
-        {"2.Samuel", "2sam"},    {"1.Könige", "1koe"},      {"2.Könige", "2koe"},
-        {"1.Chronik", "1chr"},   {"2.Chronik", "2chr"},     {"Esra", "esra"},
-        {"Nehemia", "nehe"},     {"Ester", "este"},         {"Hiob", "hiob"},
-        {"Psalm", "psal"},       {"Sprüche", "spru"},       {"Prediger", "pred"},
-        {"Hohelied", "hohe"},    {"Jesaja", "jesa"},        {"Jeremia", "jere"},
-        {"Klagelieder", "klag"}, {"Hesekiel", "hese"},      {"Daniel", "dani"},
-        {"Hosea", "hose"},       {"Joel", "joel"},          {"Amos", "amos"},
-        {"Obadja", "obad"},      {"Jona", "jona"},          {"Micha", "mich"},
-        {"Nahum", "nahu"},       {"Habakuk", "haba"},       {"Zefanja", "zefa"},
-        {"Haggai", "hagg"},      {"Sacharja", "sach"},      {"Maleachi", "male"},
-        {"Matthäus", "matt"},    {"Markus", "mark"},        {"Lukas", "luka"},
-        {"Johannes", "joha"},    {"Apostelgeschichte", "apos"}, {"Römer", "roem"},
-        {"1.Korinther", "1kor"}, {"2.Korinther", "2kor"},   {"Galater", "gala"},
-        {"Epheser", "ephe"},     {"Philipper", "phil"},     {"Kolosser", "kolo"},
-        {"1.Thessalonicher", "1the"}, {"2.Thessalonicher", "2the"}, {"1.Timotheus", "1tim"},
-        {"2.Timotheus", "2tim"}, {"Titus", "titu"},         {"Philemon", "phlm"},
-        {"Hebräer", "hebr"},     {"Jakobus", "jako"},       {"1.Petrus", "1pet"},
-        {"2.Petrus", "2pet"},    {"1.Johannes", "1joh"},    {"2.Johannes", "2joh"},
-        {"3.Johannes", "3joh"},  {"Judas", "juda"},         {"Offenbarung", "offe"},
+        {"1.Mose", "1mos"},
+        {"2.Mose", "2mos"},
+        {"3.Mose", "3mos"},
+        {"4.Mose", "4mos"},
+        {"5.Mose", "5mos"},
+        {"Josua", "josu"},
+        {"Richter", "rich"},
+        {"Rut", "rut"},
+        {"1.Samuel", "1sam"},
+        {"2.Samuel", "2sam"},
+        {"1.Könige", "1koe"},
+        {"2.Könige", "2koe"},
+        {"1.Chronik", "1chr"},
+        {"2.Chronik", "2chr"},
+        {"Esra", "esra"},
+        {"Nehemia", "nehe"},
+        {"Ester", "este"},
+        {"Hiob", "hiob"},
+        {"Psalm", "psal"},
+        {"Sprüche", "spru"},
+        {"Prediger", "pred"},
+        {"Hohelied", "hohe"},
+        {"Jesaja", "jesa"},
+        {"Jeremia", "jere"},
+        {"Klagelieder", "klag"},
+        {"Hesekiel", "hese"},
+        {"Daniel", "dani"},
+        {"Hosea", "hose"},
+        {"Joel", "joel"},
+        {"Amos", "amos"},
+        {"Obadja", "obad"},
+        {"Jona", "jona"},
+        {"Micha", "mich"},
+        {"Nahum", "nahu"},
+        {"Habakuk", "haba"},
+        {"Zefanja", "zefa"},
+        {"Haggai", "hagg"},
+        {"Sacharja", "sach"},
+        {"Maleachi", "male"},
+        {"Matthäus", "matt"},
+        {"Markus", "mark"},
+        {"Lukas", "luka"},
+        {"Johannes", "joha"},
+        {"Apostelgeschichte", "apos"},
+        {"Römer", "roem"},
+        {"1.Korinther", "1kor"},
+        {"2.Korinther", "2kor"},
+        {"Galater", "gala"},
+        {"Epheser", "ephe"},
+        {"Philipper", "phil"},
+        {"Kolosser", "kolo"},
+        {"1.Thessalonicher", "1the"},
+        {"2.Thessalonicher", "2the"},
+        {"1.Timotheus", "1tim"},
+        {"2.Timotheus", "2tim"},
+        {"Titus", "titu"},
+        {"Philemon", "phlm"},
+        {"Hebräer", "hebr"},
+        {"Jakobus", "jako"},
+        {"1.Petrus", "1pet"},
+        {"2.Petrus", "2pet"},
+        {"1.Johannes", "1joh"},
+        {"2.Johannes", "2joh"},
+        {"3.Johannes", "3joh"},
+        {"Judas", "juda"},
+        {"Offenbarung", "offe"},
     }};
     return kBuecher;
 }
@@ -76,21 +124,25 @@ std::array<bool, BibeluebersetzungenAnzahl> GewaehlteUebersetzungen(const Einste
 
 bool UebersetzungVerlinkt(int i, const std::array<bool, BibeluebersetzungenAnzahl>& gewaehlt,
                           bool losungszeile) {
-    if (i < 0 || i >= BibeluebersetzungenAnzahl) return false;
+    if (i < 0 || i >= BibeluebersetzungenAnzahl)
+        return false;
     const auto& u = Bibeluebersetzungen()[static_cast<std::size_t>(i)];
-    if (u.Beschreibung.empty() || !gewaehlt[static_cast<std::size_t>(i)]) return false;
+    if (u.Beschreibung.empty() || !gewaehlt[static_cast<std::size_t>(i)])
+        return false;
     return !(losungszeile && u.Kuerzel == "LB");
 }
 
 std::string BibelHtmlDateiErmitteln(std::string_view bibStelle) {
     std::string text(bibStelle);
     for (char& c : text)
-        if (c == '(' || c == ')') c = ' ';
+        if (c == '(' || c == ')')
+            c = ' ';
 
     std::string_view code;
     std::string_view rest = text;
     for (const Bibelbuch& buch : Bibelbuchtabelle()) {
-        if (buch.Name.size() > text.size()) continue;
+        if (buch.Name.size() > text.size())
+            continue;
         if (std::string_view(text).substr(0, buch.Name.size()) == buch.Name) {
             code = buch.Code;
             rest = OhneRandLeerzeichen(std::string_view(text).substr(buch.Name.size()));
@@ -99,7 +151,8 @@ std::string BibelHtmlDateiErmitteln(std::string_view bibStelle) {
     }
 
     std::string_view kapitelText = rest;
-    while (!kapitelText.empty() && kapitelText.front() == ' ') kapitelText.remove_prefix(1);
+    while (!kapitelText.empty() && kapitelText.front() == ' ')
+        kapitelText.remove_prefix(1);
     const long long kapitel = FuehrendeZahl(kapitelText);
 
     long long vers = 0;
@@ -122,18 +175,22 @@ void BibellinksAnhaengen(std::string& out, const Einstellung& e, std::string_vie
     bool irgendeine = false;
     for (int i = 0; i < BibeluebersetzungenAnzahl; ++i)
         irgendeine = irgendeine || UebersetzungVerlinkt(i, gewaehlt, losungszeile);
-    if (!irgendeine) return;
+    if (!irgendeine)
+        return;
 
     std::string quelle;
     for (char c : OhneRandLeerzeichen(e.BibQuelle))
-        if (c != ' ') quelle += c;
-    if (!quelle.empty() && quelle.back() != '/') quelle += '/';
+        if (c != ' ')
+            quelle += c;
+    if (!quelle.empty() && quelle.back() != '/')
+        quelle += '/';
     const std::string datei = BibelHtmlDateiErmitteln(bibStelle);
     const std::string_view ziel = BibelZiel(e.BibFenster);
 
     using namespace zeilen;
     for (int i = 0; i < BibeluebersetzungenAnzahl; ++i) {
-        if (!UebersetzungVerlinkt(i, gewaehlt, losungszeile)) continue;
+        if (!UebersetzungVerlinkt(i, gewaehlt, losungszeile))
+            continue;
         const auto& u = Bibeluebersetzungen()[static_cast<std::size_t>(i)];
         Zeile(out, 0, "<a href=\"", Getippt{quelle}, u.Ordner, "/", datei, "\" target=\"", ziel,
               "\" title=\"Zum Bibeltext in dieser &Uuml;bersetzung\">", Kodiert{u.Linktext},

@@ -17,10 +17,10 @@ struct Bibelbuch {
 const std::array<Bibelbuch, 66>& Bibelbuchtabelle();
 
 struct Bibeluebersetzung {
-    std::string_view Kuerzel;       // caption of its check box, e.g. "UE"
-    std::string_view Ordner;        // folder of its pages
-    std::string_view Linktext;      // UTF-8
-    std::string_view Beschreibung;  // tooltip; empty = not offered
+    std::string_view Kuerzel;      // caption of its check box, e.g. "UE"
+    std::string_view Ordner;       // folder of its pages
+    std::string_view Linktext;     // UTF-8
+    std::string_view Beschreibung; // tooltip; empty = not offered
 };
 
 inline constexpr int BibeluebersetzungenAnzahl = 10;

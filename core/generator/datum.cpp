@@ -37,18 +37,24 @@ void ZweiStellen(std::string& out, int wert) {
 
 } // namespace
 
-bool IstSchaltjahr(int jahr) { return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0; }
+bool IstSchaltjahr(int jahr) {
+    return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
+}
 
-int TageImJahr(int jahr) { return IstSchaltjahr(jahr) ? 366 : 365; }
+int TageImJahr(int jahr) {
+    return IstSchaltjahr(jahr) ? 366 : 365;
+}
 
 int TageImMonat(int jahr, int monat) {
-    static constexpr std::array<int, 12> kTage = {31, 28, 31, 30, 31, 30,
-                                                  31, 31, 30, 31, 30, 31};
-    if (monat < 1 || monat > 12) return 0;
+    static constexpr std::array<int, 12> kTage = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (monat < 1 || monat > 12)
+        return 0;
     return monat == 2 && IstSchaltjahr(jahr) ? 29 : kTage[static_cast<std::size_t>(monat - 1)];
 }
 
-Datum DatumZumTag(int jahr, int n) { return DatumAusTagen(TageSeitEpoche(jahr, 1, 1) + n - 1); }
+Datum DatumZumTag(int jahr, int n) {
+    return DatumAusTagen(TageSeitEpoche(jahr, 1, 1) + n - 1);
+}
 
 int Wochentag(const Datum& d) {
     // 1970-01-01 was a Thursday (5 in Sunday-first counting).
@@ -60,7 +66,8 @@ int Wochentag(const Datum& d) {
 std::string_view WochentagName(int wochentag) {
     static constexpr std::array<std::string_view, 7> kNamen = {
         "Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
-    if (wochentag < 1 || wochentag > 7) return {};
+    if (wochentag < 1 || wochentag > 7)
+        return {};
     return kNamen[static_cast<std::size_t>(wochentag - 1)];
 }
 
@@ -68,7 +75,8 @@ std::string_view MonatName(int monat) {
     static constexpr std::array<std::string_view, 12> kNamen = {
         "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    if (monat < 1 || monat > 12) return {};
+    if (monat < 1 || monat > 12)
+        return {};
     return kNamen[static_cast<std::size_t>(monat - 1)];
 }
 

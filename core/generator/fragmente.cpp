@@ -10,20 +10,18 @@ namespace {
 
 // Entities of the characters 161..255, in code order.
 constexpr std::array<std::string_view, 95> kEntitaeten = {
-    "&iexcl;",  "&cent;",   "&pound;",  "&curren;", "&yen;",    "&brvbar;", "&sect;",
-    "&uml;",    "&copy;",   "&ordf;",   "&laquo;",  "&not;",    "&shy;",    "&reg;",
-    "&macr;",   "&deg;",    "&plusmn;", "&sup2;",   "&sup3;",   "&acute;",  "&micro;",
-    "&para;",   "&middot;", "&cedil;",  "&sup1;",   "&ordm;",   "&raquo;",  "&frac14;",
-    "&frac12;", "&frac34;", "&iquest;", "&Agrave;", "&Aacute;", "&Acirc;",  "&Atilde;",
-    "&Auml;",   "&Aring;",  "&AElig;",  "&Ccedil;", "&Egrave;", "&Eacute;", "&Ecirc;",
-    "&Euml;",   "&Igrave;", "&Iacute;", "&Icirc;",  "&Iuml;",   "&ETH;",    "&Ntilde;",
-    "&Ograve;", "&Oacute;", "&Ocirc;",  "&Otilde;", "&Ouml;",   "&times;",  "&Oslash;",
-    "&Ugrave;", "&Uacute;", "&Ucirc;",  "&Uuml;",   "&Yacute;", "&THORN;",  "&szlig;",
-    "&agrave;", "&aacute;", "&acirc;",  "&atilde;", "&auml;",   "&aring;",  "&aelig;",
-    "&ccedil;", "&egrave;", "&eacute;", "&ecirc;",  "&euml;",   "&igrave;", "&iacute;",
-    "&icirc;",  "&iuml;",   "&eth;",    "&ntilde;", "&ograve;", "&oacute;", "&ocirc;",
-    "&otilde;", "&ouml;",   "&divide;", "&oslash;", "&ugrave;", "&uacute;", "&ucirc;",
-    "&uuml;",   "&yacute;", "&thorn;",  "&yuml;"};
+    "&iexcl;",  "&cent;",   "&pound;",  "&curren;", "&yen;",    "&brvbar;", "&sect;",   "&uml;",
+    "&copy;",   "&ordf;",   "&laquo;",  "&not;",    "&shy;",    "&reg;",    "&macr;",   "&deg;",
+    "&plusmn;", "&sup2;",   "&sup3;",   "&acute;",  "&micro;",  "&para;",   "&middot;", "&cedil;",
+    "&sup1;",   "&ordm;",   "&raquo;",  "&frac14;", "&frac12;", "&frac34;", "&iquest;", "&Agrave;",
+    "&Aacute;", "&Acirc;",  "&Atilde;", "&Auml;",   "&Aring;",  "&AElig;",  "&Ccedil;", "&Egrave;",
+    "&Eacute;", "&Ecirc;",  "&Euml;",   "&Igrave;", "&Iacute;", "&Icirc;",  "&Iuml;",   "&ETH;",
+    "&Ntilde;", "&Ograve;", "&Oacute;", "&Ocirc;",  "&Otilde;", "&Ouml;",   "&times;",  "&Oslash;",
+    "&Ugrave;", "&Uacute;", "&Ucirc;",  "&Uuml;",   "&Yacute;", "&THORN;",  "&szlig;",  "&agrave;",
+    "&aacute;", "&acirc;",  "&atilde;", "&auml;",   "&aring;",  "&aelig;",  "&ccedil;", "&egrave;",
+    "&eacute;", "&ecirc;",  "&euml;",   "&igrave;", "&iacute;", "&icirc;",  "&iuml;",   "&eth;",
+    "&ntilde;", "&ograve;", "&oacute;", "&ocirc;",  "&otilde;", "&ouml;",   "&divide;", "&oslash;",
+    "&ugrave;", "&uacute;", "&ucirc;",  "&uuml;",   "&yacute;", "&thorn;",  "&yuml;"};
 
 void NumerischAnhaengen(std::string& out, char32_t cp) {
     out += "&#";
@@ -34,7 +32,8 @@ void NumerischAnhaengen(std::string& out, char32_t cp) {
 void JsEinheitAnhaengen(std::string& out, unsigned einheit) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\u";
-    for (int s = 12; s >= 0; s -= 4) out += kHex[(einheit >> s) & 0xF];
+    for (int s = 12; s >= 0; s -= 4)
+        out += kHex[(einheit >> s) & 0xF];
 }
 
 } // namespace
@@ -53,7 +52,8 @@ const std::array<Zeichenersatz, 98>& Zeichentabelle() {
 }
 
 std::string_view ZeichenEntitaet(char32_t zeichen) {
-    if (zeichen < 161 || zeichen > 255) return {};
+    if (zeichen < 161 || zeichen > 255)
+        return {};
     return kEntitaeten[zeichen - 161];
 }
 
@@ -64,10 +64,17 @@ void HtmlKodierenAnhaengen(std::string& out, std::string_view utf8) {
         if (static_cast<unsigned char>(c) < 0x80) {
             ++i;
             switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
             }
             continue;
         }
@@ -93,8 +100,10 @@ void Cp1252Anhaengen(std::string& out, std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const char32_t cp = Utf8Lesen(utf8, i);
-        if (const int byte = UnicodeZuCp1252(cp); byte >= 0) out += static_cast<char>(byte);
-        else NumerischAnhaengen(out, cp);
+        if (const int byte = UnicodeZuCp1252(cp); byte >= 0)
+            out += static_cast<char>(byte);
+        else
+            NumerischAnhaengen(out, cp);
     }
 }
 
@@ -114,14 +123,20 @@ void JsCp1252Anhaengen(std::string& out, std::string_view utf8) {
     }
 }
 
-std::string_view Farbtext(int index) { return Webfarbtabelle(index).Hex; }
+std::string_view Farbtext(int index) {
+    return Webfarbtabelle(index).Hex;
+}
 
 std::string_view Schriftliste(const Einstellung& e) {
     switch (e.Schriftfamilie) {
-    case 1: return "Times New Roman,Georgia,Times";
-    case 2: return "Courier New,Courier,Monaco";
-    case 3: return "Verdana,Arial,Helvetica,sans-serif";
-    default: return "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
+    case 1:
+        return "Times New Roman,Georgia,Times";
+    case 2:
+        return "Courier New,Courier,Monaco";
+    case 3:
+        return "Verdana,Arial,Helvetica,sans-serif";
+    default:
+        return "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
     }
 }
 
@@ -148,7 +163,8 @@ namespace {
 std::string TagespfadMit(void (*anhaengen)(std::string&, std::string_view),
                          std::string_view pfadangabe, std::string_view jahr) {
     std::string out;
-    if (pfadangabe.empty()) return out;
+    if (pfadangabe.empty())
+        return out;
     anhaengen(out, pfadangabe);
     out.append(jahr);
     out += '/';
@@ -167,29 +183,28 @@ std::string TagespfadSkript(std::string_view pfadangabe, std::string_view jahr) 
 
 std::string Rollbalkenstil(const Einstellung& e) {
     const std::pair<std::int16_t, std::string_view> eintraege[] = {
-        {e.SbGrund, "scrollbar-base-color:"},
-        {e.SbPfeil, "scrollbar-arrow-color:"},
-        {e.SbFace, "scrollbar-face-color:"},
-        {e.SbHintergrund, "scrollbar-track-color:"},
-        {e.Sb3DLinie3, "scrollbar-shadow-color:"},
-        {e.Sb3DLinie4, "scrollbar-darkshadow-color:"},
-        {e.Sb3DLinie2, "scrollbar-highlight-color:"},
-        {e.Sb3DLinie1, "scrollbar-3dlight-color:"},
+        {e.SbGrund, "scrollbar-base-color:"},         {e.SbPfeil, "scrollbar-arrow-color:"},
+        {e.SbFace, "scrollbar-face-color:"},          {e.SbHintergrund, "scrollbar-track-color:"},
+        {e.Sb3DLinie3, "scrollbar-shadow-color:"},    {e.Sb3DLinie4, "scrollbar-darkshadow-color:"},
+        {e.Sb3DLinie2, "scrollbar-highlight-color:"}, {e.Sb3DLinie1, "scrollbar-3dlight-color:"},
     };
     std::string regel;
     for (const auto& [index, eigenschaft] : eintraege) {
-        if (index <= 0) continue;
+        if (index <= 0)
+            continue;
         regel += eigenschaft;
         regel += '"';
         regel += Farbtext(index);
         regel += "\";";
     }
-    if (regel.empty()) return regel;
+    if (regel.empty())
+        return regel;
     return "body{" + regel + "}";
 }
 
 void StilblockAnhaengen(std::string& out, std::string_view rollbalkenstil) {
-    if (rollbalkenstil.empty()) return;
+    if (rollbalkenstil.empty())
+        return;
     out += "\r\n<style type=\"text/css\"><!--\r\n";
     out += rollbalkenstil;
     out += "\r\n--></style>\r\n\r\n";
@@ -215,9 +230,12 @@ std::string BodyTag(const Einstellung& e) {
 
 Ausrichtungstexte Ausrichtungshuelle(int wert) {
     switch (wert) {
-    case 1: return {"<div align=\"center\">", "</div>"};
-    case 2: return {"<div align=\"right\">", "</div>"};
-    default: return {};
+    case 1:
+        return {"<div align=\"center\">", "</div>"};
+    case 2:
+        return {"<div align=\"right\">", "</div>"};
+    default:
+        return {};
     }
 }
 
@@ -228,8 +246,8 @@ std::string_view StartseiteZiel(int fenster) {
 }
 
 std::string_view BibelZiel(int fenster) {
-    static constexpr std::array<std::string_view, 5> kNamen = {"_top", "_parent", "_self",
-                                                               "_blank", "FrameBibel"};
+    static constexpr std::array<std::string_view, 5> kNamen = {"_top", "_parent", "_self", "_blank",
+                                                               "FrameBibel"};
     return fenster >= 0 && fenster < 5 ? kNamen[static_cast<std::size_t>(fenster)] : "_self";
 }
 

@@ -34,7 +34,9 @@ void Cp1252Anhaengen(std::string& out, std::string_view utf8);
 void JsCp1252Anhaengen(std::string& out, std::string_view utf8);
 
 // A check box field counts as on only with the value 1.
-constexpr bool Ein(std::int16_t wert) { return wert == 1; }
+constexpr bool Ein(std::int16_t wert) {
+    return wert == 1;
+}
 
 // "#RRGGBB" of a colour index; empty for 0 or an index outside the table.
 std::string_view Farbtext(int index);

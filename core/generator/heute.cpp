@@ -14,17 +14,22 @@ std::string HeuteSeiteErstellen(std::string_view pfadangabe) {
     Zeile(out, 0, "");
     Zeile(out, 0, "<head>");
     Zeile(out, 0, "<meta name=\"robots\" content=\"index\">");
-    Zeile(out, 0, "<meta name=\"keywords\" content=\"Losung, Tageslosung, Herrnhuter-Losung, Herrnhut, Bibel\">");
+    Zeile(out, 0,
+          "<meta name=\"keywords\" content=\"Losung, Tageslosung, Herrnhuter-Losung, Herrnhut, "
+          "Bibel\">");
     Zeile(out, 0, kContentType);
-    Zeile(out, 0, "<meta name=\"description\" content=\"Automatische Weiterleitung zur aktuellen "
-                  "Tageslosung der Herrnhuter Br&uuml;dergemeine\">");
+    Zeile(out, 0,
+          "<meta name=\"description\" content=\"Automatische Weiterleitung zur aktuellen "
+          "Tageslosung der Herrnhuter Br&uuml;dergemeine\">");
     Zeile(out, 0, kAutor);
     Zeile(out, 0, "<title>Herrnhuter Losung</title>");
     Zeile(out, 0, "");
     Zeile(out, 0, "<script language=\"JavaScript\">");
     Zeile(out, 0, "<!--");
     Zeile(out, 0, "{");
-    Zeile(out, 0, "var datei = \"\", d = new Date(), dm = d.getMonth() + 1, dj = d.getYear(), dt = d.getDate();");
+    Zeile(out, 0,
+          "var datei = \"\", d = new Date(), dm = d.getMonth() + 1, dj = d.getYear(), dt = "
+          "d.getDate();");
     Zeile(out, 0, "if(dm<10) {dm=\"0\"+String(dm)};");
     Zeile(out, 0, "if(dt<10) {dt=\"0\"+String(dt)}; ");
     Zeile(out, 0, "datei=String(dj);");
@@ -49,9 +54,11 @@ std::string HeuteSeiteErstellen(std::string_view pfadangabe) {
 }
 
 std::optional<std::string> FramesetSkriptErstellen(const Einstellung& e) {
-    if (e.FramesetNachladen == 0) return std::nullopt;
+    if (e.FramesetNachladen == 0)
+        return std::nullopt;
     const std::string_view frameset = OhneRandLeerzeichen(e.Frameset);
-    if (frameset.empty()) return std::nullopt;
+    if (frameset.empty())
+        return std::nullopt;
     std::string out = "//<--!\r\nif (top.location == self.location) top.location.href = \"";
     JsCp1252Anhaengen(out, frameset);
     out += "\";\r\n//-->\r\n";

@@ -63,17 +63,22 @@ void KopfAnhaengen(std::string& out, const Seitenfragmente& f, const Art& art) {
     Zeile(out, 1, "<head>");
     Zeile(out, 2, "<meta name=\"robots\" content=\"index\">");
     if (!art.Beispiel)
-        Zeile(out, 2, "<meta name=\"keywords\" content=\"Losung, Herrnhuter-Losung, Tageslosung, "
-                      "Losungskalender\">");
+        Zeile(out, 2,
+              "<meta name=\"keywords\" content=\"Losung, Herrnhuter-Losung, Tageslosung, "
+              "Losungskalender\">");
     Zeile(out, 2, kContentType);
     Zeile(out, 2, "<title>Losungskalender ", art.Jahr, "</title>");
     if (art.Beispiel) {
-        Zeile(out, 2, "<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den "
-                      "Herrnhuter Losungen ", art.Jahr, "\">");
+        Zeile(out, 2,
+              "<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den "
+              "Herrnhuter Losungen ",
+              art.Jahr, "\">");
     } else {
         Zeile(out, 2, kAutor);
-        Zeile(out, 2, "<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den "
-                      "Herrnhuter Losungen ", art.Jahr, "\" > ");
+        Zeile(out, 2,
+              "<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den "
+              "Herrnhuter Losungen ",
+              art.Jahr, "\" > ");
     }
     StilblockAnhaengen(out, f.Rollbalkenstil);
     Zeile(out, 1, "</head>");
@@ -100,7 +105,8 @@ void TitelzeilenAnhaengen(std::string& out, const Seitenfragmente& f, const Art&
         Zeile(out, 4, "<td bgcolor=\"", f.Titel1Farbe, "\"><font face=\"", f.Schriftliste, "\"",
               f.GroesseNormal, " color=\"", f.TitelSchriftfarbe,
               "\"><b>Herrnhuter Losungen&nbsp;&nbsp;</b> (weitere <a href=\"",
-              art.Beispiel ? "#3" : "#info", "\" title=\"Zu den Informationen\">Infos</a> s.u.)</font></td>");
+              art.Beispiel ? "#3" : "#info",
+              "\" title=\"Zu den Informationen\">Infos</a> s.u.)</font></td>");
         Zeile(out, 3, "</tr>");
     }
     if (Ein(e.KalZeile2)) {
@@ -127,7 +133,8 @@ void KalenderzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     Zeile(out, 4, art.Beispiel ? "<td width=\"16\"></td>" : "<td width=\"16\">&nbsp;</td>");
     if (art.Beispiel)
         Zeile(out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseNormal, "><b>Kalender ",
-              art.Jahr, "</b>&nbsp;&nbsp;&nbsp;zur Losung von <a href=\"#top\" title=\"Zur "
+              art.Jahr,
+              "</b>&nbsp;&nbsp;&nbsp;zur Losung von <a href=\"#top\" title=\"Zur "
               "Tageslosung von heute\">heute</a></font></td>");
     else
         Zeile(out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseNormal, "><b>Kalender ",
@@ -137,12 +144,13 @@ void KalenderzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
 
     Zeile(out, 3, "<tr>");
     Zeile(out, 4, "<td width=\"16\"></td>");
-    Zeile(out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseKlein,
-          "><a href=\"#1\">[Januar]</a> <a href=\"#2\">[Februar]</a> <a href=\"#3\">[M&auml;rz]</a> "
-          "<a href=\"#4\">[April]</a> <a href=\"#5\">[Mai]</a> <a href=\"#6\">[Juni]</a> "
-          "<a href=\"#7\">[Juli]</a> <a href=\"#8\">[August]</a> <a href=\"#9\">[September]</a> "
-          "<a href=\"#10\">[Oktober]</a> <a href=\"#11\">[November]</a> "
-          "<a href=\"#12\">[Dezember]</a><br>&nbsp;<a name=\"1\"></a></font></td>");
+    Zeile(
+        out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseKlein,
+        "><a href=\"#1\">[Januar]</a> <a href=\"#2\">[Februar]</a> <a href=\"#3\">[M&auml;rz]</a> "
+        "<a href=\"#4\">[April]</a> <a href=\"#5\">[Mai]</a> <a href=\"#6\">[Juni]</a> "
+        "<a href=\"#7\">[Juli]</a> <a href=\"#8\">[August]</a> <a href=\"#9\">[September]</a> "
+        "<a href=\"#10\">[Oktober]</a> <a href=\"#11\">[November]</a> "
+        "<a href=\"#12\">[Dezember]</a><br>&nbsp;<a name=\"1\"></a></font></td>");
     Zeile(out, 3, "</tr>");
 }
 
@@ -152,7 +160,8 @@ void MonatAnhaengen(std::string& out, const Seitenfragmente& f, const Art& art, 
     Zeile(out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseKlein, ">");
 
     int tage = kMonatstage[static_cast<std::size_t>(m - 1)];
-    if (m == 2 && art.Tage > 365 && !art.Beispiel) tage = 29;
+    if (m == 2 && art.Tage > 365 && !art.Beispiel)
+        tage = 29;
     const char mm[2] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
     for (int d = 1; d <= tage; ++d) {
         const char dd[2] = {static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10)};
@@ -268,14 +277,14 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     Zeile(out, 3, "</tr>");
 }
 
-std::string KalenderZusammensetzen(const Seitenfragmente& f, const Art& art,
-                                   const Adressen& adr) {
+std::string KalenderZusammensetzen(const Seitenfragmente& f, const Art& art, const Adressen& adr) {
     std::string out;
     out.reserve(40000 + 366 * f.Tagespfad.size());
     KopfAnhaengen(out, f, art);
     TitelzeilenAnhaengen(out, f, art);
     KalenderzeileAnhaengen(out, f, art);
-    for (int m = 1; m <= art.Monate; ++m) MonatAnhaengen(out, f, art, m);
+    for (int m = 1; m <= art.Monate; ++m)
+        MonatAnhaengen(out, f, art, m);
     if (art.Beispiel) {
         Zeile(out, 3, "<tr>");
         Zeile(out, 4, "<td width=\"16\">&nbsp;</td>");

@@ -16,8 +16,7 @@ std::string KalenderSeiteErstellen(const Seitenfragmente& f, std::string_view ja
 // Composes the calendar of a year and writes it to `pfadDatei` (the year folder's
 // "kalender.html") through SeiteSchreiben. True when the file was written.
 bool hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
-                               const std::filesystem::path& pfadDatei,
-                               std::string_view pfadangabe);
+                               const std::filesystem::path& pfadDatei, std::string_view pfadangabe);
 
 // The shortened sample calendar of the preview: year 2002, January and February only, every
 // link inside the page.

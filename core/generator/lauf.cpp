@@ -16,7 +16,9 @@
 namespace tf {
 namespace {
 
-bool LeerOderBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool LeerOderBlank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
 
 int JahrAlsZahl(std::string_view jahr) {
     int j = 0;
@@ -26,11 +28,13 @@ int JahrAlsZahl(std::string_view jahr) {
 
 bool DateiLesen(const fs::path& pfad, std::string& inhalt) {
     std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-    if (!datei) return false;
+    if (!datei)
+        return false;
     inhalt.clear();
     char puffer[65536];
     std::size_t n = 0;
-    while ((n = std::fread(puffer, 1, sizeof puffer, datei)) > 0) inhalt.append(puffer, n);
+    while ((n = std::fread(puffer, 1, sizeof puffer, datei)) > 0)
+        inhalt.append(puffer, n);
     const bool ok = !std::ferror(datei);
     std::fclose(datei);
     return ok;
@@ -42,8 +46,10 @@ struct Dateibilanz {
     fs::path Erste;
 
     void Vermerken(bool ok, const fs::path& pfad) {
-        if (ok) return;
-        if (Fehler == 0) Erste = pfad;
+        if (ok)
+            return;
+        if (Fehler == 0)
+            Erste = pfad;
         ++Fehler;
     }
     void Schreiben(const fs::path& pfad, std::string_view inhalt) {
@@ -111,9 +117,11 @@ struct Seitenpuffer {
 Tagesausgang HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
                                       const Tagesangaben& a, const fs::path& pfad,
                                       Seitenpuffer& puffer, Dateibilanz& bilanz) {
-    if (rtf.Text().size() <= 19) return Tagesausgang::OhneText;
+    if (rtf.Text().size() <= 19)
+        return Tagesausgang::OhneText;
     const std::optional<Tagestext> text = TagestextAufteilen(rtf);
-    if (!text) return Tagesausgang::Unteilbar;
+    if (!text)
+        return Tagesausgang::Unteilbar;
     TagesseiteErstellen(puffer.Seite, f, a, *text);
     bilanz.Schreiben(pfad / a.HtmlDateiName, puffer.Seite);
     const fs::path druckpfad = pfad / ("d" + a.HtmlDateiName);
@@ -173,7 +181,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
                                       const Fortschritt& fortschritt) {
     const std::string jahrText(jahr);
     std::string daten;
-    if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten)) return Datendateifehler(jahr);
+    if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten))
+        return Datendateifehler(jahr);
 
     Erstellungsergebnis r;
     Dateibilanz bilanz;
@@ -186,7 +195,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     RtfDokument rtf;
     Seitenpuffer puffer;
     for (int n = 1; n <= tage; ++n) {
-        if (fortschritt) fortschritt(n, kFortschrittMaximum);
+        if (fortschritt)
+            fortschritt(n, kFortschrittMaximum);
         if (!xLosungErmittelnAusPuffer(daten, n, jahrText, rtf)) {
             Erstellungsergebnis fehler = Datendateifehler(jahr);
             fehler.Jahrgangsordner = jg;
@@ -197,9 +207,14 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
         }
         const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
         switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz)) {
-        case Tagesausgang::OhneText: r.TageOhneText.push_back(n); break;
-        case Tagesausgang::Unteilbar: r.TageUnteilbar.push_back(n); break;
-        case Tagesausgang::Geschrieben: break;
+        case Tagesausgang::OhneText:
+            r.TageOhneText.push_back(n);
+            break;
+        case Tagesausgang::Unteilbar:
+            r.TageUnteilbar.push_back(n);
+            break;
+        case Tagesausgang::Geschrieben:
+            break;
         }
     }
 
@@ -240,7 +255,8 @@ Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
         return r;
     }
     const bool vermerken = auftrag.Stand && auftrag.Zeit;
-    if (vermerken) auftrag.Stand->LaufVermerken(JahrAlsZahl(auftrag.Jahr), *auftrag.Zeit);
+    if (vermerken)
+        auftrag.Stand->LaufVermerken(JahrAlsZahl(auftrag.Jahr), *auftrag.Zeit);
     Erstellungsergebnis r =
         JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage, fortschritt);
     r.VorgabeVermerkt = vermerken;

@@ -70,7 +70,7 @@ struct Erstellungsergebnis {
     std::string Meldung; // German, lines separated by CR LF
     Eingabefeld Fokus = Eingabefeld::Keins;
     int Einstellungsgruppe = 0;
-    std::vector<int> TageOhneText; // days reported as "kein Losungstext vorhanden!"
+    std::vector<int> TageOhneText;  // days reported as "kein Losungstext vorhanden!"
     std::vector<int> TageUnteilbar; // days whose text lacks a line break (skipped silently)
     int FehlgeschlageneDateien = 0;
     std::filesystem::path ErsteFehlerhafteDatei;

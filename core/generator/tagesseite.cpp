@@ -16,9 +16,10 @@ void KopfAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangabe
     Zeile(out, 0, "<head>");
     Zeile(out, 1, kContentType);
     Zeile(out, 1, kAutor);
-    Zeile(out, 1, "<meta name=\"keywords\" content=\"Losung, Tageslosung, Herrnhut, Bibel, Bibeltext\">");
-    Zeile(out, 1, "<meta name=\"description\" content=\"Losung und Lehrtext vom ", a.DatumstitelKurz,
-          " der Br&uuml;dergemeine Herrnhut\">");
+    Zeile(out, 1,
+          "<meta name=\"keywords\" content=\"Losung, Tageslosung, Herrnhut, Bibel, Bibeltext\">");
+    Zeile(out, 1, "<meta name=\"description\" content=\"Losung und Lehrtext vom ",
+          a.DatumstitelKurz, " der Br&uuml;dergemeine Herrnhut\">");
     Zeile(out, 1, "<title>Losung vom ", a.DatumstitelKurz, "</title>");
     Zeile(out, 0, "");
     if (Ein(e.Druckformat)) {
@@ -44,15 +45,17 @@ void KopfAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangabe
 
 void KalenderzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesangaben& a) {
     TitelzeileAnfang(out, f.Titel1Farbe, true);
-    Zeile(out, 2, "<td><a href=\"", f.Tagespfad, "kalender.html\" target=\"_self\" title=\"Zum Kalender ",
-          a.Jahr, "\"><img src=\"", f.PfeilOben,
-          "\" width=\"14\" height=\"10\" border=\"0\"></a><font face=\"", f.Schriftliste, "\"",
-          f.GroesseNormal, " color=\"", f.TitelSchriftfarbe, "\">&nbsp;Zum Kalender</font></td>");
+    Zeile(out, 2, "<td><a href=\"", f.Tagespfad,
+          "kalender.html\" target=\"_self\" title=\"Zum Kalender ", a.Jahr, "\"><img src=\"",
+          f.PfeilOben, "\" width=\"14\" height=\"10\" border=\"0\"></a><font face=\"",
+          f.Schriftliste, "\"", f.GroesseNormal, " color=\"", f.TitelSchriftfarbe,
+          "\">&nbsp;Zum Kalender</font></td>");
     if (Ein(f.Stil->Druckformat)) {
         Zeile(out, 2, "<td>");
         Zeile(out, 2, "<div align=\"right\">");
-        Zeile(out, 2, "<a  href=\"javascript:druckformat()\" title=\"Texte im Druckformat anzeigen\">"
-                      "<img src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>");
+        Zeile(out, 2,
+              "<a  href=\"javascript:druckformat()\" title=\"Texte im Druckformat anzeigen\">"
+              "<img src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>");
         Zeile(out, 2, "</td>");
     } else {
         Zeile(out, 1, "<td>&nbsp;</td>");
@@ -77,7 +80,8 @@ void TagzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesan
         Zeile(out, 2, "<div align=\"right\">");
         Zeile(out, 2, "<font", f.GroesseNormal, " face=\"", f.Schriftliste, "\" color=\"",
               f.TitelSchriftfarbe, "\">Tag vor&nbsp;&nbsp;</font><a href=\"", f.Tagespfad,
-              a.HtmlTagVor, "\" target=\"_self\" title=\"Zur Losung vom n&auml;chsten Tag\"><img src=\"",
+              a.HtmlTagVor,
+              "\" target=\"_self\" title=\"Zur Losung vom n&auml;chsten Tag\"><img src=\"",
               f.PfeilVor, "\" width=\"10\" height=\"10\" border=\"0\"></a></div>");
         Zeile(out, 2, "</td>");
     } else {
@@ -88,7 +92,8 @@ void TagzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesan
 }
 
 void LeerzeileAnhaengen(std::string& out, std::int16_t schalter) {
-    if (!Ein(schalter)) return;
+    if (!Ein(schalter))
+        return;
     Zeile(out, 0, "<tr><td>&nbsp;</td></tr>");
     Zeile(out, 0, "");
 }
@@ -106,7 +111,8 @@ void VersAnhaengen(std::string& out, const Seitenfragmente& f, std::string_view 
 
 void BibelzeileAnhaengen(std::string& out, const Seitenfragmente& f, std::string_view stelle,
                          bool losungszeile) {
-    if (!Ein(f.Stil->BibLink)) return;
+    if (!Ein(f.Stil->BibLink))
+        return;
     BibelzeileAnfang(out, f);
     BibellinksAnhaengen(out, *f.Stil, stelle, losungszeile);
     BibelzeileEnde(out, f);
@@ -132,8 +138,8 @@ void FusszeileAnhaengen(std::string& out, const Seitenfragmente& f, const Tagesa
               "\" target=\"_self\" title=\"Zur Losung vom n&auml;chsten Tag\">vor</a>");
     if (Ein(e.StartseiteLink)) {
         Zeile(out, 1, kTrenner, "zur <a href=\"", Getippt{OhneRandLeerzeichen(e.Startseite)},
-              "\" target=\"",
-              StartseiteZiel(e.StartseiteFenster), "\" title=\"Zur Startseite\">Startseite</a>");
+              "\" target=\"", StartseiteZiel(e.StartseiteFenster),
+              "\" title=\"Zur Startseite\">Startseite</a>");
     }
     Zeile(out, 1, "</font>", f.Link.Zu, "</td>");
     Zeile(out, 0, "</tr>");
@@ -150,13 +156,15 @@ void TagesseiteErstellen(std::string& out, const Seitenfragmente& f, const Tages
     out.clear();
     out.reserve(4096);
     KopfAnhaengen(out, f, a);
-    if (Ein(e.ZeileKalender)) KalenderzeileAnhaengen(out, f, a);
-    if (Ein(e.ZeileTagZurueck)) TagzeileAnhaengen(out, f, a);
+    if (Ein(e.ZeileKalender))
+        KalenderzeileAnhaengen(out, f, a);
+    if (Ein(e.ZeileTagZurueck))
+        TagzeileAnhaengen(out, f, a);
 
     Zeile(out, 0, "<tr>");
-    Zeile(out, 1, "<td>", f.Text.Auf, "<font face=\"", f.Schriftliste, "\" color=\"", f.Schriftfarbe,
-          "\"", f.GroesseNormal, ">Losung und Lehrtext f&uuml;r ", Kodiert{a.DatumstitelLang},
-          "</font>", f.Text.Zu, "</td>");
+    Zeile(out, 1, "<td>", f.Text.Auf, "<font face=\"", f.Schriftliste, "\" color=\"",
+          f.Schriftfarbe, "\"", f.GroesseNormal, ">Losung und Lehrtext f&uuml;r ",
+          Kodiert{a.DatumstitelLang}, "</font>", f.Text.Zu, "</td>");
     Zeile(out, 0, "</tr>");
     Zeile(out, 0, "");
 

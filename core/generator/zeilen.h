@@ -22,9 +22,15 @@ struct Zahl {
     long long wert;
 };
 
-inline void Teil(std::string& out, std::string_view s) { out.append(s); }
-inline void Teil(std::string& out, Kodiert k) { HtmlKodierenAnhaengen(out, k.utf8); }
-inline void Teil(std::string& out, Getippt g) { Cp1252Anhaengen(out, g.utf8); }
+inline void Teil(std::string& out, std::string_view s) {
+    out.append(s);
+}
+inline void Teil(std::string& out, Kodiert k) {
+    HtmlKodierenAnhaengen(out, k.utf8);
+}
+inline void Teil(std::string& out, Getippt g) {
+    Cp1252Anhaengen(out, g.utf8);
+}
 inline void Teil(std::string& out, Zahl z) {
     char puffer[24];
     const auto r = std::to_chars(puffer, puffer + sizeof puffer, z.wert);
@@ -32,8 +38,7 @@ inline void Teil(std::string& out, Zahl z) {
 }
 
 // Appends the parts as one line: `tabs` TAB characters, the parts, CR LF.
-template <class... T>
-void Zeile(std::string& out, int tabs, const T&... teile) {
+template <class... T> void Zeile(std::string& out, int tabs, const T&... teile) {
     out.append(static_cast<std::size_t>(tabs), '\t');
     (Teil(out, teile), ...);
     out.append(CRLF);

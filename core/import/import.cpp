@@ -18,19 +18,24 @@ struct Datum {
     bool operator==(const Datum&) const = default;
 };
 
-bool Schaltjahr(int j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
+bool Schaltjahr(int j) {
+    return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0;
+}
 
 int TageImMonat(int j, int m) {
     static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && Schaltjahr(j) ? 29 : kTage[m - 1];
 }
 
-int TageImJahr(int j) { return Schaltjahr(j) ? 366 : 365; }
+int TageImJahr(int j) {
+    return Schaltjahr(j) ? 366 : 365;
+}
 
 // 1-based day of the year.
 int Jahrestag(const Datum& d) {
     int n = d.Tag;
-    for (int m = 1; m < d.Monat; ++m) n += TageImMonat(d.Jahr, m);
+    for (int m = 1; m < d.Monat; ++m)
+        n += TageImMonat(d.Jahr, m);
     return n;
 }
 
@@ -54,10 +59,12 @@ std::string DatumText(const Datum& d) {
 }
 
 bool Ziffern(std::string_view s, std::size_t von, std::size_t anzahl, int& wert) {
-    if (von + anzahl > s.size()) return false;
+    if (von + anzahl > s.size())
+        return false;
     wert = 0;
     for (std::size_t i = von; i < von + anzahl; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
+        if (s[i] < '0' || s[i] > '9')
+            return false;
         wert = wert * 10 + (s[i] - '0');
     }
     return true;
@@ -65,8 +72,10 @@ bool Ziffern(std::string_view s, std::size_t von, std::size_t anzahl, int& wert)
 
 // Only digits and the characters of a time of day may follow the date.
 bool NurUhrzeit(std::string_view rest) {
-    if (rest.empty()) return true;
-    if (rest[0] != 'T' && rest[0] != ' ') return false;
+    if (rest.empty())
+        return true;
+    if (rest[0] != 'T' && rest[0] != ' ')
+        return false;
     for (char c : rest.substr(1))
         if (!((c >= '0' && c <= '9') || c == ':' || c == '.' || c == '+' || c == '-' || c == 'Z'))
             return false;
@@ -86,9 +95,10 @@ std::optional<Datum> DatumLesen(std::string_view roh) {
     } else {
         const std::size_t p1 = s.find('.');
         const std::size_t p2 = p1 == std::string_view::npos ? p1 : s.find('.', p1 + 1);
-        if (p2 == std::string_view::npos || p1 < 1 || p1 > 2 || p2 - p1 - 1 < 1 || p2 - p1 - 1 > 2 ||
-            !Ziffern(s, 0, p1, d.Tag) || !Ziffern(s, p1 + 1, p2 - p1 - 1, d.Monat) ||
-            !Ziffern(s, p2 + 1, 4, d.Jahr) || !NurUhrzeit(s.substr(p2 + 5)))
+        if (p2 == std::string_view::npos || p1 < 1 || p1 > 2 || p2 - p1 - 1 < 1 ||
+            p2 - p1 - 1 > 2 || !Ziffern(s, 0, p1, d.Tag) ||
+            !Ziffern(s, p1 + 1, p2 - p1 - 1, d.Monat) || !Ziffern(s, p2 + 1, 4, d.Jahr) ||
+            !NurUhrzeit(s.substr(p2 + 5)))
             return std::nullopt;
     }
     if (d.Jahr < 1583 || d.Monat < 1 || d.Monat > 12 || d.Tag < 1 ||
@@ -100,28 +110,34 @@ std::optional<Datum> DatumLesen(std::string_view roh) {
 // Cleans one verse field, or names what is wrong with it.
 std::optional<std::string> VersFeld(const std::optional<std::string>& roh, const char* name,
                                     ImportVers& vers) {
-    if (!roh) return std::string(name) + " fehlt.";
+    if (!roh)
+        return std::string(name) + " fehlt.";
     vers = ImportVersZerlegen(ImportFeldBereinigen(*roh));
-    if (vers.Vers.empty() || vers.Vers == " ") return std::string(name) + " ist leer.";
+    if (vers.Vers.empty() || vers.Vers == " ")
+        return std::string(name) + " ist leer.";
     return std::nullopt;
 }
 
 std::optional<std::string> StellenFeld(const std::optional<std::string>& roh, const char* name,
                                        std::string& stelle) {
-    if (!roh) return std::string(name) + " fehlt.";
+    if (!roh)
+        return std::string(name) + " fehlt.";
     stelle = BibelstelleNormalisieren(ImportFeldBereinigen(*roh));
-    if (stelle.empty()) return std::string(name) + " ist leer.";
+    if (stelle.empty())
+        return std::string(name) + " ist leer.";
     return std::nullopt;
 }
 
 // The day text of one row, or a message naming its first missing part.
 std::optional<std::string> TagestextBilden(const RohTag& r, Tagestext& t) {
     ImportVers losung, lehrtext;
-    if (auto f = VersFeld(r.Losungstext, "Der Losungstext", losung)) return f;
-    if (auto f = StellenFeld(r.Losungsvers, "Die Bibelstelle der Losung (Losungsvers)",
-                             t.LosungStelle))
+    if (auto f = VersFeld(r.Losungstext, "Der Losungstext", losung))
         return f;
-    if (auto f = VersFeld(r.Lehrtext, "Der Lehrtext", lehrtext)) return f;
+    if (auto f =
+            StellenFeld(r.Losungsvers, "Die Bibelstelle der Losung (Losungsvers)", t.LosungStelle))
+        return f;
+    if (auto f = VersFeld(r.Lehrtext, "Der Lehrtext", lehrtext))
+        return f;
     if (auto f = StellenFeld(r.Lehrtextvers, "Die Bibelstelle des Lehrtextes (Lehrtextvers)",
                              t.LehrtextStelle))
         return f;
@@ -134,7 +150,8 @@ std::optional<std::string> TagestextBilden(const RohTag& r, Tagestext& t) {
 
 bool KommtSpaeterVor(const std::vector<RohTag>& tage, std::size_t ab, const Datum& d) {
     for (std::size_t k = ab; k < tage.size(); ++k)
-        if (tage[k].Datum && DatumLesen(*tage[k].Datum) == d) return true;
+        if (tage[k].Datum && DatumLesen(*tage[k].Datum) == d)
+            return true;
     return false;
 }
 
@@ -156,7 +173,8 @@ std::string GroesseMeldung() {
 }
 
 ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
-    if (tage.empty()) return Abgelehnt("Die Datei enthält keine Tage.");
+    if (tage.empty())
+        return Abgelehnt("Die Datei enthält keine Tage.");
     ImportGelesen g;
     int jahr = 0;
     for (std::size_t i = 0; i < tage.size(); ++i) {
@@ -165,9 +183,10 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
             return Abgelehnt(Zeilenmeldung(r.Zeile, "Das Datum fehlt."));
         const std::optional<Datum> d = DatumLesen(*r.Datum);
         if (!d)
-            return Abgelehnt(Zeilenmeldung(
-                r.Zeile, "Das Datum „" + ImportFeldBereinigen(*r.Datum) + "“ ist ungültig."));
-        if (i == 0) jahr = d->Jahr;
+            return Abgelehnt(Zeilenmeldung(r.Zeile, "Das Datum „" + ImportFeldBereinigen(*r.Datum) +
+                                                        "“ ist ungültig."));
+        if (i == 0)
+            jahr = d->Jahr;
         const std::string tag = DatumText(*d);
         if (d->Jahr != jahr)
             return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " gehört nicht zum Jahrgang " +
@@ -181,9 +200,10 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
             if (KommtSpaeterVor(tage, i + 1, erwartet))
                 return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag +
                                                             " steht nicht in der Reihenfolge "
-                                                            "(erwartet wird der " + soll + ")."));
-            return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + soll + " fehlt (die Zeile enthält den " +
-                                                        tag + ")."));
+                                                            "(erwartet wird der " +
+                                                            soll + ")."));
+            return Abgelehnt(Zeilenmeldung(
+                r.Zeile, "Der " + soll + " fehlt (die Zeile enthält den " + tag + ")."));
         }
         Tagestext t;
         if (auto fehler = TagestextBilden(r, t))
@@ -211,12 +231,15 @@ bool EnthaeltOhneGross(std::string_view s, std::string_view wort) {
         bool gleich = true;
         for (std::size_t k = 0; k < wort.size() && gleich; ++k) {
             char a = s[i + k];
-            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+            if (a >= 'A' && a <= 'Z')
+                a = static_cast<char>(a - 'A' + 'a');
             char b = wort[k];
-            if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+            if (b >= 'A' && b <= 'Z')
+                b = static_cast<char>(b - 'A' + 'a');
             gleich = a == b;
         }
-        if (gleich) return true;
+        if (gleich)
+            return true;
     }
     return false;
 }
@@ -224,20 +247,24 @@ bool EnthaeltOhneGross(std::string_view s, std::string_view wort) {
 } // namespace
 
 ImportFormat ImportFormatErkennen(std::string_view bytes) {
-    if (BeginntMit(bytes, "PK\x03\x04") || BeginntMit(bytes, "PK\x05\x06")) return ImportFormat::Zip;
+    if (BeginntMit(bytes, "PK\x03\x04") || BeginntMit(bytes, "PK\x05\x06"))
+        return ImportFormat::Zip;
     std::string_view s = bytes;
     std::string breit;
     if (BeginntMit(s, "\xFF\xFE") || BeginntMit(s, "\xFE\xFF")) {
         // Look at the first characters of UTF-16 text through their low bytes.
         const std::size_t versatz = BeginntMit(s, "\xFF\xFE") ? 2 : 3;
-        for (std::size_t i = versatz; i < s.size() && breit.size() < 4096; i += 2) breit += s[i];
+        for (std::size_t i = versatz; i < s.size() && breit.size() < 4096; i += 2)
+            breit += s[i];
         s = breit;
     } else if (BeginntMit(s, "\xEF\xBB\xBF")) {
         s.remove_prefix(3);
     }
     const std::size_t erstes = s.find_first_not_of(" \t\r\n");
-    if (erstes == std::string_view::npos) return ImportFormat::Unbekannt;
-    if (s[erstes] == '<') return ImportFormat::Xml;
+    if (erstes == std::string_view::npos)
+        return ImportFormat::Unbekannt;
+    if (s[erstes] == '<')
+        return ImportFormat::Xml;
     const std::string_view kopf = s.substr(0, s.find('\n'));
     if (EnthaeltOhneGross(kopf, "datum") && kopf.find_first_of("\t;,") != std::string_view::npos)
         return ImportFormat::Csv;
@@ -245,13 +272,19 @@ ImportFormat ImportFormatErkennen(std::string_view bytes) {
 }
 
 ImportGelesen ImportBytesLesen(std::string_view bytes) {
-    if (bytes.empty()) return Abgelehnt("Die Datei ist leer.");
-    if (bytes.size() > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    if (bytes.empty())
+        return Abgelehnt("Die Datei ist leer.");
+    if (bytes.size() > kImportHoechstgroesse)
+        return Abgelehnt(importdetail::GroesseMeldung());
     switch (ImportFormatErkennen(bytes)) {
-    case ImportFormat::Xml: return ImportXmlLesen(bytes);
-    case ImportFormat::Csv: return ImportCsvLesen(bytes);
-    case ImportFormat::Zip: return ImportZipLesen(bytes);
-    case ImportFormat::Unbekannt: break;
+    case ImportFormat::Xml:
+        return ImportXmlLesen(bytes);
+    case ImportFormat::Csv:
+        return ImportCsvLesen(bytes);
+    case ImportFormat::Zip:
+        return ImportZipLesen(bytes);
+    case ImportFormat::Unbekannt:
+        break;
     }
     return Abgelehnt("Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen "
                      "als XML, als CSV oder als ZIP-Archiv mit einer dieser Dateien.");

@@ -14,9 +14,12 @@ using importdetail::RohTag;
 using importdetail::Zeilenmeldung;
 
 Entschluesselt NachUtf8(std::string_view bytes) {
-    if (auto utf16 = Utf16MitBomLesen(bytes)) return {std::move(*utf16), {}};
-    if (BeginntMit(bytes, "\xEF\xBB\xBF")) return Utf8Verlangen(bytes.substr(3));
-    if (Utf8Fehlerstelle(bytes) == std::string_view::npos) return {std::string(bytes), {}};
+    if (auto utf16 = Utf16MitBomLesen(bytes))
+        return {std::move(*utf16), {}};
+    if (BeginntMit(bytes, "\xEF\xBB\xBF"))
+        return Utf8Verlangen(bytes.substr(3));
+    if (Utf8Fehlerstelle(bytes) == std::string_view::npos)
+        return {std::string(bytes), {}};
     return {Iso885915ZuUtf8(bytes), {}};
 }
 
@@ -55,7 +58,8 @@ Saetze SaetzeLesen(std::string_view t, char trenner) {
                         }
                         continue;
                     }
-                    if (t[i] == '\n') ++zeile;
+                    if (t[i] == '\n')
+                        ++zeile;
                     feld += t[i++];
                 }
                 if (!zu) {
@@ -63,7 +67,8 @@ Saetze SaetzeLesen(std::string_view t, char trenner) {
                                                      "geschlossen.");
                     return s;
                 }
-                while (i < t.size() && t[i] == ' ') ++i;
+                while (i < t.size() && t[i] == ' ')
+                    ++i;
                 if (i < t.size() && t[i] != trenner && t[i] != '\r' && t[i] != '\n') {
                     s.Fehler = Zeilenmeldung(zeile, "Nach dem schließenden Anführungszeichen "
                                                     "eines Feldes folgt kein Trennzeichen.");
@@ -79,23 +84,29 @@ Saetze SaetzeLesen(std::string_view t, char trenner) {
                 continue;
             }
             satzende = true;
-            if (i < t.size() && t[i] == '\r') ++i;
-            if (i < t.size() && t[i] == '\n') ++i;
+            if (i < t.size() && t[i] == '\r')
+                ++i;
+            if (i < t.size() && t[i] == '\n')
+                ++i;
             ++zeile;
         }
-        const bool leer = satz.Felder.size() == 1 &&
-                          satz.Felder[0].find_first_not_of(" \t") == std::string::npos;
-        if (!leer) s.Liste.push_back(std::move(satz));
+        const bool leer =
+            satz.Felder.size() == 1 && satz.Felder[0].find_first_not_of(" \t") == std::string::npos;
+        if (!leer)
+            s.Liste.push_back(std::move(satz));
     }
     return s;
 }
 
 std::string Getrimmt(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '"')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '"'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '"'))
+        s.remove_suffix(1);
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -106,16 +117,20 @@ constexpr std::array<const char*, kSpalten> kSpaltennamen = {"Datum", "Losungste
 } // namespace
 
 ImportGelesen ImportCsvLesen(std::string_view bytes) {
-    if (bytes.size() > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    if (bytes.size() > kImportHoechstgroesse)
+        return Abgelehnt(importdetail::GroesseMeldung());
     const Entschluesselt e = NachUtf8(bytes);
-    if (!e.Fehler.empty()) return Abgelehnt(e.Fehler);
+    if (!e.Fehler.empty())
+        return Abgelehnt(e.Fehler);
     const std::string_view kopfzeile = std::string_view(e.Text).substr(0, e.Text.find('\n'));
     const char trenner = kopfzeile.find('\t') != std::string_view::npos  ? '\t'
                          : kopfzeile.find(';') != std::string_view::npos ? ';'
-                                                                          : ',';
+                                                                         : ',';
     const Saetze s = SaetzeLesen(e.Text, trenner);
-    if (!s.Fehler.empty()) return Abgelehnt(s.Fehler);
-    if (s.Liste.empty()) return Abgelehnt("Die Datei enthält keine Tage.");
+    if (!s.Fehler.empty())
+        return Abgelehnt(s.Fehler);
+    if (s.Liste.empty())
+        return Abgelehnt("Die Datei enthält keine Tage.");
 
     std::array<int, kSpalten> index;
     index.fill(-1);
@@ -123,19 +138,22 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
     for (std::size_t k = 0; k < kopf.Felder.size(); ++k) {
         const std::string name = Getrimmt(kopf.Felder[k]);
         for (int sp = 0; sp < kSpalten; ++sp)
-            if (index[sp] < 0 && name == Getrimmt(kSpaltennamen[sp])) index[sp] = static_cast<int>(k);
+            if (index[sp] < 0 && name == Getrimmt(kSpaltennamen[sp]))
+                index[sp] = static_cast<int>(k);
     }
     for (int sp = 0; sp < kSpalten; ++sp)
         if (index[sp] < 0)
-            return Abgelehnt(Zeilenmeldung(kopf.Zeile, std::string("Der Kopfzeile fehlt die Spalte „") +
-                                                           kSpaltennamen[sp] + "“."));
+            return Abgelehnt(
+                Zeilenmeldung(kopf.Zeile, std::string("Der Kopfzeile fehlt die Spalte „") +
+                                              kSpaltennamen[sp] + "“."));
 
     std::vector<RohTag> tage;
     for (std::size_t n = 1; n < s.Liste.size(); ++n) {
         const Satz& satz = s.Liste[n];
         const auto feld = [&](Spalte sp) -> std::optional<std::string> {
             const auto k = static_cast<std::size_t>(index[sp]);
-            if (k >= satz.Felder.size()) return std::nullopt;
+            if (k >= satz.Felder.size())
+                return std::nullopt;
             return satz.Felder[k];
         };
         RohTag t;

@@ -18,7 +18,9 @@ ImportErgebnis Abgelehnt(std::string meldung) {
     return e;
 }
 
-std::string Genannt(const fs::path& p) { return "„" + p.string() + "“"; }
+std::string Genannt(const fs::path& p) {
+    return "„" + p.string() + "“";
+}
 
 } // namespace
 
@@ -26,11 +28,15 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
                                    const ImportFortschritt& fortschritt) {
     std::error_code ec;
     const fs::file_status status = fs::status(quelle, ec);
-    if (ec || !fs::exists(status)) return Abgelehnt("Die Datei " + Genannt(quelle) + " wurde nicht gefunden.");
-    if (!fs::is_regular_file(status)) return Abgelehnt(Genannt(quelle) + " ist keine Datei.");
+    if (ec || !fs::exists(status))
+        return Abgelehnt("Die Datei " + Genannt(quelle) + " wurde nicht gefunden.");
+    if (!fs::is_regular_file(status))
+        return Abgelehnt(Genannt(quelle) + " ist keine Datei.");
     const std::uintmax_t groesse = fs::file_size(quelle, ec);
-    if (ec) return Abgelehnt("Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.");
-    if (groesse > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    if (ec)
+        return Abgelehnt("Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.");
+    if (groesse > kImportHoechstgroesse)
+        return Abgelehnt(importdetail::GroesseMeldung());
 
     std::string bytes(static_cast<std::size_t>(groesse), '\0');
     std::ifstream in(quelle, std::ios::binary);
@@ -40,7 +46,8 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
     in.close();
 
     const ImportGelesen gelesen = ImportBytesLesen(bytes);
-    if (!gelesen) return Abgelehnt(gelesen.Meldung);
+    if (!gelesen)
+        return Abgelehnt(gelesen.Meldung);
     const ImportJahrgang& j = gelesen.Jahrgang;
     if (!fs::is_directory(systemordner, ec))
         return Abgelehnt("Der Systemordner " + Genannt(systemordner) + " fehlt.");
@@ -50,14 +57,16 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
     datensaetze.reserve(j.Tage.size());
     for (const Tagestext& t : j.Tage) {
         datensaetze.push_back(TagesdatensatzErzeugen(t));
-        if (fortschritt) fortschritt(static_cast<int>(datensaetze.size()), gesamt);
+        if (fortschritt)
+            fortschritt(static_cast<int>(datensaetze.size()), gesamt);
     }
     ImportErgebnis e;
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
     std::string fehler;
     if (!DatendateiSchreiben(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze), &fehler))
-        return Abgelehnt(fehler.empty() ? "Die Datei " + Genannt(e.Datei) + " kann nicht geschrieben werden."
-                                        : fehler);
+        return Abgelehnt(fehler.empty()
+                             ? "Die Datei " + Genannt(e.Datei) + " kann nicht geschrieben werden."
+                             : fehler);
     e.Ok = true;
     e.Jahr = j.Jahr;
     e.Tage = gesamt;

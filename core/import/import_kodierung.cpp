@@ -14,22 +14,41 @@ std::string Iso885915ZuUtf8(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(ch);
         char32_t c = Cp1252ZuUnicode(b);
         switch (b) {
-        case 0xA4: c = 0x20AC; break; // €
-        case 0xA6: c = 0x0160; break; // Š
-        case 0xA8: c = 0x0161; break; // š
-        case 0xB4: c = 0x017D; break; // Ž
-        case 0xB8: c = 0x017E; break; // ž
-        case 0xBC: c = 0x0152; break; // Œ
-        case 0xBD: c = 0x0153; break; // œ
-        case 0xBE: c = 0x0178; break; // Ÿ
-        default: break;
+        case 0xA4:
+            c = 0x20AC;
+            break; // €
+        case 0xA6:
+            c = 0x0160;
+            break; // Š
+        case 0xA8:
+            c = 0x0161;
+            break; // š
+        case 0xB4:
+            c = 0x017D;
+            break; // Ž
+        case 0xB8:
+            c = 0x017E;
+            break; // ž
+        case 0xBC:
+            c = 0x0152;
+            break; // Œ
+        case 0xBD:
+            c = 0x0153;
+            break; // œ
+        case 0xBE:
+            c = 0x0178;
+            break; // Ÿ
+        default:
+            break;
         }
         Utf8Anhaengen(out, c);
     }
     return out;
 }
 
-std::string Latin1ZuUtf8(std::string_view bytes) { return Cp1252ZuUtf8(bytes); }
+std::string Latin1ZuUtf8(std::string_view bytes) {
+    return Cp1252ZuUtf8(bytes);
+}
 
 std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian) {
     std::string out;
@@ -56,7 +75,8 @@ std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian) {
         }
         Utf8Anhaengen(out, c);
     }
-    if (i < bytes.size()) Utf8Anhaengen(out, 0xFFFD);
+    if (i < bytes.size())
+        Utf8Anhaengen(out, 0xFFFD);
     return out;
 }
 
@@ -65,7 +85,8 @@ bool BeginntMit(std::string_view text, std::string_view anfang) {
 }
 
 std::optional<std::string> Utf16MitBomLesen(std::string_view bytes) {
-    if (!BeginntMit(bytes, "\xFF\xFE") && !BeginntMit(bytes, "\xFE\xFF")) return std::nullopt;
+    if (!BeginntMit(bytes, "\xFF\xFE") && !BeginntMit(bytes, "\xFE\xFF"))
+        return std::nullopt;
     return Utf16ZuUtf8(bytes.substr(2), bytes[0] == '\xFE');
 }
 
@@ -75,16 +96,17 @@ Entschluesselt Utf8Verlangen(std::string_view bytes) {
     if (fehler == std::string_view::npos)
         e.Text = std::string(bytes);
     else
-        e.Fehler = importdetail::Zeilenmeldung(
-            Zeilenzaehler(bytes).Zeile(fehler),
-            "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
+        e.Fehler =
+            importdetail::Zeilenmeldung(Zeilenzaehler(bytes).Zeile(fehler),
+                                        "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
     return e;
 }
 
 Zeilenzaehler::Zeilenzaehler(std::string_view text) {
     anfaenge_.push_back(0);
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') anfaenge_.push_back(i + 1);
+        if (text[i] == '\n')
+            anfaenge_.push_back(i + 1);
 }
 
 int Zeilenzaehler::Zeile(std::size_t offset) const {

@@ -35,11 +35,11 @@ Entschluesselt Utf8Verlangen(std::string_view bytes);
 
 // 1-based line numbers of byte offsets in a text whose lines end with LF.
 class Zeilenzaehler {
-public:
+  public:
     explicit Zeilenzaehler(std::string_view text);
     int Zeile(std::size_t offset) const;
 
-private:
+  private:
     std::vector<std::size_t> anfaenge_;
 };
 

@@ -65,11 +65,14 @@ bool IstBuch(std::string_view name) {
 
 std::string_view Variante(std::string_view name) {
     for (const auto& [von, nach] : kVarianten)
-        if (von == name) return nach;
+        if (von == name)
+            return nach;
     return name;
 }
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -78,22 +81,26 @@ std::string ImportFeldBereinigen(std::string_view utf8) {
     out.reserve(utf8.size());
     bool blank = true; // drops leading blanks
     for (char32_t c : Utf8ZuU32(utf8)) {
-        if (c == U'#' || c == 0xFEFF) continue;
+        if (c == U'#' || c == 0xFEFF)
+            continue;
         if (c == U' ' || IstLeerraum(c)) {
-            if (!blank) out += ' ';
+            if (!blank)
+                out += ' ';
             blank = true;
             continue;
         }
         Utf8Anhaengen(out, c);
         blank = false;
     }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 
 ImportVers ImportVersZerlegen(std::string_view text) {
     ImportVers v;
-    const std::size_t zu = text.size() > 1 && text[0] == '/' ? text.find('/', 1) : std::string::npos;
+    const std::size_t zu =
+        text.size() > 1 && text[0] == '/' ? text.find('/', 1) : std::string::npos;
     if (zu == std::string::npos) {
         v.Vers = std::string(text);
         return v;
@@ -101,12 +108,14 @@ ImportVers ImportVersZerlegen(std::string_view text) {
     const std::string_view roh = text.substr(1, zu - 1);
     const std::string_view einleitung = OhneRandLeerzeichen(roh);
     const std::string_view rest = OhneRandLeerzeichen(text.substr(zu + 1));
-    const bool abstand = (!roh.empty() && roh.back() == ' ') ||
-                         (zu + 1 < text.size() && text[zu + 1] == ' ');
-    const std::string nachher = abstand && !rest.empty() ? " " + std::string(rest) : std::string(rest);
+    const bool abstand =
+        (!roh.empty() && roh.back() == ' ') || (zu + 1 < text.size() && text[zu + 1] == ' ');
+    const std::string nachher =
+        abstand && !rest.empty() ? " " + std::string(rest) : std::string(rest);
 
     std::string zeile = std::string(einleitung) + nachher;
-    if (einleitung.empty() && !zeile.empty() && zeile.front() == ' ') zeile.erase(0, 1);
+    if (einleitung.empty() && !zeile.empty() && zeile.front() == ' ')
+        zeile.erase(0, 1);
 
     // The reader cuts a non-bold line after its first colon; an introduction without one, or
     // one so short that its second character already lies in the verse, reads back as verse.
@@ -126,8 +135,10 @@ std::string BibelstelleNormalisieren(std::string_view text) {
     std::string nummer;
     if (!text.empty() && text[0] >= '1' && text[0] <= '5') {
         std::size_t k = 1;
-        if (k < text.size() && text[k] == '.') ++k;
-        while (k < text.size() && text[k] == ' ') ++k;
+        if (k < text.size() && text[k] == '.')
+            ++k;
+        while (k < text.size() && text[k] == ' ')
+            ++k;
         if (k < text.size() && !IstZiffer(text[k]) && k > 1) {
             nummer = std::string(1, text[0]) + ".";
             i = k;
@@ -141,9 +152,11 @@ std::string BibelstelleNormalisieren(std::string_view text) {
             break;
         }
     const std::string_view name = OhneRandLeerzeichen(text.substr(i, ende - i));
-    if (name.empty()) return std::string(text);
+    if (name.empty())
+        return std::string(text);
     const std::string buch = nummer + std::string(Variante(name));
-    if (!IstBuch(buch)) return std::string(text);
+    if (!IstBuch(buch))
+        return std::string(text);
     return buch + std::string(text.substr(ende));
 }
 

@@ -16,28 +16,35 @@ using importdetail::Zeilenmeldung;
 std::string Klein(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
 // The encoding named in the XML declaration, lower case; empty without one.
 std::string DeklarierteKodierung(std::string_view bytes) {
-    if (!BeginntMit(bytes, "<?xml")) return {};
+    if (!BeginntMit(bytes, "<?xml"))
+        return {};
     const std::string_view dekl = bytes.substr(0, bytes.find("?>"));
     const std::size_t p = dekl.find("encoding");
-    if (p == std::string_view::npos) return {};
+    if (p == std::string_view::npos)
+        return {};
     std::size_t q = dekl.find_first_of("\"'", p);
-    if (q == std::string_view::npos) return {};
+    if (q == std::string_view::npos)
+        return {};
     const std::size_t ende = dekl.find(dekl[q], q + 1);
-    if (ende == std::string_view::npos) return {};
+    if (ende == std::string_view::npos)
+        return {};
     return Klein(dekl.substr(q + 1, ende - q - 1));
 }
 
 Entschluesselt NachUtf8(std::string_view bytes) {
-    if (auto utf16 = Utf16MitBomLesen(bytes)) return {std::move(*utf16), {}};
+    if (auto utf16 = Utf16MitBomLesen(bytes))
+        return {std::move(*utf16), {}};
     Entschluesselt e;
     const bool bom = BeginntMit(bytes, "\xEF\xBB\xBF");
-    if (bom) bytes.remove_prefix(3);
+    if (bom)
+        bytes.remove_prefix(3);
     const std::string kodierung = bom ? "utf-8" : DeklarierteKodierung(bytes);
     if (kodierung == "iso-8859-1" || kodierung == "iso_8859-1" || kodierung == "latin1" ||
         kodierung == "windows-1252" || kodierung == "cp1252" || kodierung == "us-ascii") {
@@ -59,20 +66,32 @@ Entschluesselt NachUtf8(std::string_view bytes) {
 
 const char* Fehlerbeschreibung(pugi::xml_parse_status s) {
     switch (s) {
-    case pugi::status_out_of_memory: return "zu wenig Speicher";
-    case pugi::status_unrecognized_tag: return "unbekanntes Element";
-    case pugi::status_bad_pi: return "fehlerhafte Verarbeitungsanweisung";
-    case pugi::status_bad_comment: return "fehlerhafter Kommentar";
-    case pugi::status_bad_cdata: return "fehlerhafter CDATA-Abschnitt";
-    case pugi::status_bad_doctype: return "fehlerhafte Dokumenttyp-Angabe";
-    case pugi::status_bad_pcdata: return "fehlerhafter Text";
-    case pugi::status_bad_start_element: return "fehlerhaftes Anfangs-Tag";
-    case pugi::status_bad_attribute: return "fehlerhaftes Attribut";
-    case pugi::status_bad_end_element: return "fehlerhaftes End-Tag";
+    case pugi::status_out_of_memory:
+        return "zu wenig Speicher";
+    case pugi::status_unrecognized_tag:
+        return "unbekanntes Element";
+    case pugi::status_bad_pi:
+        return "fehlerhafte Verarbeitungsanweisung";
+    case pugi::status_bad_comment:
+        return "fehlerhafter Kommentar";
+    case pugi::status_bad_cdata:
+        return "fehlerhafter CDATA-Abschnitt";
+    case pugi::status_bad_doctype:
+        return "fehlerhafte Dokumenttyp-Angabe";
+    case pugi::status_bad_pcdata:
+        return "fehlerhafter Text";
+    case pugi::status_bad_start_element:
+        return "fehlerhaftes Anfangs-Tag";
+    case pugi::status_bad_attribute:
+        return "fehlerhaftes Attribut";
+    case pugi::status_bad_end_element:
+        return "fehlerhaftes End-Tag";
     case pugi::status_end_element_mismatch:
         return "End-Tag fehlt oder passt nicht zum Anfangs-Tag (Datei unvollständig?)";
-    case pugi::status_no_document_element: return "kein Wurzelelement";
-    default: return "nicht lesbar";
+    case pugi::status_no_document_element:
+        return "kein Wurzelelement";
+    default:
+        return "nicht lesbar";
     }
 }
 
@@ -81,29 +100,35 @@ std::string Textinhalt(pugi::xml_node knoten) {
     std::string s;
     pugi::xml_node n = knoten.first_child();
     while (n && n != knoten) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) s += n.value();
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            s += n.value();
         if (n.first_child()) {
             n = n.first_child();
             continue;
         }
-        while (n != knoten && !n.next_sibling()) n = n.parent();
-        if (n != knoten) n = n.next_sibling();
+        while (n != knoten && !n.next_sibling())
+            n = n.parent();
+        if (n != knoten)
+            n = n.next_sibling();
     }
     return s;
 }
 
 std::optional<std::string> Feld(pugi::xml_node zeile, const char* name) {
     const pugi::xml_node k = zeile.child(name);
-    if (!k) return std::nullopt;
+    if (!k)
+        return std::nullopt;
     return Textinhalt(k);
 }
 
 } // namespace
 
 ImportGelesen ImportXmlLesen(std::string_view bytes) {
-    if (bytes.size() > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    if (bytes.size() > kImportHoechstgroesse)
+        return Abgelehnt(importdetail::GroesseMeldung());
     const Entschluesselt e = NachUtf8(bytes);
-    if (!e.Fehler.empty()) return Abgelehnt(e.Fehler);
+    if (!e.Fehler.empty())
+        return Abgelehnt(e.Fehler);
     const Zeilenzaehler zeilen(e.Text);
 
     pugi::xml_document doc;
@@ -123,7 +148,8 @@ ImportGelesen ImportXmlLesen(std::string_view bytes) {
 
     std::vector<RohTag> tage;
     for (pugi::xml_node z = wurzel.first_child(); z; z = z.next_sibling()) {
-        if (z.type() != pugi::node_element) continue;
+        if (z.type() != pugi::node_element)
+            continue;
         const std::string_view zname = z.name();
         if (frei ? zname != "Losungen" : (!z.child("Datum") || zname.find(':') != zname.npos))
             continue;

@@ -25,14 +25,16 @@ struct DateiSchliessen {
 std::string Anzeigename(const char* name) {
     std::string s = name ? name : "";
     for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
     return "„" + s + "“";
 }
 
 } // namespace
 
 ImportGelesen ImportZipLesen(std::string_view bytes) {
-    if (bytes.size() > kImportHoechstgroesse) return Abgelehnt(importdetail::GroesseMeldung());
+    if (bytes.size() > kImportHoechstgroesse)
+        return Abgelehnt(importdetail::GroesseMeldung());
     const std::string beschaedigt = "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv.";
     zip_error_t fehler;
     zip_error_init(&fehler);
@@ -50,7 +52,8 @@ ImportGelesen ImportZipLesen(std::string_view bytes) {
     }
 
     const zip_int64_t anzahl = zip_get_num_entries(archiv.get(), 0);
-    if (anzahl <= 0) return Abgelehnt(std::string("Das ZIP-Archiv ist leer; ") + kErwartet);
+    if (anzahl <= 0)
+        return Abgelehnt(std::string("Das ZIP-Archiv ist leer; ") + kErwartet);
     if (anzahl > 1)
         return Abgelehnt("Das ZIP-Archiv enthält " + std::to_string(anzahl) + " Einträge; " +
                          kErwartet);
@@ -66,7 +69,8 @@ ImportGelesen ImportZipLesen(std::string_view bytes) {
     if (st.size > kImportHoechstgroesse)
         return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist entpackt zu groß (mehr als " +
                          std::to_string(kImportHoechstgroesse >> 20) + " MB).");
-    if (st.size == 0) return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist leer.");
+    if (st.size == 0)
+        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist leer.");
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist verschlüsselt.");
     if ((st.valid & ZIP_STAT_COMP_METHOD) &&
@@ -75,12 +79,15 @@ ImportGelesen ImportZipLesen(std::string_view bytes) {
                          " im ZIP-Archiv ist mit einem nicht unterstützten Verfahren gepackt.");
 
     std::unique_ptr<zip_file_t, DateiSchliessen> datei(zip_fopen_index(archiv.get(), 0, 0));
-    if (!datei) return Abgelehnt("Die Datei " + name + " im ZIP-Archiv kann nicht gelesen werden.");
+    if (!datei)
+        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv kann nicht gelesen werden.");
     std::string inhalt(static_cast<std::size_t>(st.size), '\0');
     std::size_t gelesen = 0;
     while (gelesen < inhalt.size()) {
-        const zip_int64_t n = zip_fread(datei.get(), inhalt.data() + gelesen, inhalt.size() - gelesen);
-        if (n <= 0) break;
+        const zip_int64_t n =
+            zip_fread(datei.get(), inhalt.data() + gelesen, inhalt.size() - gelesen);
+        if (n <= 0)
+            break;
         gelesen += static_cast<std::size_t>(n);
     }
     char mehr = 0;
@@ -88,12 +95,16 @@ ImportGelesen ImportZipLesen(std::string_view bytes) {
         return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist beschädigt.");
 
     switch (ImportFormatErkennen(inhalt)) {
-    case ImportFormat::Xml: return ImportXmlLesen(inhalt);
-    case ImportFormat::Csv: return ImportCsvLesen(inhalt);
-    default: break;
+    case ImportFormat::Xml:
+        return ImportXmlLesen(inhalt);
+    case ImportFormat::Csv:
+        return ImportCsvLesen(inhalt);
+    default:
+        break;
     }
-    return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist weder eine XML- noch eine "
-                                           "CSV-Datei der Losungen.");
+    return Abgelehnt("Die Datei " + name +
+                     " im ZIP-Archiv ist weder eine XML- noch eine "
+                     "CSV-Datei der Losungen.");
 }
 
 } // namespace tf

@@ -13,7 +13,8 @@ using namespace zeilen;
 constexpr std::string_view kTrenner = " &nbsp;&middot;&nbsp; ";
 
 void LeerzeileAnhaengen(std::string& out, std::int16_t schalter) {
-    if (!Ein(schalter)) return;
+    if (!Ein(schalter))
+        return;
     Zeile(out, 0, "<tr>");
     Zeile(out, 0, "<td>&nbsp;</td></tr>");
 }
@@ -32,12 +33,15 @@ void VersAnhaengen(std::string& out, const Seitenfragmente& f, std::string_view 
 
 void BibelzeileAnhaengen(std::string& out, const Seitenfragmente& f,
                          const Uebersetzungshaken& haken, bool losungszeile) {
-    if (!Ein(f.Stil->BibLink)) return;
+    if (!Ein(f.Stil->BibLink))
+        return;
     BibelzeileAnfang(out, f);
     for (int i = 0; i < BibeluebersetzungenAnzahl; ++i) {
-        if (!UebersetzungVerlinkt(i, haken, losungszeile)) continue;
-        Zeile(out, 0, "<a href=\"temp.html\" target=\"_self\" title=\"Zum Bibeltext in dieser "
-                      "&Uuml;bersetzung\">",
+        if (!UebersetzungVerlinkt(i, haken, losungszeile))
+            continue;
+        Zeile(out, 0,
+              "<a href=\"temp.html\" target=\"_self\" title=\"Zum Bibeltext in dieser "
+              "&Uuml;bersetzung\">",
               Kodiert{Bibeluebersetzungen()[static_cast<std::size_t>(i)].Linktext}, "</a>&nbsp;");
     }
     BibelzeileEnde(out, f);
@@ -62,15 +66,17 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzun
 
     if (Ein(e.ZeileKalender)) {
         TitelzeileAnfang(out, f.Titel1Farbe, false);
-        Zeile(out, 0, "<td><a href=\"temp.html\" target=\"_self\" title=\"Zum Kalender 2002\"><img src=\"",
+        Zeile(out, 0,
+              "<td><a href=\"temp.html\" target=\"_self\" title=\"Zum Kalender 2002\"><img src=\"",
               f.PfeilOben, "\" width=\"14\" height=\"10\" border=\"0\"></a><font face=\"",
               f.Schriftliste, "\"", f.GroesseNormal, " color=\"", f.TitelSchriftfarbe,
               "\">&nbsp;Zum Kalender</font></td>");
         if (Ein(e.Druckformat)) {
             Zeile(out, 0, "<td>");
             Zeile(out, 0, "<div align=\"right\">");
-            Zeile(out, 0, "<a  href=\"temp.html\" title=\"Texte im Druckformat anzeigen\"><img "
-                          "src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>");
+            Zeile(out, 0,
+                  "<a  href=\"temp.html\" title=\"Texte im Druckformat anzeigen\"><img "
+                  "src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>");
             Zeile(out, 0, "</td>");
         } else {
             Zeile(out, 0, "<td>&nbsp;</td>");
@@ -79,16 +85,19 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzun
     }
     if (Ein(e.ZeileTagZurueck)) {
         TitelzeileAnfang(out, f.Titel2Farbe, false);
-        Zeile(out, 0, "<td><a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom Vortag\"><img src=\"",
+        Zeile(out, 0,
+              "<td><a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom Vortag\"><img "
+              "src=\"",
               f.PfeilZurueck, "\" width=\"10\" height=\"10\" border=\"0\"></a>&nbsp;<font face=\"",
               f.Schriftliste, "\"", f.GroesseNormal, " color=\"", f.TitelSchriftfarbe,
               "\">&nbsp;Tag zur&uuml;ck</font></td>");
         Zeile(out, 0, "<td>");
         Zeile(out, 0, "<div align=\"right\">");
         Zeile(out, 0, "<font", f.GroesseNormal, " color=\"", f.TitelSchriftfarbe, "\" face=\"",
-              f.Schriftliste, "\">Tag vor&nbsp;&nbsp;</font><a href=\"temp.html\" target=\"_self\" "
-              "title=\"Zur Losung vom n&auml;chsten Tag\"><img src=\"", f.PfeilVor,
-              "\" width=\"10\" height=\"10\" border=\"0\"></a></div>");
+              f.Schriftliste,
+              "\">Tag vor&nbsp;&nbsp;</font><a href=\"temp.html\" target=\"_self\" "
+              "title=\"Zur Losung vom n&auml;chsten Tag\"><img src=\"",
+              f.PfeilVor, "\" width=\"10\" height=\"10\" border=\"0\"></a></div>");
         Zeile(out, 0, "</td>");
         TitelzeileEnde(out, false);
     }
@@ -111,20 +120,24 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzun
     Zeile(out, 0, "<tr>");
     Zeile(out, 0, "<td>", f.Link.Auf, "<font face=\"", f.Schriftliste, "\"", f.GroesseKlein,
           ">Herrnhuter Losungen<br>");
-    Zeile(out, 0, "zu den <a href=\"temp.html\" target=\"_self\" title=\"Zu den Informationen\">"
-                  "Informationen</a>");
+    Zeile(out, 0,
+          "zu den <a href=\"temp.html\" target=\"_self\" title=\"Zu den Informationen\">"
+          "Informationen</a>");
     if (!Ein(e.ZeileKalender))
-        Zeile(out, 0, kTrenner, "zum <a href=\"temp.html\" target=\"_self\" title=\"Zum Kalender\">"
-                                "Kalender</a>");
+        Zeile(out, 0, kTrenner,
+              "zum <a href=\"temp.html\" target=\"_self\" title=\"Zum Kalender\">"
+              "Kalender</a>");
     if (!Ein(e.ZeileTagZurueck)) {
-        Zeile(out, 0, kTrenner, "Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom "
-                                "Vortag\">zur&uuml;ck</a>");
-        Zeile(out, 0, kTrenner, "Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom "
-                                "n&auml;chsten Tag\">vor</a>");
+        Zeile(out, 0, kTrenner,
+              "Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom "
+              "Vortag\">zur&uuml;ck</a>");
+        Zeile(out, 0, kTrenner,
+              "Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur Losung vom "
+              "n&auml;chsten Tag\">vor</a>");
     }
     if (Ein(e.StartseiteLink))
-        Zeile(out, 0, kTrenner, "zur <a href=\"temp.html\" target=\"", StartseiteZiel(e.StartseiteFenster),
-              "\" title=\"Zur Startseite\">Startseite</a>");
+        Zeile(out, 0, kTrenner, "zur <a href=\"temp.html\" target=\"",
+              StartseiteZiel(e.StartseiteFenster), "\" title=\"Zur Startseite\">Startseite</a>");
     Zeile(out, 0, "</font>", f.Link.Zu, "</td>");
     Zeile(out, 0, "</tr>");
     Zeile(out, 0, "</table>");
@@ -144,7 +157,8 @@ std::string BeispielKalenderSeiteErstellen(const Einstellung& e) {
 
 bool hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e,
                                   const Uebersetzungshaken& haken) {
-    return SeiteSchreiben(systemordner / kBeispielLosungDatei, BeispielLosungSeiteErstellen(e, haken));
+    return SeiteSchreiben(systemordner / kBeispielLosungDatei,
+                          BeispielLosungSeiteErstellen(e, haken));
 }
 
 bool hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e) {

@@ -40,7 +40,8 @@ Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
 
 std::string PfadangabeLesen(const fs::path& systemordner) {
     std::ifstream in(systemordner / "Pfadangabe.txt", std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::string zeile;
     // Only the first line matters; a link base is short, so read a bounded prefix.
     char puffer[4096];
@@ -49,7 +50,8 @@ std::string PfadangabeLesen(const fs::path& systemordner) {
     if (const auto ende = zeile.find_first_of("\r\n"); ende != std::string::npos)
         zeile.resize(ende);
     const auto anfang = zeile.find_first_not_of(' ');
-    if (anfang == std::string::npos) return {};
+    if (anfang == std::string::npos)
+        return {};
     zeile = zeile.substr(anfang, zeile.find_last_not_of(' ') - anfang + 1);
     return Cp1252ZuUtf8(zeile);
 }
@@ -57,7 +59,8 @@ std::string PfadangabeLesen(const fs::path& systemordner) {
 std::optional<std::string> ErsteFehlendePflichtdatei(const fs::path& systemordner) {
     for (std::string_view name : PflichtDateien) {
         std::error_code ec;
-        if (!fs::is_regular_file(systemordner / name, ec)) return std::string(name);
+        if (!fs::is_regular_file(systemordner / name, ec))
+            return std::string(name);
     }
     return std::nullopt;
 }
@@ -74,7 +77,8 @@ EinzelInstanzSperre::EinzelInstanzSperre(const fs::path& sperrdatei) {
     std::error_code ec;
     fs::create_directories(sperrdatei.parent_path(), ec);
     const int fd = ::open(sperrdatei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return;
@@ -83,7 +87,8 @@ EinzelInstanzSperre::EinzelInstanzSperre(const fs::path& sperrdatei) {
 }
 
 EinzelInstanzSperre::~EinzelInstanzSperre() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace tf

@@ -14,7 +14,7 @@ struct Arbeitsbereich {
     fs::path Programmordner;
     fs::path Hilfeordner;  // Programmordner / "Hilfe"
     fs::path Systemordner; // Programmordner / "System"
-    fs::path Datenordner;  // per-user data folder / Kolvander/Editor für Tagesfunke/Internet/losung
+    fs::path Datenordner; // per-user data folder / Kolvander/Editor für Tagesfunke/Internet/losung
     std::string Pfadangabe; // link base; empty = relative links
 };
 
@@ -35,9 +35,9 @@ std::string PfadangabeLesen(const fs::path& systemordner);
 
 // The installation files in the order they are tested at start.
 inline constexpr std::array<std::string_view, 13> PflichtDateien = {
-    "xgdown001.gif", "xgnext001.gif", "xgoup001.gif",    "xgprev001.gif", "xdruckformat.gif",
-    "xgdown009.gif", "xgnext009.gif", "xgoup009.gif",    "xgprev009.gif", "beisp.html",
-    "frameindex.html", "oben.html",   "unten.html"};
+    "xgdown001.gif",   "xgnext001.gif", "xgoup001.gif", "xgprev001.gif", "xdruckformat.gif",
+    "xgdown009.gif",   "xgnext009.gif", "xgoup009.gif", "xgprev009.gif", "beisp.html",
+    "frameindex.html", "oben.html",     "unten.html"};
 
 // The first required file missing from the system folder, if any.
 std::optional<std::string> ErsteFehlendePflichtdatei(const fs::path& systemordner);
@@ -47,7 +47,7 @@ std::string PflichtdateiMeldung(std::string_view dateiname);
 
 // Holds an exclusive lock for the lifetime of the object; a second holder fails.
 class EinzelInstanzSperre {
-public:
+  public:
     explicit EinzelInstanzSperre(const fs::path& sperrdatei);
     ~EinzelInstanzSperre();
     EinzelInstanzSperre(const EinzelInstanzSperre&) = delete;
@@ -55,7 +55,7 @@ public:
     // False when another process holds the lock.
     bool Erhalten() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -21,8 +21,10 @@ struct Optionen {
 Optionen OptionenLesen(const QStringList& args) {
     Optionen o;
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--program-dir") o.programmordner = args[++i].toStdString();
-        else if (args[i] == "--data-dir") o.datenordner = args[++i].toStdString();
+        if (args[i] == "--program-dir")
+            o.programmordner = args[++i].toStdString();
+        else if (args[i] == "--data-dir")
+            o.datenordner = args[++i].toStdString();
     }
     return o;
 }
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     // A second copy ends at once, without a message.
     tf::EinzelInstanzSperre sperre(tf::AnwendungsdatenOrdner() / "Kolvander" /
                                    "Editor für Tagesfunke" / "editor.lock");
-    if (!sperre.Erhalten()) return 0;
+    if (!sperre.Erhalten())
+        return 0;
 
     const tf::fs::path programmordner =
         opt.programmordner.value_or(QCoreApplication::applicationDirPath().toStdString());
@@ -48,8 +51,7 @@ int main(int argc, char** argv) {
 
     if (const auto fehlt = tf::ErsteFehlendePflichtdatei(ab.Systemordner)) {
         QMessageBox box(QMessageBox::Critical, "Editor für Tagesfunke",
-                        QString::fromStdString(tf::PflichtdateiMeldung(*fehlt)),
-                        QMessageBox::Ok);
+                        QString::fromStdString(tf::PflichtdateiMeldung(*fehlt)), QMessageBox::Ok);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
         return 1;
@@ -62,7 +64,8 @@ int main(int argc, char** argv) {
     QMainWindow fenster;
     fenster.setWindowTitle("Editor für Tagesfunke    Version  2.5.0");
     auto* ansicht = new QWebEngineView(&fenster);
-    ansicht->setUrl(QUrl::fromLocalFile(QString::fromStdString((ab.Systemordner / "beisp.html").string())));
+    ansicht->setUrl(
+        QUrl::fromLocalFile(QString::fromStdString((ab.Systemordner / "beisp.html").string())));
     fenster.setCentralWidget(ansicht);
     fenster.resize(900, 640);
     fenster.show();

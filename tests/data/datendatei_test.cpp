@@ -26,11 +26,14 @@ void Schreiben(const fs::path& p, std::string_view bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Fixture(const char* name) { return Lesen(fs::path(TF_SOURCE_DIR) / "tests/fixtures/data" / name); }
+std::string Fixture(const char* name) {
+    return Lesen(fs::path(TF_SOURCE_DIR) / "tests/fixtures/data" / name);
+}
 
 void Int32Setzen(std::string& d, std::size_t offset, std::int64_t wert) {
     const auto v = static_cast<std::uint32_t>(wert);
-    for (std::size_t k = 0; k < 4; ++k) d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    for (std::size_t k = 0; k < 4; ++k)
+        d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
 // A data file laid out by hand, independent of the writer: records stored in reverse day order,
@@ -51,7 +54,9 @@ std::string DateiVonHand(int jahr, const std::vector<std::string>& saetze) {
 }
 
 // A one-day file whose record is the given RTF.
-std::string EinTag(const std::string& rtf) { return DateiVonHand(2005, {rtf}); }
+std::string EinTag(const std::string& rtf) {
+    return DateiVonHand(2005, {rtf});
+}
 
 // The cleaned plain text of day 1 of a one-day file, as UTF-8.
 std::string Bereinigt(const std::string& rtf) {
@@ -77,15 +82,16 @@ struct TempOrdner {
     fs::path System() const { return pfad / "System"; }
 };
 
-const Tagestext kBeispiel{"Jesus Christus spricht:", " Ich bin der gute Hirte.", "Johannes 10,11",
-                          "", "Der HERR ist mein Hirte.", "Psalm 23,1"};
+const Tagestext kBeispiel{"Jesus Christus spricht:",  " Ich bin der gute Hirte.",
+                          "Johannes 10,11",           "",
+                          "Der HERR ist mein Hirte.", "Psalm 23,1"};
 
 // ---- header and index checks ----
 
 struct KopfFall {
     const char* name;
     std::size_t offset;
-    std::string bytes;  // written over the file at offset
+    std::string bytes; // written over the file at offset
 };
 
 class KopfVerweigert : public ::testing::TestWithParam<KopfFall> {};
@@ -107,26 +113,26 @@ std::string Le32(std::int64_t v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, KopfVerweigert,
-    ::testing::Values(KopfFall{"LaengeEinsZuGross", 0, Le32(200001)},
-                      KopfFall{"LaengeEinsZuKlein", 0, Le32(199999)},
-                      KopfFall{"KennungVertauscht", 4, std::string("\x1A\x0A\x00\x00", 4)},
-                      KopfFall{"FalschesJahr", 8, Le32(2004)},
-                      KopfFall{"FlagNichtNull", 16, std::string("\x01\x00", 2)},
-                      KopfFall{"FlagNegativ", 16, std::string("\xFF\xFF", 2)},
-                      KopfFall{"PositionNull", 99, Le32(0)},
-                      KopfFall{"PositionNegativ", 99, Le32(-5)},
-                      KopfFall{"LaengeNull", 103, Le32(0)},
-                      KopfFall{"LaengeNegativ", 103, Le32(-1)},
-                      KopfFall{"LaengeRiesig", 103, Le32(0x7FFFFFFF)},
-                      KopfFall{"PositionHinterDemEnde", 99, Le32(200001)},
-                      KopfFall{"PositionRiesig", 99, Le32(0x7FFFFFFF)},
-                      KopfFall{"TageNull", 12, Le32(0)}),
+    ::testing::Values(
+        KopfFall{"LaengeEinsZuGross", 0, Le32(200001)},
+        KopfFall{"LaengeEinsZuKlein", 0, Le32(199999)},
+        KopfFall{"KennungVertauscht", 4, std::string("\x1A\x0A\x00\x00", 4)},
+        KopfFall{"FalschesJahr", 8, Le32(2004)},
+        KopfFall{"FlagNichtNull", 16, std::string("\x01\x00", 2)},
+        KopfFall{"FlagNegativ", 16, std::string("\xFF\xFF", 2)},
+        KopfFall{"PositionNull", 99, Le32(0)}, KopfFall{"PositionNegativ", 99, Le32(-5)},
+        KopfFall{"LaengeNull", 103, Le32(0)}, KopfFall{"LaengeNegativ", 103, Le32(-1)},
+        KopfFall{"LaengeRiesig", 103, Le32(0x7FFFFFFF)},
+        KopfFall{"PositionHinterDemEnde", 99, Le32(200001)},
+        KopfFall{"PositionRiesig", 99, Le32(0x7FFFFFFF)}, KopfFall{"TageNull", 12, Le32(0)}),
     [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
     const std::string d = DatendateiErzeugen(2005, {"{\\rtf1 a}", "{\\rtf1 bc}"});
     ASSERT_EQ(d.size(), 200000u);
-    EXPECT_EQ(d.substr(0, 18), std::string("\x40\x0D\x03\x00\x0A\x1A\x00\x00\xD5\x07\x00\x00\x02\x00\x00\x00\x00\x00", 18));
+    EXPECT_EQ(d.substr(0, 18),
+              std::string(
+                  "\x40\x0D\x03\x00\x0A\x1A\x00\x00\xD5\x07\x00\x00\x02\x00\x00\x00\x00\x00", 18));
     EXPECT_EQ(d.substr(18, 81), std::string(81, '\0'));
     // Index: day 1 at 1-based position 116, day 2 right behind it.
     EXPECT_EQ(d.substr(99, 16), Le32(116) + Le32(9) + Le32(125) + Le32(10));
@@ -161,7 +167,8 @@ TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
     RtfDokument rtf;
     for (std::size_t n = 0; n < ganz.size(); ++n) {
         std::string d = ganz.substr(0, n);
-        if (n >= 4) Int32Setzen(d, 0, static_cast<std::int64_t>(n));  // consistent length field
+        if (n >= 4)
+            Int32Setzen(d, 0, static_cast<std::int64_t>(n)); // consistent length field
         EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf)) << n;
     }
     EXPECT_TRUE(xLosungErmittelnAusPuffer(ganz, 1, "2005", rtf));
@@ -192,7 +199,9 @@ struct ReinigungsFall {
 
 class Reinigung : public ::testing::TestWithParam<ReinigungsFall> {};
 
-TEST_P(Reinigung, CleanedText) { EXPECT_EQ(Bereinigt(GetParam().rtf), GetParam().text); }
+TEST_P(Reinigung, CleanedText) {
+    EXPECT_EQ(Bereinigt(GetParam().rtf), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Reinigung,
@@ -238,7 +247,8 @@ TEST(Aufteilen, NineteenCharactersAreNoText) {
 }
 
 TEST(Aufteilen, MissingLineBreakGivesNoText) {
-    EXPECT_FALSE(AufteilenVon("{\\rtf1 \\par Losung Losung\\par Stelle\\par\\par Lehrtext\\par Stelle}"));
+    EXPECT_FALSE(
+        AufteilenVon("{\\rtf1 \\par Losung Losung\\par Stelle\\par\\par Lehrtext\\par Stelle}"));
     EXPECT_FALSE(AufteilenVon("{\\rtf1 Ein langer Text ganz ohne Umbruch}"));
 }
 
@@ -250,13 +260,14 @@ TEST(Aufteilen, BoldIntroductionSplit) {
     EXPECT_EQ(t->LosungEinleitung, "Jesus spricht:");
     EXPECT_EQ(t->Losung, " Ich bin das Licht.");
     EXPECT_EQ(t->LosungStelle, "Joh 8,12");
-    EXPECT_EQ(t->LehrtextEinleitung, "");  // bold from the start: the colon does not cut
+    EXPECT_EQ(t->LehrtextEinleitung, ""); // bold from the start: the colon does not cut
     EXPECT_EQ(t->Lehrtext, "Selig sind: die Sanftmütigen.");
     EXPECT_EQ(t->LehrtextStelle, "Mt 5,5");
 }
 
 TEST(Aufteilen, BoldTestLooksAtTheSecondCharacterOnly) {
-    // First character bold, second not: counts as not bold; a non-bold line without colon is all verse.
+    // First character bold, second not: counts as not bold; a non-bold line without colon is all
+    // verse.
     const auto t = AufteilenVon(
         "{\\rtf1 \\par{\\b A}b: c\\par Stelle 1\\par\\par X{\\b y: z}\\par Stelle 2\\par}");
     ASSERT_TRUE(t);
@@ -267,10 +278,12 @@ TEST(Aufteilen, BoldTestLooksAtTheSecondCharacterOnly) {
 }
 
 TEST(Aufteilen, TextNotStartingWithLineBreakLosesTwoCharacters) {
-    const auto t = AufteilenVon("{\\rtf1 xyLosung\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
+    const auto t =
+        AufteilenVon("{\\rtf1 xyLosung\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->Losung, "Losung");
-    const auto kurz = AufteilenVon("{\\rtf1 x\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
+    const auto kurz =
+        AufteilenVon("{\\rtf1 x\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
     ASSERT_TRUE(kurz);
     EXPECT_EQ(kurz->Losung, "");
     EXPECT_EQ(kurz->LosungStelle, "Stelle 1");
@@ -296,10 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, RundReise,
     ::testing::Values(
         kBeispiel,
-        Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm 23,1", "Paulus schreibt:",
-                  " Freuet euch in dem Herrn allewege!", "Philipper 4,4"},
-        Tagestext{"Ἰησοῦς λέγει:", " Ἐγώ εἰμι τὸ φῶς τοῦ κόσμου.", "Johannes 8,12", "", "שָׁלוֹם 😀 €‚ƒ„…",
-                  "Åbo – Œuvre — “ok”"},
+        Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm 23,1",
+                  "Paulus schreibt:", " Freuet euch in dem Herrn allewege!", "Philipper 4,4"},
+        Tagestext{"Ἰησοῦς λέγει:", " Ἐγώ εἰμι τὸ φῶς τοῦ κόσμου.", "Johannes 8,12", "",
+                  "שָׁלוֹם 😀 €‚ƒ„…", "Åbo – Œuvre — “ok”"},
         Tagestext{"Zeichen:", " {Klammern} \\ Rückstrich # Raute\tTab", "Stelle #1", "", "x", "y"},
         Tagestext{"Nur Einleitung:", "", "Stelle", "", "Ä", "S"}));
 
@@ -322,14 +335,14 @@ TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
 TEST(Datendatei, GenerationHeaderTest) {
     TempOrdner tmp;
     const fs::path datei = tmp.System() / DatendateiName("2005");
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt);  // missing
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt); // missing
 
     std::vector<std::string> saetze(365, TagesdatensatzErzeugen(kBeispiel));
     std::string d = DatendateiErzeugen(2005, saetze);
     ASSERT_GE(d.size(), 200000u);
     Schreiben(datei, d);
     EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 365);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2004"), std::nullopt);  // other file name
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2004"), std::nullopt); // other file name
 
     // The flag is not part of this test, but the reader refuses it.
     d[16] = '\x01';
@@ -378,14 +391,19 @@ TEST(Datendatei, WriterReplacesOnlyWithCompleteFile) {
 
 TEST(Jahre, PatternTrimAndOrder) {
     TempOrdner tmp;
-    for (const char* jahr : {"2005", "2004", "abcd", "\xC3\xA4" "005", " 205", "205 ", "20055", "2 05"})
+    for (const char* jahr : {"2005", "2004", "abcd",
+                             "\xC3\xA4"
+                             "005",
+                             " 205", "205 ", "20055", "2 05"})
         Schreiben(tmp.System() / DatendateiName(jahr), "x");
     Schreiben(tmp.System() / "T\xC3\xA4gliche Losungen 2006 00.txt", "x");
     Schreiben(tmp.System() / "T\xC3\xA4gliche Losungen 2007 01.wwo", "x");
     Schreiben(tmp.System() / "Taegliche Losungen 2008 00.wwo", "x");
     fs::create_directories(tmp.System() / DatendateiName("2003"));
     EXPECT_EQ(JahreErmitteln(tmp.System()),
-              (std::vector<std::string>{"2 05", "2004", "2005", "abcd", "\xC3\xA4" "005"}));
+              (std::vector<std::string>{"2 05", "2004", "2005", "abcd",
+                                        "\xC3\xA4"
+                                        "005"}));
     EXPECT_TRUE(JahreErmitteln(tmp.pfad / "fehlt").empty());
 }
 
@@ -409,8 +427,9 @@ TEST(Fixture, CleanedTextAndSplit) {
               "Jesus Christus spricht: Ich bin der gute Hirte.\r\n  Johannes 10,11\r\n");
     const auto t = TagestextAufteilen(rtf);
     ASSERT_TRUE(t);
-    EXPECT_EQ(*t, (Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm23,1",
-                             "Jesus Christus spricht:", " Ich bin der gute Hirte.", "  Johannes 10,11"}));
+    EXPECT_EQ(
+        *t, (Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm23,1",
+                       "Jesus Christus spricht:", " Ich bin der gute Hirte.", "  Johannes 10,11"}));
 
     ASSERT_TRUE(xLosungErmittelnAusPuffer(FixtureDatei(), 2, "2005", rtf));
     EXPECT_FALSE(TagestextAufteilen(rtf));
@@ -426,8 +445,9 @@ Lauf Ausfuehren(const TempOrdner& tmp, const std::string& argumente) {
     const fs::path out = tmp.pfad / "out.txt";
     const fs::path err = tmp.pfad / "err.txt";
     const std::string befehl = "'" + std::string(TF_BINARY_DIR) + "/tagesfunke' --program-dir '" +
-                               tmp.pfad.string() + "' --data-dir '" + (tmp.pfad / "daten").string() + "' " +
-                               argumente + " >'" + out.string() + "' 2>'" + err.string() + "'";
+                               tmp.pfad.string() + "' --data-dir '" +
+                               (tmp.pfad / "daten").string() + "' " + argumente + " >'" +
+                               out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(befehl.c_str());
     return Lauf{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Lesen(out), Lesen(err)};
 }
@@ -438,13 +458,12 @@ TEST(Kommandozeile, DayAndYears) {
 
     const Lauf tag1 = Ausfuehren(tmp, "day 2005 1");
     EXPECT_EQ(tag1.code, 0) << tag1.err;
-    EXPECT_EQ(tag1.out,
-              "LosungEinleitung: \n"
-              "Losung: Der HERR ist mein Hirte, mir wird nichts mangeln.\n"
-              "LosungStelle: Psalm23,1\n"
-              "LehrtextEinleitung: Jesus Christus spricht:\n"
-              "Lehrtext:  Ich bin der gute Hirte.\n"
-              "LehrtextStelle:   Johannes 10,11\n");
+    EXPECT_EQ(tag1.out, "LosungEinleitung: \n"
+                        "Losung: Der HERR ist mein Hirte, mir wird nichts mangeln.\n"
+                        "LosungStelle: Psalm23,1\n"
+                        "LehrtextEinleitung: Jesus Christus spricht:\n"
+                        "Lehrtext:  Ich bin der gute Hirte.\n"
+                        "LehrtextStelle:   Johannes 10,11\n");
 
     const Lauf kurz = Ausfuehren(tmp, "day 2005 2");
     EXPECT_EQ(kurz.code, 1);
@@ -454,11 +473,13 @@ TEST(Kommandozeile, DayAndYears) {
     for (const char* fehlt : {"day 2005 4", "day 2005 0", "day 2004 1"}) {
         const Lauf l = Ausfuehren(tmp, fehlt);
         EXPECT_EQ(l.code, 1) << fehlt;
-        EXPECT_NE(l.err.find("Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!"),
-                  std::string::npos)
+        EXPECT_NE(
+            l.err.find("Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!"),
+            std::string::npos)
             << fehlt;
     }
-    for (const char* falsch : {"day 2005", "day 2005 x", "day 2005 1 2", "day 2005 1x", "years 2005"})
+    for (const char* falsch :
+         {"day 2005", "day 2005 x", "day 2005 1 2", "day 2005 1x", "years 2005"})
         EXPECT_EQ(Ausfuehren(tmp, falsch).code, 2) << falsch;
 
     const Lauf jahre = Ausfuehren(tmp, "years");

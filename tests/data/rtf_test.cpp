@@ -6,12 +6,14 @@
 namespace tf {
 namespace {
 
-std::string TextUtf8(const RtfDokument& d) { return U32ZuUtf8(d.Text()); }
+std::string TextUtf8(const RtfDokument& d) {
+    return U32ZuUtf8(d.Text());
+}
 
 struct TextFall {
     const char* name;
     std::string rtf;
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
 };
 
 class RtfText : public ::testing::TestWithParam<TextFall> {};
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"Maskiert", "{\\rtf1 \\{x\\}\\\\}", "{x}\\"},
         TextFall{"Hexzeichen", "{\\rtf1 Gr\\'fc\\'DFe \\'80\\'84}", "Grüße €„"},
         TextFall{"GeschuetztesLeerzeichen", "{\\rtf1 Psalm\\~23}", "Psalm\u00A023"},
-        TextFall{"Sonderzeichen", "{\\rtf1 \\tab\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
+        TextFall{"Sonderzeichen",
+                 "{\\rtf1 \\tab\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
                  "\t—–‘’“”•"},
         TextFall{"UnicodeMitErsatz", "{\\rtf1 a\\u8364?b}", "a€b"},
         TextFall{"UnicodeNegativ", "{\\rtf1 \\u-1316?}", "\uFADC"},
@@ -49,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"EinzelnesErsatzzeichen", "{\\rtf1 \\u-10179?x}", "\uFFFDx"},
         TextFall{"Schriftentabelle", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times;}}A}", "A"},
         TextFall{"Farbtabelle", "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}A}", "A"},
-        TextFall{"SternGruppe", "{\\rtf1{\\*\\generator Beispiel 1.0;}A{\\*\\unbekannt {x}y}B}", "AB"},
+        TextFall{"SternGruppe", "{\\rtf1{\\*\\generator Beispiel 1.0;}A{\\*\\unbekannt {x}y}B}",
+                 "AB"},
         TextFall{"InfoUndStil", "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}A}", "A"},
         TextFall{"Bild", "{\\rtf1{\\pict\\wmetafile8 0a0b}A}", "A"},
         TextFall{"Binaerdaten", "{\\rtf1{\\pict\\bin3 a}}}B}", "B"},
@@ -97,8 +101,9 @@ TEST(Rtf, DeepestAcceptedNesting) {
 
 TEST(Rtf, FormatsPerCharacterAndAlignmentPerParagraph) {
     RtfDokument d;
-    ASSERT_TRUE(d.Laden("{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\qc A\\b B\\b0\\par"
-                        "\\pard\\i C\\cf1 D\\par\\qr\\ul E\\ulnone\\fs40 F\\par\\qj{\\b G}H\\plain I}"));
+    ASSERT_TRUE(
+        d.Laden("{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\qc A\\b B\\b0\\par"
+                "\\pard\\i C\\cf1 D\\par\\qr\\ul E\\ulnone\\fs40 F\\par\\qj{\\b G}H\\plain I}"));
     const std::vector<Absatz> a = d.Absaetze();
     ASSERT_EQ(a.size(), 4u);
 
@@ -136,10 +141,10 @@ TEST(Rtf, FormatsPerCharacterAndAlignmentPerParagraph) {
     EXPECT_EQ(a[3].abschnitte[0].text, U"G");
     Zeichenformat alleGruppe = kursivRotGross;
     alleGruppe.fett = true;
-    EXPECT_EQ(a[3].abschnitte[0].format, alleGruppe);  // group state pushed ...
-    EXPECT_EQ(a[3].abschnitte[1].format, kursivRotGross);  // ... and popped
+    EXPECT_EQ(a[3].abschnitte[0].format, alleGruppe);     // group state pushed ...
+    EXPECT_EQ(a[3].abschnitte[1].format, kursivRotGross); // ... and popped
     EXPECT_EQ(a[3].abschnitte[2].text, U"I");
-    EXPECT_EQ(a[3].abschnitte[2].format, normal);  // \plain
+    EXPECT_EQ(a[3].abschnitte[2].format, normal); // \plain
 }
 
 TEST(Rtf, ColourIndexOutsideTableIsAutomatic) {
@@ -154,11 +159,11 @@ TEST(Rtf, BoldAtInsertionPoint) {
     RtfDokument d;
     EXPECT_FALSE(d.FettAn(0));
     ASSERT_TRUE(d.Laden("{\\rtf1 \\b A\\b0 B\\b C}"));
-    EXPECT_TRUE(d.FettAn(0));   // start: the first character
-    EXPECT_TRUE(d.FettAn(1));   // after A
-    EXPECT_FALSE(d.FettAn(2));  // after B
-    EXPECT_TRUE(d.FettAn(3));   // after C
-    EXPECT_TRUE(d.FettAn(99));  // beyond the end: the last character
+    EXPECT_TRUE(d.FettAn(0));  // start: the first character
+    EXPECT_TRUE(d.FettAn(1));  // after A
+    EXPECT_FALSE(d.FettAn(2)); // after B
+    EXPECT_TRUE(d.FettAn(3));  // after C
+    EXPECT_TRUE(d.FettAn(99)); // beyond the end: the last character
 }
 
 TEST(Rtf, DeleteByPlainTextPosition) {
@@ -168,18 +173,18 @@ TEST(Rtf, DeleteByPlainTextPosition) {
     d.Loeschen(1, 1);
     EXPECT_EQ(d.Text(), U"AC\r\nDE\r\nF");
     EXPECT_FALSE(d.FettAn(2));
-    d.Loeschen(2, 2);  // the paragraph break: paragraphs merge, the first keeps its alignment
+    d.Loeschen(2, 2); // the paragraph break: paragraphs merge, the first keeps its alignment
     EXPECT_EQ(d.Text(), U"ACDE\r\nF");
     std::vector<Absatz> a = d.Absaetze();
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Zentriert);
     EXPECT_EQ(a[1].ausrichtung, Ausrichtung::Links);
-    d.Loeschen(5, 1);  // only the LF of a pair: the whole pair goes
+    d.Loeschen(5, 1); // only the LF of a pair: the whole pair goes
     EXPECT_EQ(d.Text(), U"ACDEF");
     EXPECT_EQ(d.Absaetze().size(), 1u);
-    d.Loeschen(3, 100);  // clamped at the end
+    d.Loeschen(3, 100); // clamped at the end
     EXPECT_EQ(d.Text(), U"ACD");
-    d.Loeschen(10, 1);  // beyond the end: nothing
+    d.Loeschen(10, 1); // beyond the end: nothing
     EXPECT_EQ(d.Text(), U"ACD");
 }
 

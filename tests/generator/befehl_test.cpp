@@ -21,13 +21,14 @@ struct Ausgabe {
 };
 
 class Befehl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         programm_ = tmp_.Pfad() / "prog";
         system_ = programm_ / "System";
         daten_ = tmp_.Pfad() / "daten";
         fs::create_directories(programm_);
-        fs::copy(fs::path(TF_SOURCE_DIR) / "resources" / "System", system_, fs::copy_options::recursive);
+        fs::copy(fs::path(TF_SOURCE_DIR) / "resources" / "System", system_,
+                 fs::copy_options::recursive);
     }
 
     void Datendatei(int jahr, int tage, int kurzeTage = 0) {
@@ -35,8 +36,8 @@ protected:
         for (int n = 1; n <= tage; ++n)
             saetze.push_back(n <= kurzeTage ? std::string("{\\rtf1 kurz\\par}")
                                             : TagesdatensatzErzeugen(Tagestext{
-                                                  "", "Vers " + std::to_string(n), "Psalm 23",
-                                                  "", "Lehrtext", "Römer 8,28"}));
+                                                  "", "Vers " + std::to_string(n), "Psalm 23", "",
+                                                  "Lehrtext", "Römer 8,28"}));
         ASSERT_TRUE(DatendateiSchreiben(system_ / DatendateiName(std::to_string(jahr)),
                                         DatendateiErzeugen(jahr, saetze)));
     }
@@ -44,9 +45,10 @@ protected:
     Ausgabe Aufruf(const std::string& argumente) {
         const fs::path out = tmp_.Pfad() / "out.txt";
         const fs::path err = tmp_.Pfad() / "err.txt";
-        const std::string befehl = "'" + std::string(TF_BINARY_DIR) + "/tagesfunke' --program-dir '" +
-                                   programm_.string() + "' --data-dir '" + daten_.string() + "' " +
-                                   argumente + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string befehl = "'" + std::string(TF_BINARY_DIR) +
+                                   "/tagesfunke' --program-dir '" + programm_.string() +
+                                   "' --data-dir '" + daten_.string() + "' " + argumente + " >'" +
+                                   out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(befehl.c_str());
         Ausgabe a;
         a.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -85,15 +87,17 @@ TEST_F(Befehl, GespeicherteVorgabe) {
 
     const Ausgabe b = Aufruf("generate 2005 --preset 'z.B.: Gibt es nicht'");
     EXPECT_EQ(b.code, 1);
-    EXPECT_EQ(b.err, "Es ist keine Einstellung unter dem Namen \"z.B.: Gibt es nicht\" gespeichert.\n");
+    EXPECT_EQ(b.err,
+              "Es ist keine Einstellung unter dem Namen \"z.B.: Gibt es nicht\" gespeichert.\n");
 }
 
 TEST_F(Befehl, Verweigerungen) {
     const Ausgabe ohneDatei = Aufruf("generate 2005");
     EXPECT_EQ(ohneDatei.code, 1);
-    EXPECT_EQ(ohneDatei.err, "[Programmpfad]\\System\\Tägliche Losungen 2005 00.wwo\n"
-                             "Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\n\n"
-                             "Die Tagesfunke konnten nicht erstellt werden.\n");
+    EXPECT_EQ(ohneDatei.err,
+              "[Programmpfad]\\System\\Tägliche Losungen 2005 00.wwo\n"
+              "Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\n\n"
+              "Die Tagesfunke konnten nicht erstellt werden.\n");
     EXPECT_EQ(ohneDatei.out, "");
     EXPECT_FALSE(fs::exists(daten_ / "2005"));
     EXPECT_FALSE(fs::exists(system_ / EinstellungsDateiname));
@@ -101,9 +105,11 @@ TEST_F(Befehl, Verweigerungen) {
     fs::remove(system_ / "unten.html");
     const Ausgabe ohnePflicht = Aufruf("generate 2005");
     EXPECT_EQ(ohnePflicht.code, 1);
-    EXPECT_EQ(ohnePflicht.err.rfind("[Programmpfad]\\System\\unten.html\n", 0), 0u) << ohnePflicht.err;
+    EXPECT_EQ(ohnePflicht.err.rfind("[Programmpfad]\\System\\unten.html\n", 0), 0u)
+        << ohnePflicht.err;
 
-    for (const char* falsch : {"generate", "generate 2005 2006", "generate 2005 --preset", "preview x"})
+    for (const char* falsch :
+         {"generate", "generate 2005 2006", "generate 2005 --preset", "preview x"})
         EXPECT_EQ(Aufruf(falsch).code, 2) << falsch;
 }
 
@@ -111,7 +117,8 @@ TEST_F(Befehl, TageOhneTextUndFehlschlag) {
     Datendatei(2005, 365, 2);
     const Ausgabe a = Aufruf("generate 2005");
     EXPECT_EQ(a.code, 0);
-    EXPECT_EQ(a.err, "kein Losungstext vorhanden!\nkein Losungstext vorhanden!\nDie Tagesfunke wurden erstellt!\n");
+    EXPECT_EQ(a.err, "kein Losungstext vorhanden!\nkein Losungstext vorhanden!\nDie Tagesfunke "
+                     "wurden erstellt!\n");
 
     fs::remove_all(daten_ / "2005");
     ASSERT_TRUE(test::DateiAnlegen(daten_ / "2005", ""));

@@ -15,7 +15,9 @@ struct DateiFall {
 
 class BibelDateiTest : public ::testing::TestWithParam<DateiFall> {};
 
-TEST_P(BibelDateiTest, Datei) { EXPECT_EQ(BibelHtmlDateiErmitteln(GetParam().stelle), GetParam().datei); }
+TEST_P(BibelDateiTest, Datei) {
+    EXPECT_EQ(BibelHtmlDateiErmitteln(GetParam().stelle), GetParam().datei);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, BibelDateiTest,
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(BibelDatei, UeberlangeZahlLaeuftNichtUeber) {
-    const std::string datei = BibelHtmlDateiErmitteln("Psalm 99999999999999999999999,99999999999999999999");
+    const std::string datei =
+        BibelHtmlDateiErmitteln("Psalm 99999999999999999999999,99999999999999999999");
     EXPECT_EQ(datei.rfind("psal", 0), 0u);
     EXPECT_EQ(datei.find('-'), std::string::npos);
     EXPECT_NE(datei.find(".html#"), std::string::npos);
@@ -44,8 +47,9 @@ TEST(Bibellinks, StandardStilEineZeile) {
     const Einstellung e = StandardEinstellung();
     std::string out;
     BibellinksAnhaengen(out, e, "1.Samuel 15,22", true);
-    EXPECT_EQ(out, "<a href=\"../../bibel/ue/1sam15.html#22\" target=\"_self\" title=\"Zum Bibeltext "
-                   "in dieser &Uuml;bersetzung\">Unrev. Elberfelder</a>&nbsp;\r\n");
+    EXPECT_EQ(out,
+              "<a href=\"../../bibel/ue/1sam15.html#22\" target=\"_self\" title=\"Zum Bibeltext "
+              "in dieser &Uuml;bersetzung\">Unrev. Elberfelder</a>&nbsp;\r\n");
 }
 
 TEST(Bibellinks, LbNurUnterDemLehrtext) {

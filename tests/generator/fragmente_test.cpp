@@ -17,7 +17,9 @@ struct KodierFall {
 
 class HtmlKodierenTest : public ::testing::TestWithParam<KodierFall> {};
 
-TEST_P(HtmlKodierenTest, Kodiert) { EXPECT_EQ(HtmlKodieren(GetParam().eingabe), GetParam().erwartet); }
+TEST_P(HtmlKodierenTest, Kodiert) {
+    EXPECT_EQ(HtmlKodieren(GetParam().eingabe), GetParam().erwartet);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, HtmlKodierenTest,
@@ -32,14 +34,19 @@ INSTANTIATE_TEST_SUITE_P(
         KodierFall{"SchonKodiertBleibtText", "&auml;", "&amp;auml;"},
         KodierFall{"SkriptWirdText", "<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"},
         // No-break space and Windows-1252 characters above 127 keep their byte.
-        KodierFall{"GeschuetztesLeerzeichen", "a\u00A0b", "a\xA0" "b"},
+        KodierFall{"GeschuetztesLeerzeichen", "a\u00A0b",
+                   "a\xA0"
+                   "b"},
         KodierFall{"EuroUndAnfuehrung", "\u20AC \u201E", "\x80 \x84"},
         // Characters Windows-1252 lacks become numeric references.
         KodierFall{"Hebraeisch", "\u05E9\u05DC\u05D5\u05DD", "&#1513;&#1500;&#1493;&#1501;"},
-        KodierFall{"Griechisch", "\u03BB\u03CC\u03B3\u03BF\u03C2", "&#955;&#972;&#947;&#959;&#962;"},
-        KodierFall{"Eng", "\u014B", "&#331;"},
-        KodierFall{"Emoji", "\U0001F600", "&#128512;"},
-        KodierFall{"KaputtesUtf8", "a\xC3" "b", "a&#65533;b"}),
+        KodierFall{"Griechisch", "\u03BB\u03CC\u03B3\u03BF\u03C2",
+                   "&#955;&#972;&#947;&#959;&#962;"},
+        KodierFall{"Eng", "\u014B", "&#331;"}, KodierFall{"Emoji", "\U0001F600", "&#128512;"},
+        KodierFall{"KaputtesUtf8",
+                   "a\xC3"
+                   "b",
+                   "a&#65533;b"}),
     [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(Zeichentabelle, ZeilenUndKodierung) {
@@ -81,7 +88,8 @@ TEST(Fragmente, Rollbalkenstil) {
 
     e.SbGrund = 9;
     e.SbPfeil = 1;
-    EXPECT_EQ(Rollbalkenstil(e), "body{scrollbar-base-color:\"#FFFFFF\";scrollbar-arrow-color:\"#000000\";}");
+    EXPECT_EQ(Rollbalkenstil(e),
+              "body{scrollbar-base-color:\"#FFFFFF\";scrollbar-arrow-color:\"#000000\";}");
 
     // All eight in their fixed order, whatever the field order of the record.
     e.SbFace = 2;

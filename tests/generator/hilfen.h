@@ -35,7 +35,8 @@ inline bool HatZeile(std::string_view seite, std::string_view zeile) {
 
 inline std::size_t Anzahl(std::string_view text, std::string_view teil) {
     std::size_t n = 0;
-    for (std::size_t p = text.find(teil); p != std::string_view::npos; p = text.find(teil, p + 1)) ++n;
+    for (std::size_t p = text.find(teil); p != std::string_view::npos; p = text.find(teil, p + 1))
+        ++n;
     return n;
 }
 
@@ -47,17 +48,19 @@ inline ::testing::AssertionResult SaubereSeite(std::string_view seite) {
             return ::testing::AssertionFailure() << "lone LF at " << i;
         if (c == '\r' && (i + 1 >= seite.size() || seite[i + 1] != '\n'))
             return ::testing::AssertionFailure() << "lone CR at " << i;
-        if (c >= 0x80) return ::testing::AssertionFailure() << "byte " << int(c) << " at " << i;
+        if (c >= 0x80)
+            return ::testing::AssertionFailure() << "byte " << int(c) << " at " << i;
     }
     return ::testing::AssertionSuccess();
 }
 
 // A temporary folder removed at the end of the test.
 class TempOrdner {
-public:
+  public:
     TempOrdner() {
         std::random_device rd;
-        pfad_ = fs::temp_directory_path() / ("tf_gen_" + std::to_string(rd()) + std::to_string(rd()));
+        pfad_ =
+            fs::temp_directory_path() / ("tf_gen_" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(pfad_);
     }
     ~TempOrdner() {
@@ -66,7 +69,7 @@ public:
     }
     const fs::path& Pfad() const { return pfad_; }
 
-private:
+  private:
     fs::path pfad_;
 };
 
@@ -75,7 +78,8 @@ inline std::string DateiInhalt(const fs::path& p) {
     if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
         char b[8192];
         std::size_t n;
-        while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
+        while ((n = std::fread(b, 1, sizeof b, f)) > 0)
+            s.append(b, n);
         std::fclose(f);
     }
     return s;
@@ -83,7 +87,8 @@ inline std::string DateiInhalt(const fs::path& p) {
 
 inline bool DateiAnlegen(const fs::path& p, std::string_view inhalt) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     const bool ok = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
     return std::fclose(f) == 0 && ok;
 }

@@ -24,7 +24,9 @@ std::size_t Index(const std::vector<std::string>& z, std::string_view zeile) {
     return static_cast<std::size_t>(std::find(z.begin(), z.end(), zeile) - z.begin());
 }
 
-std::size_t Tageszeilen(std::string_view s) { return Anzahl(s, "title=\"Zum Losungstext\">["); }
+std::size_t Tageszeilen(std::string_view s) {
+    return Anzahl(s, "title=\"Zum Losungstext\">[");
+}
 
 TEST(Kalender, KopfUndAnfangDerTabelle) {
     Einstellung e = StandardEinstellung();
@@ -32,27 +34,32 @@ TEST(Kalender, KopfUndAnfangDerTabelle) {
     EXPECT_TRUE(test::SaubereSeite(s));
     const auto z = Zeilen(s);
     std::string kopf;
-    for (std::size_t i = 0; i < 20; ++i) kopf += z[i] + "\r\n";
-    EXPECT_EQ(kopf,
-              "<html>\r\n\r\n\t<head>\r\n"
-              "\t\t<meta name=\"robots\" content=\"index\">\r\n"
-              "\t\t<meta name=\"keywords\" content=\"Losung, Herrnhuter-Losung, Tageslosung, Losungskalender\">\r\n"
-              "\t\t<meta http-equiv=\"content-type\" content=\"text/html;charset=iso-8859-1\">\r\n"
-              "\t\t<title>Losungskalender 2005</title>\r\n"
-              "\t\t<meta name=\"author\" content=\"Quendrikolm\">\r\n"
-              "\t\t<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den Herrnhuter "
-              "Losungen 2005\" > \r\n"
-              "\t</head>\r\n\r\n"
-              "\t<body bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#0000FF\" alink=\"#0000FF\" vlink=\"#0000FF\">\r\n"
-              "\r\n\r\n"
-              "\t\t<a name=\"top\"></a>\r\n"
-              "\t\t<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">\r\n"
-              "\t\t\t<tr>\r\n"
-              "\t\t\t\t<td width=\"16\" bgcolor=\"#EEE8AA\"><font size=\"-1\">&nbsp;</font></td>\r\n"
-              "\t\t\t\t<td bgcolor=\"#EEE8AA\"><font face=\"" + std::string(kArial) +
-              "\" size=\"-1\" color=\"#000000\"><b>Herrnhuter Losungen&nbsp;&nbsp;</b> (weitere <a "
-              "href=\"#info\" title=\"Zu den Informationen\">Infos</a> s.u.)</font></td>\r\n"
-              "\t\t\t</tr>\r\n");
+    for (std::size_t i = 0; i < 20; ++i)
+        kopf += z[i] + "\r\n";
+    EXPECT_EQ(
+        kopf,
+        "<html>\r\n\r\n\t<head>\r\n"
+        "\t\t<meta name=\"robots\" content=\"index\">\r\n"
+        "\t\t<meta name=\"keywords\" content=\"Losung, Herrnhuter-Losung, Tageslosung, "
+        "Losungskalender\">\r\n"
+        "\t\t<meta http-equiv=\"content-type\" content=\"text/html;charset=iso-8859-1\">\r\n"
+        "\t\t<title>Losungskalender 2005</title>\r\n"
+        "\t\t<meta name=\"author\" content=\"Quendrikolm\">\r\n"
+        "\t\t<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den Herrnhuter "
+        "Losungen 2005\" > \r\n"
+        "\t</head>\r\n\r\n"
+        "\t<body bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#0000FF\" alink=\"#0000FF\" "
+        "vlink=\"#0000FF\">\r\n"
+        "\r\n\r\n"
+        "\t\t<a name=\"top\"></a>\r\n"
+        "\t\t<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">\r\n"
+        "\t\t\t<tr>\r\n"
+        "\t\t\t\t<td width=\"16\" bgcolor=\"#EEE8AA\"><font size=\"-1\">&nbsp;</font></td>\r\n"
+        "\t\t\t\t<td bgcolor=\"#EEE8AA\"><font face=\"" +
+            std::string(kArial) +
+            "\" size=\"-1\" color=\"#000000\"><b>Herrnhuter Losungen&nbsp;&nbsp;</b> (weitere <a "
+            "href=\"#info\" title=\"Zu den Informationen\">Infos</a> s.u.)</font></td>\r\n"
+            "\t\t\t</tr>\r\n");
     // The file ends with "</html>" and two CR LF pairs.
     const std::string_view ende = "\t</body>\r\n\r\n</html>\r\n\r\n";
     EXPECT_EQ(s.substr(s.size() - ende.size()), ende);
@@ -67,18 +74,23 @@ TEST(Kalender, Tageszeilen) {
     EXPECT_EQ(normal.find("0229.html"), std::string::npos);
 
     const auto z = Zeilen(schalt);
-    const std::size_t i = Index(z, "<a href=\"0229.html\" target=\"_self\" title=\"Zum Losungstext\">[29]</a>");
+    const std::size_t i =
+        Index(z, "<a href=\"0229.html\" target=\"_self\" title=\"Zum Losungstext\">[29]</a>");
     ASSERT_LT(i, z.size());
-    EXPECT_EQ(z[i - 1], "<a href=\"0228.html\" target=\"_self\" title=\"Zum Losungstext\">[28]</a>");
+    EXPECT_EQ(z[i - 1],
+              "<a href=\"0228.html\" target=\"_self\" title=\"Zum Losungstext\">[28]</a>");
     EXPECT_EQ(z[i + 1], "\t\t\t\t\t\t<br>&nbsp;<a name=\"3\"></a></font></td>");
 
     // January 1 to 14 end with a blank, nothing else does.
-    EXPECT_TRUE(HatZeile(normal, "<a href=\"0114.html\" target=\"_self\" title=\"Zum Losungstext\">[14]</a> "));
-    EXPECT_TRUE(HatZeile(normal, "<a href=\"0115.html\" target=\"_self\" title=\"Zum Losungstext\">[15]</a>"));
+    EXPECT_TRUE(HatZeile(
+        normal, "<a href=\"0114.html\" target=\"_self\" title=\"Zum Losungstext\">[14]</a> "));
+    EXPECT_TRUE(HatZeile(
+        normal, "<a href=\"0115.html\" target=\"_self\" title=\"Zum Losungstext\">[15]</a>"));
     EXPECT_EQ(Anzahl(normal, "</a> \r\n"), 14u);
     // Last month: no anchor after December.
     const auto zn = Zeilen(normal);
-    const std::size_t d = Index(zn, "<a href=\"1231.html\" target=\"_self\" title=\"Zum Losungstext\">[31]</a>");
+    const std::size_t d =
+        Index(zn, "<a href=\"1231.html\" target=\"_self\" title=\"Zum Losungstext\">[31]</a>");
     ASSERT_LT(d, zn.size());
     EXPECT_EQ(zn[d + 1], "\t\t\t\t\t\t<br>&nbsp;</font></td>");
     EXPECT_EQ(zn[d + 2], "");
@@ -87,17 +99,20 @@ TEST(Kalender, Tageszeilen) {
 
 TEST(Kalender, MonatsblockMaerz) {
     const auto z = Zeilen(Kalender(StandardEinstellung()));
-    const std::size_t i = Index(z, "\t\t\t\t<td bgcolor=\"#F5F5DC\"><font face=\"" + std::string(kArial) +
-                                       "\" size=\"-1\" color=\"#000000\">M&auml;rz</font></td>");
+    const std::size_t i =
+        Index(z, "\t\t\t\t<td bgcolor=\"#F5F5DC\"><font face=\"" + std::string(kArial) +
+                     "\" size=\"-1\" color=\"#000000\">M&auml;rz</font></td>");
     ASSERT_LT(i, z.size());
     EXPECT_EQ(z[i - 2], "\t\t\t<tr>");
     EXPECT_EQ(z[i - 1], "\t\t\t\t<td width=\"16\" bgcolor=\"#F5F5DC\"><a href=\"#top\" title=\"Zum "
-                        "Seitenanfang\"><img src=\"xgoup001.gif\" width=\"14\" height=\"10\" border=\"0\"></a></td>");
+                        "Seitenanfang\"><img src=\"xgoup001.gif\" width=\"14\" height=\"10\" "
+                        "border=\"0\"></a></td>");
     EXPECT_EQ(z[i + 1], "\t\t\t</tr>");
     EXPECT_EQ(z[i + 2], "\t\t\t<tr>");
     EXPECT_EQ(z[i + 3], "\t\t\t\t<td width=\"16\"></td>");
     EXPECT_EQ(z[i + 4], "\t\t\t\t<td><font face=\"" + std::string(kArial) + "\" size=\"-2\">");
-    EXPECT_EQ(z[i + 5], "<a href=\"0301.html\" target=\"_self\" title=\"Zum Losungstext\">[01]</a>");
+    EXPECT_EQ(z[i + 5],
+              "<a href=\"0301.html\" target=\"_self\" title=\"Zum Losungstext\">[01]</a>");
 }
 
 TEST(Kalender, OhneTitelzeilen) {
@@ -105,7 +120,8 @@ TEST(Kalender, OhneTitelzeilen) {
     e.KalZeile1 = 0;
     e.KalZeile2 = 0;
     const auto z = Zeilen(Kalender(e));
-    const std::size_t i = Index(z, "\t\t<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">");
+    const std::size_t i =
+        Index(z, "\t\t<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" width=\"100%\">");
     ASSERT_LT(i, z.size());
     EXPECT_EQ(z[i + 1], "\t\t\t<tr>");
     EXPECT_EQ(z[i + 2], "\t\t\t\t<td width=\"16\">&nbsp;</td>");
@@ -117,7 +133,8 @@ TEST(Kalender, NurZweiteTitelzeile) {
     e.KalZeile1 = 0;
     const std::string s = Kalender(e);
     EXPECT_EQ(s.find("<b>Herrnhuter Losungen&nbsp;&nbsp;</b>"), std::string::npos);
-    EXPECT_TRUE(HatZeile(s, "\t\t\t\t<td bgcolor=\"#F5F5DC\"><font size=\"-3\">&nbsp;</font></td>"));
+    EXPECT_TRUE(
+        HatZeile(s, "\t\t\t\t<td bgcolor=\"#F5F5DC\"><font size=\"-3\">&nbsp;</font></td>"));
     EXPECT_TRUE(HatZeile(s, "\t\t\t\t<td><font size=\"-1\">&nbsp;</font></td>"));
 }
 
@@ -156,8 +173,11 @@ TEST(Kalender, SchriftGross) {
 
 TEST(Kalender, Pfadangabe) {
     const std::string s = Kalender(StandardEinstellung(), 365, "/losung/", "2002");
-    EXPECT_TRUE(HatZeile(s, "<a href=\"/losung/2002/0101.html\" target=\"_self\" title=\"Zum Losungstext\">[01]</a> "));
-    EXPECT_NE(s.find("<a href=\"/losung/heute.html\" target=\"_self\" title=\"Zur Tageslosung von heute\">heute</a>"),
+    EXPECT_TRUE(HatZeile(
+        s,
+        "<a href=\"/losung/2002/0101.html\" target=\"_self\" title=\"Zum Losungstext\">[01]</a> "));
+    EXPECT_NE(s.find("<a href=\"/losung/heute.html\" target=\"_self\" title=\"Zur Tageslosung von "
+                     "heute\">heute</a>"),
               std::string::npos);
 }
 
@@ -175,17 +195,18 @@ TEST(Kalender, InformationsblockMitGenehmigung) {
     const auto z = Zeilen(s);
     const std::size_t i = Index(z, "\t\t\t\t<td width=\"16\">&nbsp;<a name=\"info\"></a></td>");
     ASSERT_LT(i, z.size());
-    EXPECT_EQ(z[i + 4], "\t\t\t\t<td bgcolor=\"#EEE8AA\" colspan=\"2\"><font face=\"" + std::string(kArial) +
+    EXPECT_EQ(z[i + 4], "\t\t\t\t<td bgcolor=\"#EEE8AA\" colspan=\"2\"><font face=\"" +
+                            std::string(kArial) +
                             "\" size=\"-1\" color=\"#000000\"><b>Informationen zu dieser "
                             "Tagesfunkeausgabe</b></font></td>");
-    const std::string hinweis =
-        "\t\t\t\t<td><font face=\"" + std::string(kArial) +
-        "\" size=\"-1\">Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der Evangelischen "
-        "Br&uuml;derunit&auml;t Herrnhut verwendet. Unter <a href=\"" +
-        std::string(StandardAdressen.HerausgeberSeite) +
-        "\" target=\"_blank\" title=\"Zur Herrnhuter Losungs-Seite\">" +
-        std::string(StandardAdressen.HerausgeberHost) +
-        "</a> erhalten Sie weitere Informationen zu den Losungen. ";
+    const std::string hinweis = "\t\t\t\t<td><font face=\"" + std::string(kArial) +
+                                "\" size=\"-1\">Die Herrnhuter Losungen wurden mit freundlicher "
+                                "Genehmigung der Evangelischen "
+                                "Br&uuml;derunit&auml;t Herrnhut verwendet. Unter <a href=\"" +
+                                std::string(StandardAdressen.HerausgeberSeite) +
+                                "\" target=\"_blank\" title=\"Zur Herrnhuter Losungs-Seite\">" +
+                                std::string(StandardAdressen.HerausgeberHost) +
+                                "</a> erhalten Sie weitere Informationen zu den Losungen. ";
     const std::size_t h = Index(z, hinweis);
     ASSERT_LT(h, z.size());
     EXPECT_EQ(z[h + 1], "</font></td>");

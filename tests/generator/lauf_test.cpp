@@ -17,12 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 
 Tagestext TextZumTag(int n) {
-    return Tagestext{"Tag " + std::to_string(n) + " spricht:", " Fürchte dich nicht & zage nicht.",
-                     "Jesaja 41,10", "", "Größe " + std::to_string(n), "Römer 8,28"};
+    return Tagestext{"Tag " + std::to_string(n) + " spricht:",
+                     " Fürchte dich nicht & zage nicht.",
+                     "Jesaja 41,10",
+                     "",
+                     "Größe " + std::to_string(n),
+                     "Römer 8,28"};
 }
 
 class Lauf : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ab_.Programmordner = tmp_.Pfad();
         ab_.Systemordner = tmp_.Pfad() / "System";
@@ -38,10 +42,12 @@ protected:
         std::vector<std::string> saetze;
         for (int n = 1; n <= tage; ++n) {
             const auto it = ersetzen.find(n);
-            saetze.push_back(it != ersetzen.end() ? it->second : TagesdatensatzErzeugen(TextZumTag(n)));
+            saetze.push_back(it != ersetzen.end() ? it->second
+                                                  : TagesdatensatzErzeugen(TextZumTag(n)));
         }
         datei_ = DatendateiErzeugen(jahr, saetze);
-        ASSERT_TRUE(DatendateiSchreiben(ab_.Systemordner / DatendateiName(std::to_string(jahr)), datei_));
+        ASSERT_TRUE(
+            DatendateiSchreiben(ab_.Systemordner / DatendateiName(std::to_string(jahr)), datei_));
     }
 
     fs::path Jg(std::string_view jahr) const { return ab_.Datenordner / std::string(jahr); }
@@ -50,7 +56,8 @@ protected:
         std::size_t n = 0;
         std::error_code ec;
         for (fs::recursive_directory_iterator it(ordner, ec), e; !ec && it != e; it.increment(ec))
-            if (it->is_regular_file()) ++n;
+            if (it->is_regular_file())
+                ++n;
         return n;
     }
 
@@ -65,8 +72,7 @@ TEST_F(Lauf, SchreibtDenJahrgang) {
     stil_.Druckformat = 1;
     std::vector<int> fortschritt;
     const Erstellungsergebnis r = TagesfunkeErstellen(
-        Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt},
-        [&](int wert, int maximum) {
+        Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}, [&](int wert, int maximum) {
             EXPECT_EQ(maximum, 366);
             fortschritt.push_back(wert);
         });
@@ -92,8 +98,10 @@ TEST_F(Lauf, SchreibtDenJahrgang) {
     // The written page is the writer's page for the day read back from the file.
     const Seitenfragmente f = SeitenfragmenteErmitteln(stil_, "", "2005");
     const std::string seite = test::DateiInhalt(Jg("2005") / "0305.html");
-    EXPECT_EQ(seite, TagesseiteErstellen(f, TagesangabenErmitteln("2005", 365, 64), TextZumTag(64)));
-    EXPECT_NE(seite.find("Losung und Lehrtext f&uuml;r Samstag, 5. M&auml;rz 2005"), std::string::npos);
+    EXPECT_EQ(seite,
+              TagesseiteErstellen(f, TagesangabenErmitteln("2005", 365, 64), TextZumTag(64)));
+    EXPECT_NE(seite.find("Losung und Lehrtext f&uuml;r Samstag, 5. M&auml;rz 2005"),
+              std::string::npos);
     EXPECT_NE(seite.find("F&uuml;rchte dich nicht &amp; zage nicht."), std::string::npos);
 }
 
@@ -106,7 +114,8 @@ TEST_F(Lauf, SchaltjahrPfeilfarbeUndAlteDateien) {
         ASSERT_TRUE(test::DateiAnlegen(Jg("2004") / alt, "alt")) << alt;
     stil_.Pfeilfarbe = 9;
     stil_.Druckformat = 0;
-    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2004", nullptr, std::nullopt});
+    const Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2004", nullptr, std::nullopt});
     ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
     EXPECT_TRUE(fs::exists(Jg("2004") / "0229.html"));
     EXPECT_TRUE(fs::exists(Jg("2004") / "1231.html"));
@@ -160,19 +169,23 @@ struct Vorbedingungsfall {
     int gruppe;
 };
 
-void PrintTo(const Vorbedingungsfall& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Vorbedingungsfall& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class Vorbedingungen : public Lauf, public ::testing::WithParamInterface<Vorbedingungsfall> {};
 
 TEST_P(Vorbedingungen, VerweigertOhneZuSchreiben) {
     const Vorbedingungsfall& fall = GetParam();
-    if (fall.tageInDatei > 0) Datendatei(2005, fall.tageInDatei);
-    if (fall.tageInDatei < 0) Datendatei(2005, 0);
+    if (fall.tageInDatei > 0)
+        Datendatei(2005, fall.tageInDatei);
+    if (fall.tageInDatei < 0)
+        Datendatei(2005, 0);
     fall.stil(stil_);
     EinstellungsStand stand;
     const int vorher = stand.U();
-    const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, fall.jahr, &stand, Zeitpunkt{2024, 5, 6, 7, 8, 9}});
+    const Erstellungsergebnis r = TagesfunkeErstellen(
+        Erstellungsauftrag{ab_, stil_, fall.jahr, &stand, Zeitpunkt{2024, 5, 6, 7, 8, 9}});
     EXPECT_FALSE(r);
     EXPECT_EQ(r.Meldung, fall.meldung);
     EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
@@ -228,7 +241,8 @@ TEST_F(Lauf, VermerktDenLaufAlsVorgabe) {
     EinstellungsStand stand;
     stand.Aktuell() = stil_;
     const Zeitpunkt zeit{2024, 5, 6, 7, 8, 9};
-    Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, zeit});
+    Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, zeit});
     ASSERT_TRUE(r) << r.Meldung;
     EXPECT_TRUE(r.VorgabeVermerkt);
     ASSERT_EQ(stand.U(), 1);
@@ -244,7 +258,8 @@ TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
     Datendatei(2005, 365, {{3, kurz}, {40, kurz}, {41, ohneUmbruch}});
     ASSERT_TRUE(fs::create_directories(Jg("2005")));
     ASSERT_TRUE(test::DateiAnlegen(Jg("2005") / "0103.html", "alt"));
-    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
+    const Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
     ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
     EXPECT_EQ(r.TageOhneText, (std::vector<int>{3, 40}));
     EXPECT_EQ(r.TageUnteilbar, (std::vector<int>{41}));
@@ -258,11 +273,12 @@ TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
 TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
     Datendatei(2005, 365);
     // Day 10's index entry gets the record length 0.
-    for (int k = 0; k < 4; ++k) datei_[99 + 8 * 9 + 4 + k] = 0;
+    for (int k = 0; k < 4; ++k)
+        datei_[99 + 8 * 9 + 4 + k] = 0;
     ASSERT_TRUE(DatendateiSchreiben(ab_.Systemordner / DatendateiName("2005"), datei_));
     EinstellungsStand stand;
-    const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, Zeitpunkt{2024, 1, 1, 0, 0, 0}});
+    const Erstellungsergebnis r = TagesfunkeErstellen(
+        Erstellungsauftrag{ab_, stil_, "2005", &stand, Zeitpunkt{2024, 1, 1, 0, 0, 0}});
     EXPECT_EQ(r.Status, Erstellungsstatus::Datendatei);
     EXPECT_EQ(r.Meldung, kDatenMeldung2005);
     EXPECT_TRUE(r.VorgabeVermerkt); // the preset stays
@@ -276,7 +292,8 @@ TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
 TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
     Datendatei(2005, 365);
     ASSERT_TRUE(test::DateiAnlegen(Jg("2005"), ""));
-    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
+    const Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
     EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
     EXPECT_FALSE(r);
     EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
@@ -294,7 +311,8 @@ TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
 TEST_F(Lauf, EineBlockierteSeite) {
     Datendatei(2005, 365);
     fs::create_directories(Jg("2005") / "0704.html" / "belegt");
-    const Erstellungsergebnis r = TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
+    const Erstellungsergebnis r =
+        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
     EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
     EXPECT_EQ(r.FehlgeschlageneDateien, 1);
     EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden nicht vollständig erstellt: 1 Datei konnte nicht "

@@ -69,7 +69,9 @@ std::string ZuLang() {
     j.push_back(q);
     return XmlErzeugen(j);
 }
-std::string FalscheWurzel() { return "<?xml version=\"1.0\"?>\n<Kalender><Tag/></Kalender>\n"; }
+std::string FalscheWurzel() {
+    return "<?xml version=\"1.0\"?>\n<Kalender><Tag/></Kalender>\n";
+}
 std::string UngueltigesUtf8() {
     std::string x = XmlErzeugen(JahrErzeugen(2023));
     const std::size_t p = x.find("Fürchte");
@@ -94,15 +96,25 @@ std::string CsvLeereStelle() {
     j[2].Losungsvers = " ";
     return CsvErzeugen(j);
 }
-std::string Leer() { return {}; }
-std::string Unbekannt() { return "%PDF-1.4\n1 0 obj\n"; }
+std::string Leer() {
+    return {};
+}
+std::string Unbekannt() {
+    return "%PDF-1.4\n1 0 obj\n";
+}
 std::string ZipZweiDateien() {
     const std::string x = XmlErzeugen(JahrErzeugen(2023));
     return ZipErzeugen({{"a.xml", x}, {"b.xml", x}});
 }
-std::string ZipLeer() { return ZipErzeugen({}); }
-std::string ZipOrdner() { return ZipErzeugen({{"Losungen/", ""}}); }
-std::string ZipFremdeDatei() { return ZipErzeugen({{"liesmich.txt", "Hallo Welt\r\n"}}); }
+std::string ZipLeer() {
+    return ZipErzeugen({});
+}
+std::string ZipOrdner() {
+    return ZipErzeugen({{"Losungen/", ""}});
+}
+std::string ZipFremdeDatei() {
+    return ZipErzeugen({{"liesmich.txt", "Hallo Welt\r\n"}});
+}
 std::string ZipImZip() {
     return ZipErzeugen({{"innen.zip", ZipErzeugen({{"a.xml", XmlErzeugen(JahrErzeugen(2023))}})}});
 }
@@ -111,7 +123,9 @@ std::string ZipKaputt() {
     return z.substr(0, z.size() - 30);
 }
 // A real entry that inflates to 30 MB of zeros from a few kilobytes.
-std::string ZipBombe() { return ZipErzeugen({{"bombe.xml", std::string(30u << 20, '\0')}}); }
+std::string ZipBombe() {
+    return ZipErzeugen({{"bombe.xml", std::string(30u << 20, '\0')}});
+}
 // An entry whose headers declare almost 4 GB for a few bytes of data.
 std::string ZipRiesigDeklariert() {
     std::string z = ZipErzeugen({{"a.xml", "<FreeXml/>"}});
@@ -125,56 +139,51 @@ std::string ZipRiesigDeklariert() {
 
 const SchlechterFall kFaelle[] = {
     {"AbgeschnittenesXml", AbgeschnittenesXml,
-     "Zeile 1681: Die XML-Datei ist fehlerhaft: End-Tag fehlt oder passt nicht zum Anfangs-Tag (Datei unvollständig?)."},
+     "Zeile 1681: Die XML-Datei ist fehlerhaft: End-Tag fehlt oder passt nicht zum Anfangs-Tag "
+     "(Datei unvollständig?)."},
     {"FehlenderTag", FehlenderTag,
      "Zeile 362: Der 09.02.2023 fehlt (die Zeile enthält den 10.02.2023)."},
-    {"DoppelterTag", DoppelterTag,
-     "Zeile 95: Der 10.01.2023 kommt doppelt vor."},
-    {"FremdesJahr", FremdesJahr,
-     "Zeile 912: Der 10.04.2024 gehört nicht zum Jahrgang 2023."},
+    {"DoppelterTag", DoppelterTag, "Zeile 95: Der 10.01.2023 kommt doppelt vor."},
+    {"FremdesJahr", FremdesJahr, "Zeile 912: Der 10.04.2024 gehört nicht zum Jahrgang 2023."},
     {"FalscheReihenfolge", FalscheReihenfolge,
      "Zeile 453: Der 20.02.2023 steht nicht in der Reihenfolge (erwartet wird der 19.02.2023)."},
-    {"LeererVers", LeererVers,
-     "Zeile 1830, 19.07.2023: Der Losungstext ist leer."},
-    {"NurEinleitung", NurEinleitung,
-     "Zeile 49, 06.01.2023: Der Lehrtext ist leer."},
+    {"LeererVers", LeererVers, "Zeile 1830, 19.07.2023: Der Losungstext ist leer."},
+    {"NurEinleitung", NurEinleitung, "Zeile 49, 06.01.2023: Der Lehrtext ist leer."},
     {"FehlendeStelle", FehlendeStelle,
      "Zeile 2757, 28.10.2023: Die Bibelstelle des Lehrtextes (Lehrtextvers) fehlt."},
     {"UngueltigesDatum", UngueltigesDatum,
      "Zeile 535: Das Datum „2023-02-30T00:00:00“ ist ungültig."},
     {"FehlendesDatum", FehlendesDatum, "Zeile 39: Das Datum fehlt."},
-    {"ZuKurz", ZuKurz,
-     "Der 31.12.2023 fehlt: die Datei endet nach dem 30.12.2023."},
-    {"ZuLang", ZuLang,
-     "Zeile 3354: Der 01.01.2024 gehört nicht zum Jahrgang 2023."},
+    {"ZuKurz", ZuKurz, "Der 31.12.2023 fehlt: die Datei endet nach dem 30.12.2023."},
+    {"ZuLang", ZuLang, "Zeile 3354: Der 01.01.2024 gehört nicht zum Jahrgang 2023."},
     {"FalscheWurzel", FalscheWurzel,
-     "Die XML-Datei enthält keine Losungen: erwartet wird das Wurzelelement „FreeXml“ (oder „dataroot“), gefunden „Kalender“."},
+     "Die XML-Datei enthält keine Losungen: erwartet wird das Wurzelelement „FreeXml“ (oder "
+     "„dataroot“), gefunden „Kalender“."},
     {"UngueltigesUtf8", UngueltigesUtf8,
      "Zeile 34: Die Datei enthält Zeichen, die kein gültiges UTF-8 sind."},
-    {"CsvOhneSpalte", CsvOhneSpalte,
-     "Zeile 1: Der Kopfzeile fehlt die Spalte „Lehrtextvers“."},
+    {"CsvOhneSpalte", CsvOhneSpalte, "Zeile 1: Der Kopfzeile fehlt die Spalte „Lehrtextvers“."},
     {"CsvOffenesFeld", CsvOffenesFeld,
      "Zeile 432: Ein Feld in Anführungszeichen wird nicht geschlossen."},
     {"CsvFehlenderTag", CsvFehlenderTag,
      "Zeile 119: Der 10.04.2023 fehlt (die Zeile enthält den 11.04.2023)."},
     {"CsvLeereStelle", CsvLeereStelle,
      "Zeile 4, 03.01.2023: Die Bibelstelle der Losung (Losungsvers) ist leer."},
-    {"Leer", Leer,
-     "Die Datei ist leer."},
+    {"Leer", Leer, "Die Datei ist leer."},
     {"Unbekannt", Unbekannt,
-     "Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen als XML, als CSV oder als ZIP-Archiv mit einer dieser Dateien."},
+     "Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen als XML, als CSV "
+     "oder als ZIP-Archiv mit einer dieser Dateien."},
     {"ZipZweiDateien", ZipZweiDateien,
      "Das ZIP-Archiv enthält 2 Einträge; erwartet wird genau eine XML- oder CSV-Datei."},
-    {"ZipLeer", ZipLeer,
-     "Das ZIP-Archiv ist leer; erwartet wird genau eine XML- oder CSV-Datei."},
+    {"ZipLeer", ZipLeer, "Das ZIP-Archiv ist leer; erwartet wird genau eine XML- oder CSV-Datei."},
     {"ZipOrdner", ZipOrdner,
-     "Das ZIP-Archiv enthält nur den Ordner „Losungen/“; erwartet wird genau eine XML- oder CSV-Datei."},
+     "Das ZIP-Archiv enthält nur den Ordner „Losungen/“; erwartet wird genau eine XML- oder "
+     "CSV-Datei."},
     {"ZipFremdeDatei", ZipFremdeDatei,
-     "Die Datei „liesmich.txt“ im ZIP-Archiv ist weder eine XML- noch eine CSV-Datei der Losungen."},
+     "Die Datei „liesmich.txt“ im ZIP-Archiv ist weder eine XML- noch eine CSV-Datei der "
+     "Losungen."},
     {"ZipImZip", ZipImZip,
      "Die Datei „innen.zip“ im ZIP-Archiv ist weder eine XML- noch eine CSV-Datei der Losungen."},
-    {"ZipKaputt", ZipKaputt,
-     "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv."},
+    {"ZipKaputt", ZipKaputt, "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv."},
     {"ZipBombe", ZipBombe,
      "Die Datei „bombe.xml“ im ZIP-Archiv ist entpackt zu groß (mehr als 20 MB)."},
     {"ZipRiesigDeklariert", ZipRiesigDeklariert,
@@ -194,8 +203,7 @@ TEST_P(SchlechteEingabe, IsRefusedWithOneMessageAndWritesNothing) {
     const fs::path quelle = ordner.Pfad() / "eingabe.dat";
     DateiSchreiben(quelle, f.bytes());
     int aufrufe = 0;
-    const ImportErgebnis e =
-        LosungenImportieren(quelle, system, [&](int, int) { ++aufrufe; });
+    const ImportErgebnis e = LosungenImportieren(quelle, system, [&](int, int) { ++aufrufe; });
     EXPECT_FALSE(e);
     EXPECT_EQ(e.Meldung, f.meldung);
     EXPECT_EQ(aufrufe, 0);

@@ -37,7 +37,7 @@ TEST(ImportGenerator, ImportedReferencesGetBibleLinks) {
         const char* seite;
         const char* link;
     } faelle[] = {
-        {"0103.html", "href=\"../../bibel/ue/1joh4.html#16\""}, // "1. Johannes 4,16"
+        {"0103.html", "href=\"../../bibel/ue/1joh4.html#16\""},  // "1. Johannes 4,16"
         {"0106.html", "href=\"../../bibel/ue/psal90.html#12\""}, // "Psalmen 90,12"
         {"0109.html", "href=\"../../bibel/ue/hohe8.html#6\""},   // "Hohes Lied 8,6"
         {"0110.html", "href=\"../../bibel/ue/2mos14.html#14\""}, // "2. Mose 14,14"

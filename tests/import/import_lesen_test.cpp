@@ -1,7 +1,6 @@
 // The readers on whole generated years in every accepted variant of the download.
 #include <gtest/gtest.h>
 
-
 #include "core/data/zeichensatz.h"
 #include "core/import/import.h"
 #include "vorlagen.h"
@@ -78,10 +77,18 @@ std::string XmlUtf16(const Jahr& j) {
     }
     return s;
 }
-std::string CsvLatin9(const Jahr& j) { return CsvErzeugen(j); }
-std::string CsvUtf8(const Jahr& j) { return CsvErzeugen(j, true); }
-std::string ZipMitXml(const Jahr& j) { return ZipErzeugen({{"Losungen Free 2024.xml", XmlErzeugen(j)}}); }
-std::string ZipMitCsv(const Jahr& j) { return ZipErzeugen({{"losungen.csv", CsvErzeugen(j)}}); }
+std::string CsvLatin9(const Jahr& j) {
+    return CsvErzeugen(j);
+}
+std::string CsvUtf8(const Jahr& j) {
+    return CsvErzeugen(j, true);
+}
+std::string ZipMitXml(const Jahr& j) {
+    return ZipErzeugen({{"Losungen Free 2024.xml", XmlErzeugen(j)}});
+}
+std::string ZipMitCsv(const Jahr& j) {
+    return ZipErzeugen({{"losungen.csv", CsvErzeugen(j)}});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Formate, GuteEingabe,

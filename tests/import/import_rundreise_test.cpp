@@ -26,7 +26,8 @@ Gelesen TagLesen(const fs::path& system, int n, const std::string& jahr) {
     }
     const std::optional<Tagestext> t = TagestextAufteilen(rtf);
     g.ok = t.has_value();
-    if (t) g.text = *t;
+    if (t)
+        g.text = *t;
     return g;
 }
 
@@ -46,8 +47,8 @@ TEST(ImportRundreise, EveryDayReadsBackAsImported) {
     const fs::path quelle = ordner.Pfad() / "Losungen Free 2024.zip";
     XmlArt art;
     art.Bom = art.Crlf = true;
-    DateiSchreiben(quelle, ZipErzeugen({{"Losungen Free 2024.xml",
-                                         XmlErzeugen(JahrErzeugen(2024), art)}}));
+    DateiSchreiben(quelle,
+                   ZipErzeugen({{"Losungen Free 2024.xml", XmlErzeugen(JahrErzeugen(2024), art)}}));
     std::vector<std::pair<int, int>> schritte;
     const ImportErgebnis e =
         LosungenImportieren(quelle, system, [&](int a, int b) { schritte.emplace_back(a, b); });
@@ -57,7 +58,8 @@ TEST(ImportRundreise, EveryDayReadsBackAsImported) {
     EXPECT_EQ(e.Datei, system / "Tägliche Losungen 2024 00.wwo");
     EXPECT_TRUE(e.Meldung.empty());
     ASSERT_EQ(schritte.size(), 366u);
-    for (int i = 0; i < 366; ++i) EXPECT_EQ(schritte[static_cast<std::size_t>(i)], std::make_pair(i + 1, 366));
+    for (int i = 0; i < 366; ++i)
+        EXPECT_EQ(schritte[static_cast<std::size_t>(i)], std::make_pair(i + 1, 366));
     EXPECT_EQ(JahreErmitteln(system), std::vector<std::string>{"2024"});
     JahrVergleichen(system, 2024, false);
 

@@ -20,7 +20,8 @@ TEST(ImportFeldBereinigen, LeavesNothingForTheReaderToDeleteOrCut) {
         {"###", ""},
         {"", ""},
     };
-    for (const auto& f : faelle) EXPECT_EQ(ImportFeldBereinigen(f.roh), f.erwartet) << f.roh;
+    for (const auto& f : faelle)
+        EXPECT_EQ(ImportFeldBereinigen(f.roh), f.erwartet) << f.roh;
 }
 
 TEST(ImportVersZerlegen, SplitsAsTheReaderDoes) {
@@ -78,26 +79,78 @@ TEST(BibelstelleNormalisieren, PublisherSpellingsBecomeTableSpellings) {
         {"23,1", "23,1"},
         {"", ""},
     };
-    for (const auto& f : faelle) EXPECT_EQ(BibelstelleNormalisieren(f.roh), f.erwartet) << f.roh;
+    for (const auto& f : faelle)
+        EXPECT_EQ(BibelstelleNormalisieren(f.roh), f.erwartet) << f.roh;
 }
 
 TEST(BibelstelleNormalisieren, EveryTableNameIsKeptAndItsSpacedFormJoined) {
     // The 66 names of the Bible book table.
-    const char* namen[] = {
-        "1.Mose",      "2.Mose",      "3.Mose",          "4.Mose",           "5.Mose",
-        "Josua",       "Richter",     "Rut",             "1.Samuel",         "2.Samuel",
-        "1.Könige",    "2.Könige",    "1.Chronik",       "2.Chronik",        "Esra",
-        "Nehemia",     "Ester",       "Hiob",            "Psalm",            "Sprüche",
-        "Prediger",    "Hohelied",    "Jesaja",          "Jeremia",          "Klagelieder",
-        "Hesekiel",    "Daniel",      "Hosea",           "Joel",             "Amos",
-        "Obadja",      "Jona",        "Micha",           "Nahum",            "Habakuk",
-        "Zefanja",     "Haggai",      "Sacharja",        "Maleachi",         "Matthäus",
-        "Markus",      "Lukas",       "Johannes",        "Apostelgeschichte", "Römer",
-        "1.Korinther", "2.Korinther", "Galater",         "Epheser",          "Philipper",
-        "Kolosser",    "1.Thessalonicher", "2.Thessalonicher", "1.Timotheus", "2.Timotheus",
-        "Titus",       "Philemon",    "Hebräer",         "Jakobus",          "1.Petrus",
-        "2.Petrus",    "1.Johannes",  "2.Johannes",      "3.Johannes",       "Judas",
-        "Offenbarung"};
+    const char* namen[] = {"1.Mose",
+                           "2.Mose",
+                           "3.Mose",
+                           "4.Mose",
+                           "5.Mose",
+                           "Josua",
+                           "Richter",
+                           "Rut",
+                           "1.Samuel",
+                           "2.Samuel",
+                           "1.Könige",
+                           "2.Könige",
+                           "1.Chronik",
+                           "2.Chronik",
+                           "Esra",
+                           "Nehemia",
+                           "Ester",
+                           "Hiob",
+                           "Psalm",
+                           "Sprüche",
+                           "Prediger",
+                           "Hohelied",
+                           "Jesaja",
+                           "Jeremia",
+                           "Klagelieder",
+                           "Hesekiel",
+                           "Daniel",
+                           "Hosea",
+                           "Joel",
+                           "Amos",
+                           "Obadja",
+                           "Jona",
+                           "Micha",
+                           "Nahum",
+                           "Habakuk",
+                           "Zefanja",
+                           "Haggai",
+                           "Sacharja",
+                           "Maleachi",
+                           "Matthäus",
+                           "Markus",
+                           "Lukas",
+                           "Johannes",
+                           "Apostelgeschichte",
+                           "Römer",
+                           "1.Korinther",
+                           "2.Korinther",
+                           "Galater",
+                           "Epheser",
+                           "Philipper",
+                           "Kolosser",
+                           "1.Thessalonicher",
+                           "2.Thessalonicher",
+                           "1.Timotheus",
+                           "2.Timotheus",
+                           "Titus",
+                           "Philemon",
+                           "Hebräer",
+                           "Jakobus",
+                           "1.Petrus",
+                           "2.Petrus",
+                           "1.Johannes",
+                           "2.Johannes",
+                           "3.Johannes",
+                           "Judas",
+                           "Offenbarung"};
     for (const std::string name : namen) {
         const std::string stelle = name + " 3,16";
         EXPECT_EQ(BibelstelleNormalisieren(stelle), stelle);

@@ -26,13 +26,13 @@ const std::vector<Vorlage>& Vorlagen(bool nurLatin9) {
     static const std::vector<Vorlage> basis = {
         {"Der HERR ist mein Hirte; mir wird nichts mangeln.", "Psalm 23,1", "",
          "Der HERR ist mein Hirte; mir wird nichts mangeln.", "Psalm 23,1"},
-        {"/Jesus spricht:/ Ich bin das Licht der Welt.", "Johannes 8,12", "Jesus spricht:",
-         " Ich bin das Licht der Welt.", "Johannes 8,12"},
+        {"/Jesus spricht:/ Ich bin das Licht der Welt.", "Johannes 8,12",
+         "Jesus spricht:", " Ich bin das Licht der Welt.", "Johannes 8,12"},
         {"Aus #einem# Munde gehet Loben und Fluchen.", "Jakobus 3,10", "",
          "Aus einem Munde gehet Loben und Fluchen.", "Jakobus 3,10"},
         {"Gott ist die Liebe;\u00A0und wer in der Liebe bleibt,   der bleibt in Gott.",
-         "1. Johannes 4,16", "", "Gott ist die Liebe; und wer in der Liebe bleibt, der bleibt in Gott.",
-         "1.Johannes 4,16"},
+         "1. Johannes 4,16", "",
+         "Gott ist die Liebe; und wer in der Liebe bleibt, der bleibt in Gott.", "1.Johannes 4,16"},
         {"„Fürchte dich nicht“ – spricht der HERR.", "Jesaja\u00A041,10", "",
          "„Fürchte dich nicht“ – spricht der HERR.", "Jesaja 41,10"},
         {" /Der Engel sprach:/  #Siehe#, ich verkündige euch große Freude. ", "Lukas 2,10",
@@ -56,25 +56,36 @@ const std::vector<Vorlage>& Vorlagen(bool nurLatin9) {
     return nurLatin9 ? latin9 : basis;
 }
 
-const Vorlage& LosungVorlage(int n, bool l9) { return Vorlagen(l9)[n % 11]; }
-const Vorlage& LehrVorlage(int n, bool l9) { return Vorlagen(l9)[(n * 5 + 3) % 11]; }
+const Vorlage& LosungVorlage(int n, bool l9) {
+    return Vorlagen(l9)[n % 11];
+}
+const Vorlage& LehrVorlage(int n, bool l9) {
+    return Vorlagen(l9)[(n * 5 + 3) % 11];
+}
 
-bool Schaltjahr(int j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
+bool Schaltjahr(int j) {
+    return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0;
+}
 
 // 0 = Sunday.
 int Wochentag(int j, int m, int t) {
     static constexpr int k[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (m < 3) j -= 1;
+    if (m < 3)
+        j -= 1;
     return (j + j / 4 - j / 100 + j / 400 + k[m - 1] + t) % 7;
 }
 
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -103,7 +114,8 @@ std::vector<QuellTag> JahrErzeugen(int jahr, bool nurLatin9) {
             q.Tag = t;
             const int w = Wochentag(jahr, m, t);
             q.Wtag = kNamen[static_cast<std::size_t>(w)];
-            if (w == 0) q.Sonntag = std::to_string(n / 7 + 1) + ". Sonntag des Jahres";
+            if (w == 0)
+                q.Sonntag = std::to_string(n / 7 + 1) + ". Sonntag des Jahres";
             const Vorlage& a = LosungVorlage(n, nurLatin9);
             const Vorlage& b = LehrVorlage(n, nurLatin9);
             q.Losungstext = a.roh + " (" + std::to_string(n) + ")";
@@ -127,7 +139,8 @@ std::string XmlErzeugen(const std::vector<QuellTag>& tage, const XmlArt& art) {
     const std::string nl = art.Crlf ? "\r\n" : "\n";
     const std::string zeile = art.Dataroot ? "Tabelle1" : "Losungen";
     std::ostringstream o;
-    if (art.Bom) o << "\xEF\xBB\xBF";
+    if (art.Bom)
+        o << "\xEF\xBB\xBF";
     if (art.Dataroot) {
         o << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" << nl
           << "<dataroot xmlns:od=\"urn:schemas-microsoft-com:officedata\" "
@@ -139,14 +152,16 @@ std::string XmlErzeugen(const std::vector<QuellTag>& tage, const XmlArt& art) {
           << nl;
     }
     const auto feld = [&](const char* name, const std::optional<std::string>& wert) {
-        if (wert) o << "    <" << name << ">" << Escape(*wert) << "</" << name << ">" << nl;
+        if (wert)
+            o << "    <" << name << ">" << Escape(*wert) << "</" << name << ">" << nl;
     };
     for (const QuellTag& q : tage) {
         o << "  <" << zeile << ">" << nl;
         o << "    <Datum>" << q.Jahr << "-" << Zwei(q.Monat) << "-" << Zwei(q.Tag) << "T00:00:00"
           << (art.Punkt000 ? ".000" : "") << "</Datum>" << nl;
         o << "    <Wtag>" << q.Wtag << "</Wtag>" << nl;
-        if (art.Sonntag == 1 || (art.Sonntag == 2 && q.Sonntag.empty())) o << "    <Sonntag />" << nl;
+        if (art.Sonntag == 1 || (art.Sonntag == 2 && q.Sonntag.empty()))
+            o << "    <Sonntag />" << nl;
         if (art.Sonntag == 2 && !q.Sonntag.empty())
             o << "    <Sonntag>" << Escape(q.Sonntag) << "</Sonntag>" << nl;
         feld("Losungstext", q.Losungstext);
@@ -176,7 +191,8 @@ std::string NachLatin9(const std::string& utf8) {
                 out += static_cast<char>(b);
                 gefunden = true;
             }
-        if (gefunden) continue;
+        if (gefunden)
+            continue;
         const bool ersetzt = c == 0xA4 || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 ||
                              c == 0xBC || c == 0xBD || c == 0xBE;
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF && !ersetzt)) {
@@ -192,7 +208,8 @@ std::string CsvErzeugen(const std::vector<QuellTag>& tage, bool utf8) {
     std::ostringstream o;
     const auto feld = [&](const std::optional<std::string>& s) {
         o << '"';
-        for (char c : s.value_or("")) o << (c == '"' ? "\"\"" : std::string(1, c));
+        for (char c : s.value_or(""))
+            o << (c == '"' ? "\"\"" : std::string(1, c));
         o << '"';
     };
     o << "\"Datum\"\t\"Wtag\"\t\"Sonntag\"\t\"Losungsvers\"\t\"Losungstext\"\t\"Lehrtextvers\"\t"
@@ -217,7 +234,8 @@ std::string CsvErzeugen(const std::vector<QuellTag>& tage, bool utf8) {
 }
 
 std::string ZipErzeugen(const std::vector<std::pair<std::string, std::string>>& eintraege) {
-    if (eintraege.empty()) return std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    if (eintraege.empty())
+        return std::string("PK\x05\x06", 4) + std::string(18, '\0');
     zip_error_t fehler;
     zip_error_init(&fehler);
     zip_source_t* quelle = zip_source_buffer_create(nullptr, 0, 0, &fehler);
@@ -238,7 +256,8 @@ std::string ZipErzeugen(const std::vector<std::pair<std::string, std::string>>& 
     zip_source_seek(quelle, 0, SEEK_END);
     out.resize(static_cast<std::size_t>(zip_source_tell(quelle)));
     zip_source_seek(quelle, 0, SEEK_SET);
-    EXPECT_EQ(zip_source_read(quelle, out.data(), out.size()), static_cast<zip_int64_t>(out.size()));
+    EXPECT_EQ(zip_source_read(quelle, out.data(), out.size()),
+              static_cast<zip_int64_t>(out.size()));
     zip_source_close(quelle);
     zip_source_free(quelle);
     zip_error_fini(&fehler);
@@ -259,9 +278,11 @@ TempOrdner::TempOrdner() {
     static std::atomic<int> zaehler{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "tf_import_" + std::to_string(::getpid()) + "_" + std::to_string(zaehler++);
-    if (info) name += std::string("_") + info->name();
+    if (info)
+        name += std::string("_") + info->name();
     for (char& c : name)
-        if (c == '/') c = '_';
+        if (c == '/')
+            c = '_';
     pfad_ = fs::temp_directory_path() / name;
     fs::remove_all(pfad_);
     fs::create_directories(pfad_);

@@ -29,9 +29,9 @@ Tagestext Erwartet(int n, bool nurLatin9 = false);
 struct XmlArt {
     bool Bom = false;
     bool Crlf = false;
-    bool Punkt000 = false;      // "2024-01-01T00:00:00.000"
-    int Sonntag = 1;            // 0: element missing, 1: empty element, 2: filled
-    bool Dataroot = false;      // old export: root "dataroot", rows "Tabelle1", ISO-8859-1
+    bool Punkt000 = false; // "2024-01-01T00:00:00.000"
+    int Sonntag = 1;       // 0: element missing, 1: empty element, 2: filled
+    bool Dataroot = false; // old export: root "dataroot", rows "Tabelle1", ISO-8859-1
 };
 
 std::string XmlErzeugen(const std::vector<QuellTag>& tage, const XmlArt& art = {});
@@ -48,14 +48,14 @@ void DateiSchreiben(const fs::path& p, const std::string& bytes);
 
 // A fresh temporary folder, removed with the object.
 class TempOrdner {
-public:
+  public:
     TempOrdner();
     ~TempOrdner();
     TempOrdner(const TempOrdner&) = delete;
     TempOrdner& operator=(const TempOrdner&) = delete;
     const fs::path& Pfad() const { return pfad_; }
 
-private:
+  private:
     fs::path pfad_;
 };
 

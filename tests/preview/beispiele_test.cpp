@@ -29,7 +29,8 @@ bool HatZeile(std::string_view s, std::string_view zeile) {
 
 std::size_t Anzahl(std::string_view s, std::string_view teil) {
     std::size_t n = 0;
-    for (std::size_t p = s.find(teil); p != std::string_view::npos; p = s.find(teil, p + 1)) ++n;
+    for (std::size_t p = s.find(teil); p != std::string_view::npos; p = s.find(teil, p + 1))
+        ++n;
     return n;
 }
 
@@ -42,12 +43,14 @@ TEST(BeispielLosung, StandardStil) {
     const auto z = Zeilen(s);
     EXPECT_EQ(z[4], "<title>Losung vom 02.01.2002</title>");
     EXPECT_EQ(z[5], "</head>");
-    EXPECT_TRUE(HatZeile(s, "<td><font face=\"" + std::string(kArial) +
-                                "\"><font size=\"-1\">Losung und Lehrtext f&uuml;r Mittwoch, 2.Januar "
-                                "2002</font></font></td>"));
-    EXPECT_TRUE(HatZeile(s, "<p><font face=\"" + std::string(kArial) +
-                                "\" size=\"-1\"><b>Wer sein Wort h&auml;lt, in dem ist wahrlich die "
-                                "Liebe Gottes vollkommen.</b><br>"));
+    EXPECT_TRUE(
+        HatZeile(s, "<td><font face=\"" + std::string(kArial) +
+                        "\"><font size=\"-1\">Losung und Lehrtext f&uuml;r Mittwoch, 2.Januar "
+                        "2002</font></font></td>"));
+    EXPECT_TRUE(
+        HatZeile(s, "<p><font face=\"" + std::string(kArial) +
+                        "\" size=\"-1\"><b>Wer sein Wort h&auml;lt, in dem ist wahrlich die "
+                        "Liebe Gottes vollkommen.</b><br>"));
     EXPECT_TRUE(HatZeile(s, "<font face=\"" + std::string(kArial) +
                                 "\" size=\"-1\">1.Samuel 15,22</font></font></p>"));
     // Sample texts as the preview's data says.
@@ -66,8 +69,9 @@ TEST(BeispielLosung, AlleVerweiseBleibenInDerVorschau) {
     EXPECT_EQ(Anzahl(s, "href=\""), Anzahl(s, "href=\"temp.html\""));
     EXPECT_TRUE(HatZeile(s, " &nbsp;&middot;&nbsp; zur <a href=\"temp.html\" target=\"_blank\" "
                             "title=\"Zur Startseite\">Startseite</a>"));
-    EXPECT_TRUE(HatZeile(s, "<a  href=\"temp.html\" title=\"Texte im Druckformat anzeigen\"><img "
-                            "src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>"));
+    EXPECT_TRUE(
+        HatZeile(s, "<a  href=\"temp.html\" title=\"Texte im Druckformat anzeigen\"><img "
+                    "src=\"xdruckformat.gif\" width=\"18\" height=\"12\" border=\"0\"></a></div>"));
 }
 
 TEST(BeispielLosung, OhneTitelzeilenMitFussVerweisen) {
@@ -80,15 +84,20 @@ TEST(BeispielLosung, OhneTitelzeilenMitFussVerweisen) {
     EXPECT_EQ(s.find("bgcolor=\"#F5F5DC\""), std::string::npos);
     const auto z = Zeilen(s);
     const auto i = static_cast<std::size_t>(
-        std::find(z.begin(), z.end(), "zu den <a href=\"temp.html\" target=\"_self\" title=\"Zu den "
-                                      "Informationen\">Informationen</a>") - z.begin());
+        std::find(z.begin(), z.end(),
+                  "zu den <a href=\"temp.html\" target=\"_self\" title=\"Zu den "
+                  "Informationen\">Informationen</a>") -
+        z.begin());
     ASSERT_LT(i + 4, z.size());
-    EXPECT_EQ(z[i + 1], " &nbsp;&middot;&nbsp; zum <a href=\"temp.html\" target=\"_self\" title=\"Zum "
-                        "Kalender\">Kalender</a>");
-    EXPECT_EQ(z[i + 2], " &nbsp;&middot;&nbsp; Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur "
-                        "Losung vom Vortag\">zur&uuml;ck</a>");
-    EXPECT_EQ(z[i + 3], " &nbsp;&middot;&nbsp; Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur "
-                        "Losung vom n&auml;chsten Tag\">vor</a>");
+    EXPECT_EQ(z[i + 1],
+              " &nbsp;&middot;&nbsp; zum <a href=\"temp.html\" target=\"_self\" title=\"Zum "
+              "Kalender\">Kalender</a>");
+    EXPECT_EQ(z[i + 2],
+              " &nbsp;&middot;&nbsp; Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur "
+              "Losung vom Vortag\">zur&uuml;ck</a>");
+    EXPECT_EQ(z[i + 3],
+              " &nbsp;&middot;&nbsp; Tag <a href=\"temp.html\" target=\"_self\" title=\"Zur "
+              "Losung vom n&auml;chsten Tag\">vor</a>");
     EXPECT_EQ(z[i + 4], "</font></td>");
 }
 
@@ -102,7 +111,8 @@ TEST(BeispielLosung, NurLbAngekreuzt) {
         "<p><font face=\"" + std::string(kArial) + "\" size=\"-2\">Bibeltextanzeige:&nbsp;&nbsp;";
     std::vector<std::size_t> reihen;
     for (std::size_t i = 0; i < z.size(); ++i)
-        if (z[i] == label) reihen.push_back(i);
+        if (z[i] == label)
+            reihen.push_back(i);
     ASSERT_EQ(reihen.size(), 2u);
     EXPECT_EQ(z[reihen[0] + 1], "</font></td>");
     EXPECT_EQ(z[reihen[1] + 1], "<a href=\"temp.html\" target=\"_self\" title=\"Zum Bibeltext in "
@@ -117,7 +127,8 @@ TEST(BeispielLosung, LeerzeilenUndVersende) {
     // Losung ends with an empty line, the Lehrtext does not.
     const auto ende = [&](std::string_view stelle) {
         for (std::size_t i = 0; i < z.size(); ++i)
-            if (z[i].find(stelle) != std::string::npos) return i;
+            if (z[i].find(stelle) != std::string::npos)
+                return i;
         return z.size();
     };
     const std::size_t l = ende("1.Samuel 15,22");
@@ -143,14 +154,16 @@ TEST(BeispielKalender, NurJanuarUndFebruar) {
     EXPECT_EQ(s.find("author"), std::string::npos);
     EXPECT_EQ(s.find("target="), std::string::npos);
     EXPECT_TRUE(HatZeile(s, "\t\t<title>Losungskalender 2002</title>"));
-    EXPECT_TRUE(HatZeile(s, "\t\t<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den "
-                            "Herrnhuter Losungen 2002\">"));
+    EXPECT_TRUE(HatZeile(s,
+                         "\t\t<meta name=\"description\" content=\"&Uuml;bersichtskalender zu den "
+                         "Herrnhuter Losungen 2002\">"));
     EXPECT_TRUE(HatZeile(s, "\t\t\t\t\t\t<br>&nbsp;<a name=\"3\"></a></font></td>"));
     EXPECT_EQ(s.find("<a name=\"4\">"), std::string::npos);
 
     const auto z = Zeilen(s);
     const auto body = static_cast<std::size_t>(
-        std::find_if(z.begin(), z.end(), [](const std::string& l) { return l.rfind("\t<body", 0) == 0; }) -
+        std::find_if(z.begin(), z.end(),
+                     [](const std::string& l) { return l.rfind("\t<body", 0) == 0; }) -
         z.begin());
     EXPECT_EQ(z[body + 1], "\t\t<a name=\"top\"></a>");
     EXPECT_TRUE(HatZeile(s, "\t\t\t\t<td><font size=\"-3\">&nbsp;</font></td>"));
@@ -161,12 +174,14 @@ TEST(BeispielKalender, NurJanuarUndFebruar) {
               std::string::npos);
     // Empty row after February, then the information block.
     const auto feb = static_cast<std::size_t>(
-        std::find(z.begin(), z.end(), "\t\t\t\t\t\t<br>&nbsp;<a name=\"3\"></a></font></td>") - z.begin());
+        std::find(z.begin(), z.end(), "\t\t\t\t\t\t<br>&nbsp;<a name=\"3\"></a></font></td>") -
+        z.begin());
     EXPECT_EQ(z[feb + 3], "\t\t\t<tr>");
     EXPECT_EQ(z[feb + 4], "\t\t\t\t<td width=\"16\">&nbsp;</td>");
     EXPECT_EQ(z[feb + 5], "\t\t\t\t<td></td>");
     EXPECT_EQ(z[feb + 8], "\t\t\t\t<td width=\"16\">&nbsp;<a name=\"info\"></a></td>");
-    EXPECT_NE(s.find("<a href=\"#top\" title=\"Zur Herrnhuter Losungs-Seite\">"), std::string::npos);
+    EXPECT_NE(s.find("<a href=\"#top\" title=\"Zur Herrnhuter Losungs-Seite\">"),
+              std::string::npos);
     // Every link stays in the page.
     EXPECT_EQ(Anzahl(s, "href=\""), Anzahl(s, "href=\"#"));
 }

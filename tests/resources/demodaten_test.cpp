@@ -50,12 +50,15 @@ TEST(Demodaten, SourceHasEnoughPairsAndIsMarkedAsDemo) {
 TEST(Demodaten, EveryPairReadsBackUnchanged) {
     const auto paare = Paare();
     std::vector<std::string> saetze;
-    for (const auto& t : paare) saetze.push_back(tf::TagesdatensatzErzeugen(t));
+    for (const auto& t : paare)
+        saetze.push_back(tf::TagesdatensatzErzeugen(t));
     const std::string datei = tf::DatendateiErzeugen(2026, saetze);
     for (std::size_t i = 0; i < paare.size(); ++i) {
         tf::RtfDokument rtf;
-        ASSERT_TRUE(tf::xLosungErmittelnAusPuffer(datei, static_cast<std::int32_t>(i + 1), "2026", rtf));
-        EXPECT_EQ(tf::TagestextAufteilen(rtf), paare[i]) << "pair " << i + 1 << ": " << paare[i].LosungStelle;
+        ASSERT_TRUE(
+            tf::xLosungErmittelnAusPuffer(datei, static_cast<std::int32_t>(i + 1), "2026", rtf));
+        EXPECT_EQ(tf::TagestextAufteilen(rtf), paare[i])
+            << "pair " << i + 1 << ": " << paare[i].LosungStelle;
     }
 }
 
@@ -80,7 +83,9 @@ TEST(Demodaten, FirstDayOf2026) {
     EXPECT_EQ(t.Losung, "Der HERR ist mein Hirte; mir wird nichts mangeln.");
     EXPECT_EQ(t.LosungStelle, "Psalm 23,1");
     EXPECT_EQ(t.LehrtextEinleitung, "Jesus spricht:");
-    EXPECT_EQ(t.Lehrtext, " Ich bin ein guter Hirte. Der gute Hirte l\u00e4\u00dft sein Leben f\u00fcr die Schafe.");
+    EXPECT_EQ(
+        t.Lehrtext,
+        " Ich bin ein guter Hirte. Der gute Hirte l\u00e4\u00dft sein Leben f\u00fcr die Schafe.");
     EXPECT_EQ(t.LehrtextStelle, "Johannes 10,11");
 }
 
@@ -103,7 +108,8 @@ TEST(Demodaten, LastDaysRepeatThePairsInOrder) {
 }
 
 TEST(Demodaten, LeapYearGets366Days) {
-    std::vector<tf::Tagestext> paare{tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "", "Vers zwei.", "Johannes 1,1"}};
+    std::vector<tf::Tagestext> paare{
+        tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "", "Vers zwei.", "Johannes 1,1"}};
     const std::string datei = tf::demo::DemodateiErzeugen(paare, 2028);
     tf::RtfDokument rtf;
     EXPECT_TRUE(tf::xLosungErmittelnAusPuffer(datei, 366, "2028", rtf));
@@ -118,22 +124,31 @@ struct Quellfehler {
 
 const Quellfehler kQuellfehler[] = {
     {"NtFirst", "NT Johannes 1,1 | Vers.\n", "Zeile 1: eine NT-Zeile braucht eine AT-Zeile davor"},
-    {"TwoAt", "AT Psalm 1,1 | Vers.\nAT Psalm 1,2 | Vers.\n", "Zeile 2: nach einer AT-Zeile muss eine NT-Zeile folgen"},
+    {"TwoAt", "AT Psalm 1,1 | Vers.\nAT Psalm 1,2 | Vers.\n",
+     "Zeile 2: nach einer AT-Zeile muss eine NT-Zeile folgen"},
     {"LastAtAlone", "AT Psalm 1,1 | Vers.\n", "Zeile 2: die letzte AT-Zeile hat keine NT-Zeile"},
-    {"WrongPrefix", "# Kommentar\n\nXX Psalm 1,1 | Vers.\n", "Zeile 3: Zeile muss mit \"AT \" oder \"NT \" beginnen"},
+    {"WrongPrefix", "# Kommentar\n\nXX Psalm 1,1 | Vers.\n",
+     "Zeile 3: Zeile muss mit \"AT \" oder \"NT \" beginnen"},
     {"Hash", "AT Psalm 1,1 | Vers #1.\n", "Zeile 1: '#' im Text"},
-    {"NoBreakSpace", "AT Psalm\u00a01,1 | Vers.\n", "Zeile 1: gesch\u00fctztes Leerzeichen im Text"},
+    {"NoBreakSpace", "AT Psalm\u00a01,1 | Vers.\n",
+     "Zeile 1: gesch\u00fctztes Leerzeichen im Text"},
     {"ThreeBlanks", "AT Psalm 1,1 | Vers   eins.\n", "Zeile 1: drei Leerzeichen im Text"},
-    {"NotWindows1252", "AT Psalm 1,1 | Vers \u2192 eins.\n", "Zeile 1: Zeichen au\u00dferhalb von Windows-1252"},
+    {"NotWindows1252", "AT Psalm 1,1 | Vers \u2192 eins.\n",
+     "Zeile 1: Zeichen au\u00dferhalb von Windows-1252"},
     {"OneField", "AT Psalm 1,1\n", "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
-    {"FourFields", "AT Psalm 1,1 | a: | b | c\n", "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
+    {"FourFields", "AT Psalm 1,1 | a: | b | c\n",
+     "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
     {"EmptyVerse", "AT Psalm 1,1 |  \n", "Zeile 1: leeres Feld"},
-    {"IntroWithoutColon", "AT Psalm 1,1 | Gott spricht | Vers.\n", "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
-    {"IntroTwoColons", "AT Psalm 1,1 | Er: sprach: | Vers.\n", "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
+    {"IntroWithoutColon", "AT Psalm 1,1 | Gott spricht | Vers.\n",
+     "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
+    {"IntroTwoColons", "AT Psalm 1,1 | Er: sprach: | Vers.\n",
+     "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
     {"Empty", "# nur Kommentar\n", "Zeile 2: keine Losungen gefunden"},
 };
 
-void PrintTo(const Quellfehler& q, std::ostream* os) { *os << q.name; }
+void PrintTo(const Quellfehler& q, std::ostream* os) {
+    *os << q.name;
+}
 
 class QuellfehlerTest : public ::testing::TestWithParam<Quellfehler> {};
 
@@ -147,10 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Demoquelle, QuellfehlerTest, ::testing::ValuesIn(kQuell
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Demoquelle, IntroductionKeepsItsColonAndTheVerseGetsTheBlank) {
-    const auto p = tf::demo::DemoquelleLesen("AT  Psalm 1,1 |Vers eins.\r\nNT Lukas 1,1 | Jesus spricht:  |  Vers zwei. \r\n");
+    const auto p = tf::demo::DemoquelleLesen(
+        "AT  Psalm 1,1 |Vers eins.\r\nNT Lukas 1,1 | Jesus spricht:  |  Vers zwei. \r\n");
     ASSERT_TRUE(p);
     ASSERT_EQ(p->size(), 1u);
-    EXPECT_EQ((*p)[0], (tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "Jesus spricht:", " Vers zwei.", "Lukas 1,1"}));
+    EXPECT_EQ((*p)[0], (tf::Tagestext{"", "Vers eins.", "Psalm 1,1",
+                                      "Jesus spricht:", " Vers zwei.", "Lukas 1,1"}));
 }
 
 } // namespace

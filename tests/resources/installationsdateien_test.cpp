@@ -44,19 +44,23 @@ int U16(const std::string& d, std::size_t p) {
 // A one-image GIF with a global colour table; nullopt when the bytes do not form one.
 std::optional<GifBild> GifDekodieren(const std::string& d) {
     GifBild g;
-    if (d.size() < 13 || d.compare(0, 6, "GIF89a") != 0) return std::nullopt;
+    if (d.size() < 13 || d.compare(0, 6, "GIF89a") != 0)
+        return std::nullopt;
     g.breite = U16(d, 6);
     g.hoehe = U16(d, 8);
     const unsigned flags = static_cast<unsigned char>(d[10]);
-    if (!(flags & 0x80)) return std::nullopt;
+    if (!(flags & 0x80))
+        return std::nullopt;
     std::size_t p = 13;
     const std::size_t farben = std::size_t{1} << ((flags & 7) + 1);
-    if (d.size() < p + 3 * farben) return std::nullopt;
+    if (d.size() < p + 3 * farben)
+        return std::nullopt;
     for (std::size_t i = 0; i < farben; ++i, p += 3)
         g.palette.push_back({static_cast<std::uint8_t>(d[p]), static_cast<std::uint8_t>(d[p + 1]),
                              static_cast<std::uint8_t>(d[p + 2])});
     const auto blockfolgeUeberspringen = [&]() {
-        while (p < d.size() && d[p] != 0) p += static_cast<unsigned char>(d[p]) + 1;
+        while (p < d.size() && d[p] != 0)
+            p += static_cast<unsigned char>(d[p]) + 1;
         ++p;
     };
     while (p < d.size() && static_cast<unsigned char>(d[p]) == 0x21) {
@@ -65,25 +69,30 @@ std::optional<GifBild> GifDekodieren(const std::string& d) {
         p += 2;
         blockfolgeUeberspringen();
     }
-    if (p + 11 > d.size() || static_cast<unsigned char>(d[p]) != 0x2C) return std::nullopt;
-    if (U16(d, p + 5) != g.breite || U16(d, p + 7) != g.hoehe || (d[p + 9] & 0x80)) return std::nullopt;
+    if (p + 11 > d.size() || static_cast<unsigned char>(d[p]) != 0x2C)
+        return std::nullopt;
+    if (U16(d, p + 5) != g.breite || U16(d, p + 7) != g.hoehe || (d[p + 9] & 0x80))
+        return std::nullopt;
     const int minCode = static_cast<unsigned char>(d[p + 10]);
     p += 11;
     std::string daten;
     while (p < d.size() && d[p] != 0) {
         const std::size_t n = static_cast<unsigned char>(d[p]);
-        if (p + 1 + n > d.size()) return std::nullopt;
+        if (p + 1 + n > d.size())
+            return std::nullopt;
         daten.append(d, p + 1, n);
         p += n + 1;
     }
-    if (p + 2 != d.size() || static_cast<unsigned char>(d[p + 1]) != 0x3B) return std::nullopt;
+    if (p + 2 != d.size() || static_cast<unsigned char>(d[p + 1]) != 0x3B)
+        return std::nullopt;
 
     const int clear = 1 << minCode;
     const int ende = clear + 1;
     std::vector<std::vector<std::uint8_t>> tabelle;
     const auto zuruecksetzen = [&]() {
         tabelle.assign(static_cast<std::size_t>(ende + 1), {});
-        for (int i = 0; i < clear; ++i) tabelle[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i)};
+        for (int i = 0; i < clear; ++i)
+            tabelle[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i)};
     };
     zuruecksetzen();
     int breite = minCode + 1;
@@ -93,7 +102,8 @@ std::optional<GifBild> GifDekodieren(const std::string& d) {
     while (bit + static_cast<std::size_t>(breite) <= daten.size() * 8) {
         int code = 0;
         for (int b = 0; b < breite; ++b, ++bit)
-            if ((static_cast<unsigned char>(daten[bit / 8]) >> (bit % 8)) & 1) code |= 1 << b;
+            if ((static_cast<unsigned char>(daten[bit / 8]) >> (bit % 8)) & 1)
+                code |= 1 << b;
         if (code == clear) {
             zuruecksetzen();
             breite = minCode + 1;
@@ -121,11 +131,14 @@ std::optional<GifBild> GifDekodieren(const std::string& d) {
         }
         g.pixel.insert(g.pixel.end(), eintrag.begin(), eintrag.end());
         vorher = std::move(eintrag);
-        if (tabelle.size() == (std::size_t{1} << breite) && breite < 12) ++breite;
+        if (tabelle.size() == (std::size_t{1} << breite) && breite < 12)
+            ++breite;
     }
-    if (!endeGelesen || g.pixel.size() != static_cast<std::size_t>(g.breite * g.hoehe)) return std::nullopt;
+    if (!endeGelesen || g.pixel.size() != static_cast<std::size_t>(g.breite * g.hoehe))
+        return std::nullopt;
     for (const std::uint8_t i : g.pixel)
-        if (i >= g.palette.size()) return std::nullopt;
+        if (i >= g.palette.size())
+            return std::nullopt;
     return g;
 }
 
@@ -143,13 +156,19 @@ constexpr Farbe kWeiss{255, 255, 255};
 
 // Sizes as the pages' img tags give them; the down arrow has the up arrow's.
 const Pfeil kPfeile[] = {
-    {"xgoup001.gif", 14, 10, Richtung::Oben, kSchwarz},    {"xgdown001.gif", 14, 10, Richtung::Unten, kSchwarz},
-    {"xgprev001.gif", 10, 10, Richtung::Zurueck, kSchwarz}, {"xgnext001.gif", 10, 10, Richtung::Vor, kSchwarz},
-    {"xgoup009.gif", 14, 10, Richtung::Oben, kWeiss},      {"xgdown009.gif", 14, 10, Richtung::Unten, kWeiss},
-    {"xgprev009.gif", 10, 10, Richtung::Zurueck, kWeiss},  {"xgnext009.gif", 10, 10, Richtung::Vor, kWeiss},
+    {"xgoup001.gif", 14, 10, Richtung::Oben, kSchwarz},
+    {"xgdown001.gif", 14, 10, Richtung::Unten, kSchwarz},
+    {"xgprev001.gif", 10, 10, Richtung::Zurueck, kSchwarz},
+    {"xgnext001.gif", 10, 10, Richtung::Vor, kSchwarz},
+    {"xgoup009.gif", 14, 10, Richtung::Oben, kWeiss},
+    {"xgdown009.gif", 14, 10, Richtung::Unten, kWeiss},
+    {"xgprev009.gif", 10, 10, Richtung::Zurueck, kWeiss},
+    {"xgnext009.gif", 10, 10, Richtung::Vor, kWeiss},
 };
 
-void PrintTo(const Pfeil& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Pfeil& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class PfeilTest : public ::testing::TestWithParam<Pfeil> {};
 
@@ -169,7 +188,8 @@ TEST_P(PfeilTest, DecodesWithPageSizeColourTransparencyAndDirection) {
     int anzahl = 0;
     for (int y = 0; y < g->hoehe; ++y) {
         for (int x = 0; x < g->breite; ++x) {
-            if (!sichtbar(x, y)) continue;
+            if (!sichtbar(x, y))
+                continue;
             ++anzahl;
             const auto i = g->pixel[static_cast<std::size_t>(y * g->breite + x)];
             EXPECT_EQ(g->palette[i], f.farbe) << f.name << " at " << x << "," << y;
@@ -182,7 +202,8 @@ TEST_P(PfeilTest, DecodesWithPageSizeColourTransparencyAndDirection) {
     const int quer = senkrecht ? g->breite : g->hoehe;
     const auto linie = [&](int a) { // visible pixels across the axis at position a along it
         int n = 0;
-        for (int b = 0; b < quer; ++b) n += senkrecht ? sichtbar(b, a) : sichtbar(a, b);
+        for (int b = 0; b < quer; ++b)
+            n += senkrecht ? sichtbar(b, a) : sichtbar(a, b);
         return n;
     };
     const bool spitzeAmAnfang = f.richtung == Richtung::Oben || f.richtung == Richtung::Zurueck;
@@ -197,12 +218,15 @@ TEST_P(PfeilTest, DecodesWithPageSizeColourTransparencyAndDirection) {
                 << f.name << " not symmetric at " << a << "," << b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pfeile, PfeilTest, ::testing::ValuesIn(kPfeile),
-                         [](const auto& p) { const std::string n = p.param.name; return n.substr(0, n.find('.')); });
+INSTANTIATE_TEST_SUITE_P(Pfeile, PfeilTest, ::testing::ValuesIn(kPfeile), [](const auto& p) {
+    const std::string n = p.param.name;
+    return n.substr(0, n.find('.'));
+});
 
 TEST(Installationsdateien, AllRequiredFilesShip) {
     EXPECT_EQ(tf::ErsteFehlendePflichtdatei(kSystem), std::nullopt);
-    for (const auto name : tf::PflichtDateien) EXPECT_GT(fs::file_size(kSystem / name), 0u) << name;
+    for (const auto name : tf::PflichtDateien)
+        EXPECT_GT(fs::file_size(kSystem / name), 0u) << name;
 }
 
 TEST(Installationsdateien, PrintIconHasPageSizeAndTransparentBackground) {
@@ -225,7 +249,8 @@ TEST(Installationsdateien, HtmlPagesAreAsciiWithCrLf) {
                 ASSERT_TRUE(i > 0 && d[i - 1] == '\r') << name << ": bare LF at byte " << i;
             }
             if (c == '\r') {
-                ASSERT_TRUE(i + 1 < d.size() && d[i + 1] == '\n') << name << ": bare CR at byte " << i;
+                ASSERT_TRUE(i + 1 < d.size() && d[i + 1] == '\n')
+                    << name << ": bare CR at byte " << i;
             }
         }
         EXPECT_TRUE(d.ends_with("</html>\r\n")) << name;

@@ -260,8 +260,7 @@ std::vector<BruchFall> BruchFaelle() {
         std::string b = ErsterStartBytes();
         tf::test::Int16Setzen(b, 96, 0);
         b.resize(98);
-        faelle.push_back(
-            {"abbruch_im_aktuellen_satz", MitLaenge(b), Lesefehler::DatenEnde, 98});
+        faelle.push_back({"abbruch_im_aktuellen_satz", MitLaenge(b), Lesefehler::DatenEnde, 98});
     }
     {
         std::string b = ErsterStartBytes();

@@ -9,7 +9,7 @@ namespace tf {
 namespace {
 
 class TempOrdner {
-public:
+  public:
     TempOrdner() {
         std::random_device rd;
         pfad_ = fs::temp_directory_path() / ("tf_ws_" + std::to_string(rd()));
@@ -21,7 +21,7 @@ public:
     }
     const fs::path& pfad() const { return pfad_; }
 
-private:
+  private:
     fs::path pfad_;
 };
 
@@ -45,13 +45,13 @@ TEST_P(PfadangabeTest, ErsteZeileGetrimmt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, PfadangabeTest,
-    ::testing::Values(PfadangabeFall{"mit_folgezeilen", "/losung/\r\nweitere\r\nZeilen", "/losung/"},
-                      PfadangabeFall{"nur_blanks", "     ", ""},
-                      PfadangabeFall{"leer", "", ""},
-                      PfadangabeFall{"beginnt_mit_umbruch", "\r\n/losung/", ""},
-                      PfadangabeFall{"blanks_aussen", "  http://example.org/l/  \r\n", "http://example.org/l/"},
-                      PfadangabeFall{"nur_lf", "/a/\nb", "/a/"},
-                      PfadangabeFall{"umlaut_cp1252", "/l\xF6sung/", "/l\xC3\xB6sung/"}),
+    ::testing::Values(
+        PfadangabeFall{"mit_folgezeilen", "/losung/\r\nweitere\r\nZeilen", "/losung/"},
+        PfadangabeFall{"nur_blanks", "     ", ""}, PfadangabeFall{"leer", "", ""},
+        PfadangabeFall{"beginnt_mit_umbruch", "\r\n/losung/", ""},
+        PfadangabeFall{"blanks_aussen", "  http://example.org/l/  \r\n", "http://example.org/l/"},
+        PfadangabeFall{"nur_lf", "/a/\nb", "/a/"},
+        PfadangabeFall{"umlaut_cp1252", "/l\xF6sung/", "/l\xC3\xB6sung/"}),
     [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(Pfadangabe, FehlendeDateiGibtLeer) {
@@ -61,7 +61,8 @@ TEST(Pfadangabe, FehlendeDateiGibtLeer) {
 
 TEST(Pflichtdateien, ErsteFehlendeInTestreihenfolge) {
     TempOrdner t;
-    for (auto name : PflichtDateien) Schreiben(t.pfad() / name, "x");
+    for (auto name : PflichtDateien)
+        Schreiben(t.pfad() / name, "x");
     EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), std::nullopt);
 
     fs::remove(t.pfad() / "unten.html");
@@ -96,8 +97,10 @@ TEST(Arbeitsbereich, DatenordnerAusXdg) {
     setenv("XDG_DATA_HOME", t.pfad().c_str(), 1);
     EXPECT_EQ(StandardDatenordner(AnwendungsdatenOrdner()),
               t.pfad() / "Kolvander" / "Editor für Tagesfunke" / "Internet" / "losung");
-    if (alt) setenv("XDG_DATA_HOME", gesichert.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (alt)
+        setenv("XDG_DATA_HOME", gesichert.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(EinzelInstanz, ZweiterHalterScheitert) {
