@@ -5,7 +5,10 @@ set -euo pipefail
 
 TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
              qt6-base-dev qt6-webengine-dev libpugixml-dev libzip-dev
-             xvfb xauth python3)
+             xvfb xauth python3
+             fonts-liberation2
+             python3-icalendar python3-jsonschema python3-html5lib tidy
+             desktop-file-utils dpkg-dev file)
 
 tf_install_packages() {
     local missing=()

@@ -1,0 +1,49 @@
+#include "gui/app/meldungen.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tf::gui {
+
+namespace {
+
+QMessageBox::Icon Icon(Symbol s) {
+    switch (s) {
+    case Symbol::Frage:
+        return QMessageBox::Question;
+    case Symbol::Kritisch:
+        return QMessageBox::Critical;
+    case Symbol::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
+    QString text = meldung.Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(Icon(meldung.Art), meldung.Titel.isEmpty() ? kAnwendungstitel : meldung.Titel,
+                    text, QMessageBox::NoButton, eltern);
+    if (meldung.ImmerOben)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (meldung.Tasten == Knoepfe::OK) {
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return Antwort::OK;
+    }
+    QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(ja);
+    box.setEscapeButton(abbrechen);
+    box.exec();
+    if (box.clickedButton() == ja)
+        return Antwort::Ja;
+    if (box.clickedButton() == nein)
+        return Antwort::Nein;
+    return Antwort::Abbrechen;
+}
+
+} // namespace tf::gui

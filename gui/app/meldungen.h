@@ -1,0 +1,41 @@
+#pragma once
+// Every message box and question of the window goes through one interface, so that tests can
+// answer it and read what was shown.
+#include <QString>
+
+class QWidget;
+
+namespace tf::gui {
+
+enum class Symbol { Information, Frage, Kritisch };
+enum class Knoepfe { OK, JaNeinAbbrechen };
+enum class Antwort { OK, Ja, Nein, Abbrechen };
+
+struct Meldung {
+    QString Titel;
+    QString Text; // lines separated by CR LF, as the messages are worded
+    Symbol Art = Symbol::Information;
+    Knoepfe Tasten = Knoepfe::OK;
+    bool ImmerOben = false; // shown above all windows
+
+    bool operator==(const Meldung&) const = default;
+};
+
+// Title of a box without a title of its own.
+inline const QString kAnwendungstitel = QStringLiteral("EditorTagesfunke");
+
+class Meldungen {
+  public:
+    virtual ~Meldungen() = default;
+    // Shows the box modally over `eltern` (may be null) and returns the button pressed;
+    // closing a question with the window's close button counts as "Abbrechen".
+    virtual Antwort Zeigen(QWidget* eltern, const Meldung& meldung) = 0;
+};
+
+// Real message boxes with German button captions.
+class Meldungsfenster : public Meldungen {
+  public:
+    Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override;
+};
+
+} // namespace tf::gui

@@ -1,0 +1,28 @@
+#pragma once
+// Message boxes answered by the test: every shown box is recorded, answers come from a queue.
+#include <QList>
+
+#include "gui/app/meldungen.h"
+
+namespace tf::gui::test {
+
+class AntwortendeMeldungen : public Meldungen {
+  public:
+    // Answers for the next boxes, in order. A box without a queued answer gets OK for a
+    // report and "Abbrechen" for a question.
+    void Antworten(std::initializer_list<Antwort> antworten) { antworten_.append(antworten); }
+
+    Antwort Zeigen(QWidget*, const Meldung& meldung) override {
+        Gezeigt.append(meldung);
+        if (!antworten_.isEmpty())
+            return antworten_.takeFirst();
+        return meldung.Tasten == Knoepfe::OK ? Antwort::OK : Antwort::Abbrechen;
+    }
+
+    QList<Meldung> Gezeigt;
+
+  private:
+    QList<Antwort> antworten_;
+};
+
+} // namespace tf::gui::test

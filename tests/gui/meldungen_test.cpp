@@ -1,0 +1,92 @@
+// The real message boxes: German captions, the icon, the title fallback, and which button
+// press gives which answer.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "gui/app/meldungen.h"
+
+using namespace tf::gui;
+
+class MeldungenTest : public QObject {
+    Q_OBJECT
+
+    // Presses the button captioned `taste` of the next message box as soon as it shows,
+    // and keeps what the box looked like.
+    struct Beobachtung {
+        QStringList tasten;
+        QString titel;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool obenAuf = false;
+    };
+
+    static void DrueckeBeimZeigen(const QString& taste, Beobachtung& b) {
+        QTimer::singleShot(0, [taste, &b] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* k : box->buttons())
+                b.tasten << k->text();
+            b.titel = box->windowTitle();
+            b.text = box->text();
+            b.icon = box->icon();
+            b.obenAuf = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            for (QAbstractButton* k : box->buttons())
+                if (k->text() == taste)
+                    k->click();
+        });
+    }
+
+  private slots:
+    void FrageAntwortetNachGedrueckterTaste_data() {
+        QTest::addColumn<QString>("taste");
+        QTest::addColumn<Antwort>("erwartet");
+        QTest::newRow("Ja") << "Ja" << Antwort::Ja;
+        QTest::newRow("Nein") << "Nein" << Antwort::Nein;
+        QTest::newRow("Abbrechen") << "Abbrechen" << Antwort::Abbrechen;
+    }
+
+    void FrageAntwortetNachGedrueckterTaste() {
+        QFETCH(QString, taste);
+        QFETCH(Antwort, erwartet);
+        Beobachtung b;
+        DrueckeBeimZeigen(taste, b);
+        Meldungsfenster m;
+        const Antwort a = m.Zeigen(nullptr, {"Einstellung löschen",
+                                             "Soll die markierte Einstellung wirklich gelöscht werden?",
+                                             Symbol::Frage, Knoepfe::JaNeinAbbrechen});
+        QCOMPARE(a, erwartet);
+        QCOMPARE(b.tasten.size(), 3);
+        QVERIFY(b.tasten.contains("Ja") && b.tasten.contains("Nein") &&
+                b.tasten.contains("Abbrechen"));
+        QCOMPARE(b.titel, QString("Einstellung löschen"));
+        QCOMPARE(b.icon, QMessageBox::Question);
+    }
+
+    void MeldungOhneTitelZeigtAnwendungstitelUndZeilenumbrueche() {
+        Beobachtung b;
+        DrueckeBeimZeigen("OK", b);
+        Meldungsfenster m;
+        QCOMPARE(m.Zeigen(nullptr, {"", "Zeile 1\r\n\r\nZeile 3", Symbol::Information}),
+                 Antwort::OK);
+        QCOMPARE(b.tasten, QStringList{"OK"});
+        QCOMPARE(b.titel, QString("EditorTagesfunke"));
+        QCOMPARE(b.text, QString("Zeile 1\n\nZeile 3"));
+        QCOMPARE(b.icon, QMessageBox::Information);
+        QVERIFY(!b.obenAuf);
+    }
+
+    void KritischeMeldungStehtUeberAllenFenstern() {
+        Beobachtung b;
+        DrueckeBeimZeigen("OK", b);
+        Meldungsfenster m;
+        m.Zeigen(nullptr, {"Editor für Tagesfunke", "fehlt", Symbol::Kritisch, Knoepfe::OK, true});
+        QCOMPARE(b.icon, QMessageBox::Critical);
+        QVERIFY(b.obenAuf);
+    }
+};
+
+QTEST_MAIN(MeldungenTest)
+#include "meldungen_test.moc"
