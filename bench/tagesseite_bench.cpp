@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/data/datendatei.h"
-#include "core/generator/datum.h"
 #include "core/generator/fragmente.h"
+#include "core/generator/tagesangaben.h"
 #include "core/generator/tagesseite.h"
 #include "core/style/einstellung.h"
 #include "tools/demoquelle.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/datum.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/data/tagestext.h"
 #include "core/data/zeichensatz.h"
@@ -130,11 +131,6 @@ inline std::optional<std::vector<Tagestext>> DemoquelleLesen(std::string_view in
     if (paare.empty())
         return scheitern("keine Losungen gefunden");
     return paare;
-}
-
-inline int TageImJahr(int jahr) {
-    const bool schalt = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-    return schalt ? 366 : 365;
 }
 
 // Day n (1 = 1 January): the pairs repeat in source order.

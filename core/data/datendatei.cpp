@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/base/ganzzahlen.h"
+#include "core/data/datendatei_aufbau.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
@@ -12,10 +14,7 @@ namespace {
 
 constexpr std::string_view kNamensAnfang = "T\xC3\xA4gliche Losungen ";
 constexpr std::string_view kNamensEnde = " 00.wwo";
-constexpr std::int32_t kDateikennung = 6666;
-constexpr std::uint64_t kIndexOffset = 99;
-constexpr std::uint64_t kIndexEintrag = 8;
-constexpr std::uintmax_t kMindestgroesse = 200000;
+using namespace datendatei;
 
 LeseErgebnis Fehlschlag(std::string grund) {
     return LeseErgebnis{false, std::move(grund)};
@@ -64,12 +63,7 @@ std::optional<std::int32_t> GanzzahlLesen(Quelle& q, std::uint64_t offset, std::
     std::string b;
     if (!q.Lesen(offset, breite, b))
         return std::nullopt;
-    std::uint32_t v = 0;
-    for (std::size_t k = breite; k-- > 0;)
-        v = (v << 8) | static_cast<unsigned char>(b[k]);
-    if (breite == 2)
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-    return static_cast<std::int32_t>(v);
+    return breite == 2 ? Int16An(b, 0) : Int32An(b, 0);
 }
 
 std::string Feldfehler(std::string_view feld, std::uint64_t offset) {
@@ -79,26 +73,26 @@ std::string Feldfehler(std::string_view feld, std::uint64_t offset) {
 // Length field, kind marker and year; on success `tage` holds the day count.
 template <class Quelle>
 LeseErgebnis KopfPruefen(Quelle& q, const std::string& Jahr, std::int32_t& tage) {
-    const auto laenge = GanzzahlLesen(q, 0, 4);
+    const auto laenge = GanzzahlLesen(q, kLaengeOffset, 4);
     if (!laenge)
-        return Fehlschlag(Feldfehler("Längenfeld", 0));
+        return Fehlschlag(Feldfehler("Längenfeld", kLaengeOffset));
     if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != q.Groesse())
         return Fehlschlag("Längenfeld (Offset 0) ist " + std::to_string(*laenge) +
                           ", die Datei hat " + std::to_string(q.Groesse()) + " Bytes");
-    const auto kennung = GanzzahlLesen(q, 4, 4);
+    const auto kennung = GanzzahlLesen(q, kKennungOffset, 4);
     if (!kennung)
-        return Fehlschlag(Feldfehler("Dateikennung", 4));
-    if (*kennung != kDateikennung)
+        return Fehlschlag(Feldfehler("Dateikennung", kKennungOffset));
+    if (*kennung != kKennung)
         return Fehlschlag("Dateikennung (Offset 4) ist " + std::to_string(*kennung) +
                           " statt 6666");
-    const auto jahr = GanzzahlLesen(q, 8, 4);
+    const auto jahr = GanzzahlLesen(q, kJahrOffset, 4);
     if (!jahr)
-        return Fehlschlag(Feldfehler("Jahr", 8));
+        return Fehlschlag(Feldfehler("Jahr", kJahrOffset));
     if (std::to_string(*jahr) != Jahr)
         return Fehlschlag("Jahr (Offset 8) ist " + std::to_string(*jahr) + " statt " + Jahr);
-    const auto anzahl = GanzzahlLesen(q, 12, 4);
+    const auto anzahl = GanzzahlLesen(q, kTageOffset, 4);
     if (!anzahl)
-        return Fehlschlag(Feldfehler("Anzahl der Tage", 12));
+        return Fehlschlag(Feldfehler("Anzahl der Tage", kTageOffset));
     tage = *anzahl;
     return {};
 }
@@ -147,9 +141,9 @@ LeseErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string&
     std::int32_t tage = 0;
     if (LeseErgebnis kopf = KopfPruefen(q, Jahr, tage); !kopf)
         return kopf;
-    const auto flag = GanzzahlLesen(q, 16, 2);
+    const auto flag = GanzzahlLesen(q, kKennzeichenOffset, 2);
     if (!flag)
-        return Fehlschlag(Feldfehler("Kennzeichen", 16));
+        return Fehlschlag(Feldfehler("Kennzeichen", kKennzeichenOffset));
     if (*flag != 0)
         return Fehlschlag("Kennzeichen (Offset 16) ist " + std::to_string(*flag) + " statt 0");
 

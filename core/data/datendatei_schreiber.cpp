@@ -5,16 +5,14 @@
 #include <fstream>
 #include <random>
 
+#include "core/base/ganzzahlen.h"
+#include "core/data/datendatei_aufbau.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::size_t kKopfLaenge = 99;
-constexpr std::size_t kIndexEintrag = 8;
-constexpr std::size_t kMindestgroesse = 200000;
 
 constexpr std::string_view kRtfAnfang = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
                                         "Arial;}}\\uc1\\pard\\plain\\f0\\fs20 ";
@@ -70,12 +68,6 @@ void StelleAnhaengen(std::string& out, std::string_view stelle) {
     out += "\\par\r\n";
 }
 
-void Int32Setzen(std::string& d, std::size_t offset, std::int64_t wert) {
-    const auto v = static_cast<std::uint32_t>(wert);
-    for (std::size_t k = 0; k < 4; ++k)
-        d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
-}
-
 } // namespace
 
 std::string TagesdatensatzErzeugen(const Tagestext& t) {
@@ -91,21 +83,22 @@ std::string TagesdatensatzErzeugen(const Tagestext& t) {
 }
 
 std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensaetze) {
-    const std::size_t indexEnde = kKopfLaenge + kIndexEintrag * datensaetze.size();
+    using namespace datendatei;
+    const std::size_t indexEnde = kIndexOffset + kIndexEintrag * datensaetze.size();
     std::size_t groesse = indexEnde;
     for (const std::string& s : datensaetze)
         groesse += s.size();
     std::string d(std::max(groesse, kMindestgroesse), '\0');
-    Int32Setzen(d, 0, static_cast<std::int64_t>(d.size()));
-    Int32Setzen(d, 4, 6666);
-    Int32Setzen(d, 8, jahr);
-    Int32Setzen(d, 12, static_cast<std::int64_t>(datensaetze.size()));
-    // Flag at 16 and bytes 18 to 98 stay zero.
+    Int32Setzen(d, kLaengeOffset, static_cast<std::int32_t>(d.size()));
+    Int32Setzen(d, kKennungOffset, kKennung);
+    Int32Setzen(d, kJahrOffset, jahr);
+    Int32Setzen(d, kTageOffset, static_cast<std::int32_t>(datensaetze.size()));
+    // The flag and the bytes up to the index stay zero.
     std::size_t offset = indexEnde;
     for (std::size_t n = 0; n < datensaetze.size(); ++n) {
-        Int32Setzen(d, kKopfLaenge + kIndexEintrag * n, static_cast<std::int64_t>(offset + 1));
-        Int32Setzen(d, kKopfLaenge + kIndexEintrag * n + 4,
-                    static_cast<std::int64_t>(datensaetze[n].size()));
+        const std::size_t eintrag = kIndexOffset + kIndexEintrag * n;
+        Int32Setzen(d, eintrag, static_cast<std::int32_t>(offset + 1));
+        Int32Setzen(d, eintrag + 4, static_cast<std::int32_t>(datensaetze[n].size()));
         std::copy(datensaetze[n].begin(), datensaetze[n].end(),
                   d.begin() + static_cast<std::ptrdiff_t>(offset));
         offset += datensaetze[n].size();

@@ -3,18 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/bibelbuecher.h"
 #include "core/generator/fragmente.h"
 #include "core/style/einstellung.h"
 
 namespace tf {
-
-struct Bibelbuch {
-    std::string_view Name; // as written in the references (UTF-8)
-    std::string_view Code; // names the book's pages
-};
-
-// The 66 books in canonical order.
-const std::array<Bibelbuch, 66>& Bibelbuchtabelle();
 
 struct Bibeluebersetzung {
     std::string_view Kuerzel;      // caption of its check box, e.g. "UE"

@@ -1,7 +1,6 @@
 #include "core/generator/kalender.h"
 
-#include <array>
-
+#include "core/base/datum.h"
 #include "core/generator/seite_schreiben.h"
 #include "core/generator/zeilen.h"
 
@@ -9,11 +8,6 @@ namespace tf {
 namespace {
 
 using namespace zeilen;
-
-constexpr std::array<std::string_view, 12> kMonatsnamen = {
-    "Januar", "Februar", "M&auml;rz", "April",   "Mai",      "Juni",
-    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-constexpr std::array<int, 12> kMonatstage = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // What tells the sample calendar from the calendar of a generated year.
 struct Art {
@@ -144,34 +138,33 @@ void KalenderzeileAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
 
     Zeile(out, 3, "<tr>");
     Zeile(out, 4, "<td width=\"16\"></td>");
-    Zeile(
-        out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseKlein,
-        "><a href=\"#1\">[Januar]</a> <a href=\"#2\">[Februar]</a> <a href=\"#3\">[M&auml;rz]</a> "
-        "<a href=\"#4\">[April]</a> <a href=\"#5\">[Mai]</a> <a href=\"#6\">[Juni]</a> "
-        "<a href=\"#7\">[Juli]</a> <a href=\"#8\">[August]</a> <a href=\"#9\">[September]</a> "
-        "<a href=\"#10\">[Oktober]</a> <a href=\"#11\">[November]</a> "
-        "<a href=\"#12\">[Dezember]</a><br>&nbsp;<a name=\"1\"></a></font></td>");
+    std::string monate;
+    for (int m = 1; m <= 12; ++m) {
+        monate += m > 1 ? " <a href=\"#" : "<a href=\"#";
+        monate += std::to_string(m);
+        monate += "\">[";
+        HtmlKodierenAnhaengen(monate, MonatName(m));
+        monate += "]</a>";
+    }
+    Zeile(out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseKlein, ">", monate,
+          "<br>&nbsp;<a name=\"1\"></a></font></td>");
     Zeile(out, 3, "</tr>");
 }
 
 void MonatAnhaengen(std::string& out, const Seitenfragmente& f, const Art& art, int m) {
-    KopfzeileAnhaengen(out, f, kMonatsnamen[static_cast<std::size_t>(m - 1)], false);
+    KopfzeileAnhaengen(out, f, HtmlKodieren(MonatName(m)), false);
     ZelleOeffnen(out);
     Zeile(out, 4, "<td><font face=\"", f.Schriftliste, "\"", f.GroesseKlein, ">");
 
-    int tage = kMonatstage[static_cast<std::size_t>(m - 1)];
-    if (m == 2 && art.Tage > 365 && !art.Beispiel)
-        tage = 29;
-    const char mm[2] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+    // A year of 366 days has its 29 February.
+    const int tage = MonatsTage(m, art.Tage > 365 && !art.Beispiel);
     for (int d = 1; d <= tage; ++d) {
-        const char dd[2] = {static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10)};
-        const std::string_view ddText(dd, 2);
         const std::string_view ende = (m == 1 && d <= 14) ? "]</a> " : "]</a>";
         if (art.Beispiel)
-            Zeile(out, 0, "<a href=\"#top\" title=\"Zum Losungstext\">[", ddText, ende);
+            Zeile(out, 0, "<a href=\"#top\" title=\"Zum Losungstext\">[", ZweiStellen{d}, ende);
         else
-            Zeile(out, 0, "<a href=\"", f.Tagespfad, std::string_view(mm, 2), ddText,
-                  ".html\" target=\"_self\" title=\"Zum Losungstext\">[", ddText, ende);
+            Zeile(out, 0, "<a href=\"", f.Tagespfad, ZweiStellen{m}, ZweiStellen{d},
+                  ".html\" target=\"_self\" title=\"Zum Losungstext\">[", ZweiStellen{d}, ende);
     }
     if (m < 12)
         Zeile(out, 6, "<br>&nbsp;<a name=\"", Zahl{m + 1}, "\"></a></font></td>");

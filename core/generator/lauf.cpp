@@ -1,16 +1,15 @@
 #include "core/generator/lauf.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 #include "core/data/datendatei.h"
 #include "core/data/rtf.h"
-#include "core/generator/datum.h"
 #include "core/generator/fragmente.h"
 #include "core/generator/heute.h"
 #include "core/generator/kalender.h"
 #include "core/generator/seite_schreiben.h"
+#include "core/generator/tagesangaben.h"
 #include "core/generator/tagesseite.h"
 
 namespace tf {
@@ -18,12 +17,6 @@ namespace {
 
 bool LeerOderBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-int JahrAlsZahl(std::string_view jahr) {
-    int j = 0;
-    std::from_chars(jahr.data(), jahr.data() + jahr.size(), j);
-    return j;
 }
 
 bool DateiLesen(const fs::path& pfad, std::string& inhalt) {
@@ -167,7 +160,7 @@ Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Eins
     const std::optional<int> tage = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
     // A day count beyond the calendar year would name dates of the next year, whose page
     // names repeat those of January: such a file counts as damaged.
-    if (!tage || *tage < 1 || *tage > TageImJahr(JahrAlsZahl(jahr))) {
+    if (!tage || *tage < 1 || *tage > TageImJahr(JahrAusText(jahr))) {
         r.Meldung = DatendateiMeldung(jahr);
         return r;
     }
@@ -256,7 +249,7 @@ Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
     }
     const bool vermerken = auftrag.Stand && auftrag.Zeit;
     if (vermerken)
-        auftrag.Stand->LaufVermerken(JahrAlsZahl(auftrag.Jahr), *auftrag.Zeit);
+        auftrag.Stand->LaufVermerken(JahrAusText(auftrag.Jahr), *auftrag.Zeit);
     Erstellungsergebnis r =
         JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage, fortschritt);
     r.VorgabeVermerkt = vermerken;

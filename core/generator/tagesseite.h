@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/data/tagestext.h"
-#include "core/generator/datum.h"
+#include "core/generator/tagesangaben.h"
 #include "core/generator/fragmente.h"
 
 namespace tf {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/datum.h"
 #include "core/generator/fragmente.h"
 
 namespace tf::zeilen {
@@ -21,6 +22,10 @@ struct Getippt {
 struct Zahl {
     long long wert;
 };
+// A number 0..99 written with two digits.
+struct ZweiStellen {
+    int wert;
+};
 
 inline void Teil(std::string& out, std::string_view s) {
     out.append(s);
@@ -35,6 +40,10 @@ inline void Teil(std::string& out, Zahl z) {
     char puffer[24];
     const auto r = std::to_chars(puffer, puffer + sizeof puffer, z.wert);
     out.append(puffer, r.ptr);
+}
+
+inline void Teil(std::string& out, ZweiStellen z) {
+    ZweiStellenAnhaengen(out, z.wert);
 }
 
 // Appends the parts as one line: `tabs` TAB characters, the parts, CR LF.

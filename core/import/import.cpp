@@ -1,8 +1,8 @@
 #include "core/import/import.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "core/base/datum.h"
 #include "core/import/import_intern.h"
 #include "core/import/import_kodierung.h"
 #include "core/import/import_text.h"
@@ -11,51 +11,8 @@ namespace tf {
 namespace importdetail {
 namespace {
 
-struct Datum {
-    int Jahr = 0;
-    int Monat = 0;
-    int Tag = 0;
-    bool operator==(const Datum&) const = default;
-};
-
-bool Schaltjahr(int j) {
-    return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0;
-}
-
-int TageImMonat(int j, int m) {
-    static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && Schaltjahr(j) ? 29 : kTage[m - 1];
-}
-
-int TageImJahr(int j) {
-    return Schaltjahr(j) ? 366 : 365;
-}
-
-// 1-based day of the year.
-int Jahrestag(const Datum& d) {
-    int n = d.Tag;
-    for (int m = 1; m < d.Monat; ++m)
-        n += TageImMonat(d.Jahr, m);
-    return n;
-}
-
-Datum AusJahrestag(int jahr, int n) {
-    Datum d{jahr, 1, n};
-    while (d.Tag > TageImMonat(jahr, d.Monat)) {
-        d.Tag -= TageImMonat(jahr, d.Monat);
-        ++d.Monat;
-    }
-    return d;
-}
-
 bool Frueher(const Datum& a, const Datum& b) {
     return a.Jahr != b.Jahr ? a.Jahr < b.Jahr : Jahrestag(a) < Jahrestag(b);
-}
-
-std::string DatumText(const Datum& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.Tag, d.Monat, d.Jahr);
-    return buf;
 }
 
 bool Ziffern(std::string_view s, std::size_t von, std::size_t anzahl, int& wert) {
@@ -187,16 +144,16 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
                                                         "“ ist ungültig."));
         if (i == 0)
             jahr = d->Jahr;
-        const std::string tag = DatumText(*d);
+        const std::string tag = DatumKurz(*d);
         if (d->Jahr != jahr)
             return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " gehört nicht zum Jahrgang " +
                                                         std::to_string(jahr) + "."));
         const int n = static_cast<int>(i) + 1;
-        if (n > TageImJahr(jahr) || Frueher(*d, AusJahrestag(jahr, n)))
+        if (n > TageImJahr(jahr) || Frueher(*d, DatumZumTag(jahr, n)))
             return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " kommt doppelt vor."));
-        const Datum erwartet = AusJahrestag(jahr, n);
+        const Datum erwartet = DatumZumTag(jahr, n);
         if (!(*d == erwartet)) {
-            const std::string soll = DatumText(erwartet);
+            const std::string soll = DatumKurz(erwartet);
             if (KommtSpaeterVor(tage, i + 1, erwartet))
                 return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag +
                                                             " steht nicht in der Reihenfolge "
@@ -212,9 +169,9 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
     }
     const int anzahl = static_cast<int>(tage.size());
     if (anzahl < TageImJahr(jahr))
-        return Abgelehnt("Der " + DatumText(AusJahrestag(jahr, anzahl + 1)) +
+        return Abgelehnt("Der " + DatumKurz(DatumZumTag(jahr, anzahl + 1)) +
                          " fehlt: die Datei endet nach dem " +
-                         DatumText(AusJahrestag(jahr, anzahl)) + ".");
+                         DatumKurz(DatumZumTag(jahr, anzahl)) + ".");
     g.Ok = true;
     g.Jahrgang.Jahr = jahr;
     return g;

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "core/base/bibelbuecher.h"
 #include "core/data/zeichensatz.h"
-#include "core/generator/bibellinks.h"
 
 namespace tf {
 namespace {

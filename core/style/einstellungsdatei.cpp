@@ -5,35 +5,18 @@
 #include <limits>
 #include <random>
 
+#include "core/base/ganzzahlen.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
 namespace fs = std::filesystem;
 namespace {
 
-void Int16Schreiben(std::string& ziel, std::int16_t wert) {
-    const auto u = static_cast<std::uint16_t>(wert);
-    ziel += static_cast<char>(u & 0xFF);
-    ziel += static_cast<char>(u >> 8);
-}
-
-void Int32Schreiben(std::string& ziel, std::int32_t wert) {
-    const auto u = static_cast<std::uint32_t>(wert);
-    for (int i = 0; i < 4; ++i)
-        ziel += static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-void Int32Setzen(std::string& ziel, std::size_t offset, std::int32_t wert) {
-    std::string vier;
-    Int32Schreiben(vier, wert);
-    ziel.replace(offset, 4, vier);
-}
-
 void TextSchreiben(std::string& ziel, std::string_view utf8) {
     std::string bytes = Utf8ZuCp1252(utf8, '?');
     if (bytes.size() > std::numeric_limits<std::uint16_t>::max())
         bytes.resize(std::numeric_limits<std::uint16_t>::max());
-    Int16Schreiben(ziel, static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes.size())));
+    Int16Anhaengen(ziel, static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes.size())));
     ziel += bytes;
 }
 
@@ -56,31 +39,15 @@ class Leser {
             ergebnis_ = {f, offset};
     }
 
-    std::uint32_t Vorzeichenlos(int n) {
-        if (!Ok())
-            return 0;
-        if (Rest() < static_cast<std::size_t>(n)) {
-            Scheitern(Lesefehler::DatenEnde, pos_);
-            return 0;
-        }
-        std::uint32_t wert = 0;
-        for (int i = 0; i < n; ++i)
-            wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i]))
-                    << (8 * i);
-        pos_ += static_cast<std::size_t>(n);
-        return wert;
-    }
-    std::int16_t Int16() {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(Vorzeichenlos(2)));
-    }
-    std::int32_t Int32() { return static_cast<std::int32_t>(Vorzeichenlos(4)); }
+    std::int16_t Int16() { return Vorhanden(2) ? Int16An(bytes_, Weiter(2)) : 0; }
+    std::int32_t Int32() { return Vorhanden(4) ? Int32An(bytes_, Weiter(4)) : 0; }
 
     // A string's byte length and bytes, converted to UTF-8.
     std::optional<std::string> Text() {
         const std::size_t start = pos_;
-        const std::size_t laenge = Vorzeichenlos(2);
-        if (!Ok())
+        if (!Vorhanden(2))
             return std::nullopt;
+        const std::size_t laenge = static_cast<std::uint16_t>(Int16An(bytes_, Weiter(2)));
         if (laenge > Rest()) {
             Scheitern(Lesefehler::TextUeberEnde, start);
             return std::nullopt;
@@ -91,6 +58,18 @@ class Leser {
     }
 
   private:
+    // True when `n` more bytes are there; otherwise the reading fails here.
+    bool Vorhanden(std::size_t n) {
+        if (Ok() && Rest() < n)
+            Scheitern(Lesefehler::DatenEnde, pos_);
+        return Ok();
+    }
+    // Moves past `n` bytes; returns where they start.
+    std::size_t Weiter(std::size_t n) {
+        pos_ += n;
+        return pos_ - n;
+    }
+
     struct Stand {
         std::optional<Lesefehler> Fehler;
         std::size_t Offset = 0;
@@ -252,16 +231,16 @@ void EinstellungSerialisieren(std::string& ziel, const Einstellung& e) {
         if (f.Text)
             TextSchreiben(ziel, e.*f.Text);
         else
-            Int16Schreiben(ziel, e.*f.Zahl);
+            Int16Anhaengen(ziel, e.*f.Zahl);
     }
 }
 
 std::string EinstellungsdateiBytes(const EinstellungsStand& stand) {
     std::string bytes;
-    Int32Schreiben(bytes, 0); // length, set at the end
+    Int32Anhaengen(bytes, 0); // length, set at the end
     EinstellungSerialisieren(bytes, stand.Aktuell());
-    Int32Schreiben(bytes, stand.Auswahl());
-    Int32Schreiben(bytes, stand.U());
+    Int32Anhaengen(bytes, stand.Auswahl());
+    Int32Anhaengen(bytes, stand.U());
     for (const Einstellung& v : stand.Vorgaben())
         EinstellungSerialisieren(bytes, v);
     Int32Setzen(bytes, 0, static_cast<std::int32_t>(bytes.size()));

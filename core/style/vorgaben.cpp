@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
+#include "core/base/datum.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
@@ -26,18 +26,6 @@ char32_t KleinBuchstabe(char32_t cp) {
     default:
         return cp;
     }
-}
-
-std::string ZweiStellen(int wert) {
-    char puffer[16];
-    std::snprintf(puffer, sizeof puffer, "%02d", wert);
-    return puffer;
-}
-
-std::string VierStellen(int wert) {
-    char puffer[16];
-    std::snprintf(puffer, sizeof puffer, "%04d", wert);
-    return puffer;
 }
 
 } // namespace
@@ -83,10 +71,13 @@ Zeitpunkt ZeitpunktLokal(std::time_t t) {
 }
 
 std::string LaufVorgabeName(int jahr, const Zeitpunkt& z) {
-    const std::string datum =
-        ZweiStellen(z.Tag) + "." + ZweiStellen(z.Monat) + "." + VierStellen(z.Jahr);
-    const std::string zeit =
-        ZweiStellen(z.Stunde) + ":" + ZweiStellen(z.Minute) + ":" + ZweiStellen(z.Sekunde);
+    const std::string datum = DatumKurz(Datum{z.Jahr, z.Monat, z.Tag});
+    std::string zeit;
+    ZweiStellenAnhaengen(zeit, z.Stunde);
+    zeit += ':';
+    ZweiStellenAnhaengen(zeit, z.Minute);
+    zeit += ':';
+    ZweiStellenAnhaengen(zeit, z.Sekunde);
     std::string schluessel;
     for (char c : datum + zeit)
         if (c != '.' && c != ':')

@@ -6,8 +6,8 @@
 
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
-#include "core/generator/datum.h"
 #include "core/generator/fragmente.h"
+#include "core/generator/tagesangaben.h"
 #include "core/generator/tagesseite.h"
 #include "hilfen.h"
 

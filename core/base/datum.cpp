@@ -1,7 +1,8 @@
-#include "core/generator/datum.h"
+#include "core/base/datum.h"
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 namespace tf {
 namespace {
@@ -30,11 +31,6 @@ Datum DatumAusTagen(long long z) {
     return Datum{static_cast<int>(y), m, t};
 }
 
-void ZweiStellen(std::string& out, int wert) {
-    out += static_cast<char>('0' + (wert / 10) % 10);
-    out += static_cast<char>('0' + wert % 10);
-}
-
 } // namespace
 
 bool IstSchaltjahr(int jahr) {
@@ -45,15 +41,24 @@ int TageImJahr(int jahr) {
     return IstSchaltjahr(jahr) ? 366 : 365;
 }
 
-int TageImMonat(int jahr, int monat) {
+int MonatsTage(int monat, bool schaltjahr) {
     static constexpr std::array<int, 12> kTage = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (monat < 1 || monat > 12)
         return 0;
-    return monat == 2 && IstSchaltjahr(jahr) ? 29 : kTage[static_cast<std::size_t>(monat - 1)];
+    return monat == 2 && schaltjahr ? 29 : kTage[static_cast<std::size_t>(monat - 1)];
+}
+
+int TageImMonat(int jahr, int monat) {
+    return MonatsTage(monat, IstSchaltjahr(jahr));
 }
 
 Datum DatumZumTag(int jahr, int n) {
     return DatumAusTagen(TageSeitEpoche(jahr, 1, 1) + n - 1);
+}
+
+int Jahrestag(const Datum& d) {
+    return static_cast<int>(TageSeitEpoche(d.Jahr, d.Monat, d.Tag) - TageSeitEpoche(d.Jahr, 1, 1)) +
+           1;
 }
 
 int Wochentag(const Datum& d) {
@@ -80,42 +85,21 @@ std::string_view MonatName(int monat) {
     return kNamen[static_cast<std::size_t>(monat - 1)];
 }
 
-std::string HtmlDateiNameZu(const Datum& d) {
-    std::string s;
-    s.reserve(9);
-    ZweiStellen(s, d.Monat);
-    ZweiStellen(s, d.Tag);
-    s += ".html";
-    return s;
+void ZweiStellenAnhaengen(std::string& out, int wert) {
+    out += static_cast<char>('0' + (wert / 10) % 10);
+    out += static_cast<char>('0' + wert % 10);
 }
 
-Tagesangaben TagesangabenErmitteln(std::string_view jahr, int tage, int datensatzId) {
+std::string DatumKurz(const Datum& d) {
+    char puffer[40];
+    std::snprintf(puffer, sizeof puffer, "%02d.%02d.%04d", d.Tag, d.Monat, d.Jahr);
+    return puffer;
+}
+
+int JahrAusText(std::string_view jahr) {
     int j = 0;
     std::from_chars(jahr.data(), jahr.data() + jahr.size(), j);
-    const Datum d = DatumZumTag(j, datensatzId);
-
-    Tagesangaben a;
-    a.Jahr = std::string(jahr);
-    a.Tage = tage;
-    a.DatensatzID = datensatzId;
-    a.HtmlDateiName = HtmlDateiNameZu(d);
-    a.HtmlTagZurueck = HtmlDateiNameZu(DatumZumTag(j, datensatzId - 1));
-    a.HtmlTagVor = HtmlDateiNameZu(DatumZumTag(j, datensatzId + 1));
-
-    a.DatumstitelLang = WochentagName(Wochentag(d));
-    a.DatumstitelLang += ", ";
-    a.DatumstitelLang += std::to_string(d.Tag);
-    a.DatumstitelLang += ". ";
-    a.DatumstitelLang += MonatName(d.Monat);
-    a.DatumstitelLang += ' ';
-    a.DatumstitelLang += std::to_string(d.Jahr);
-
-    ZweiStellen(a.DatumstitelKurz, d.Tag);
-    a.DatumstitelKurz += '.';
-    ZweiStellen(a.DatumstitelKurz, d.Monat);
-    a.DatumstitelKurz += '.';
-    a.DatumstitelKurz += std::to_string(d.Jahr);
-    return a;
+    return j;
 }
 
 } // namespace tf

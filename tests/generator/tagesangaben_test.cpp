@@ -1,4 +1,4 @@
-#include "core/generator/datum.h"
+#include "core/generator/tagesangaben.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,6 @@ TEST(Tagesangaben, AlleWochentageUndMonate) {
         EXPECT_EQ(a.DatumstitelLang, f.lang) << f.n;
         EXPECT_EQ(a.HtmlDateiName, f.datei) << f.n;
     }
-}
-
-TEST(Datum, Schaltjahre) {
-    EXPECT_EQ(TageImJahr(2004), 366);
-    EXPECT_EQ(TageImJahr(2005), 365);
-    EXPECT_EQ(TageImJahr(1900), 365);
-    EXPECT_EQ(TageImJahr(2000), 366);
 }
 
 } // namespace

@@ -2,25 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/datum.h"
+
 namespace tf {
-
-struct Datum {
-    int Jahr = 0;
-    int Monat = 0; // 1..12
-    int Tag = 0;   // 1..31
-};
-
-bool IstSchaltjahr(int jahr);
-int TageImJahr(int jahr);
-int TageImMonat(int jahr, int monat);
-
-// Date of day n of a year (1 = 1 January; n may run outside the year).
-Datum DatumZumTag(int jahr, int n);
-// 1 Sunday, 2 Monday, ..., 7 Saturday.
-int Wochentag(const Datum& d);
-
-std::string_view WochentagName(int wochentag); // "Sonntag" ...
-std::string_view MonatName(int monat);         // "Januar" ... "März" (UTF-8) ... "Dezember"
 
 // The names of one day of a generated year.
 struct Tagesangaben {
