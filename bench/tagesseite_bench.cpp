@@ -71,12 +71,12 @@ void BM_TagKomplett(benchmark::State& state) {
                     std::ios::binary);
     std::ostringstream quelle;
     quelle << f.rdbuf();
-    const auto paare = tf::demo::DemoquelleLesen(quelle.str());
-    if (!paare) {
+    const tf::demo::Demoquelle demo = tf::demo::DemoquelleLesen(quelle.str());
+    if (!demo) {
         state.SkipWithError("demo source not readable");
         return;
     }
-    const std::string datei = tf::demo::DemodateiErzeugen(*paare, 2026);
+    const std::string datei = tf::demo::DemodateiErzeugen(demo.Paare, 2026);
     const tf::Einstellung stil = VollerStil();
     const tf::Seitenfragmente fragmente = tf::SeitenfragmenteErmitteln(stil, "", "2026");
     tf::RtfDokument rtf;
@@ -89,10 +89,10 @@ void BM_TagKomplett(benchmark::State& state) {
             state.SkipWithError("day not readable");
             return;
         }
-        const auto text = tf::TagestextAufteilen(rtf);
+        const tf::TagestextErgebnis tag = tf::TagestextAufteilen(rtf, n);
         const tf::Tagesangaben angaben = tf::TagesangabenErmitteln("2026", 365, n);
-        tf::TagesseiteErstellen(tagesseite, fragmente, angaben, *text);
-        tf::DruckseiteErstellen(druckseite, fragmente, angaben, *text);
+        tf::TagesseiteErstellen(tagesseite, fragmente, angaben, tag.Text);
+        tf::DruckseiteErstellen(druckseite, fragmente, angaben, tag.Text);
         benchmark::DoNotOptimize(tagesseite.data());
         benchmark::DoNotOptimize(druckseite.data());
     }

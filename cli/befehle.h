@@ -28,4 +28,7 @@ bool BefehlRegistrieren(std::string_view name, std::string_view aufruf, Befehl b
 // Writes "Aufruf: tagesfunke <aufruf>" to err and returns kAufruffehler.
 int Aufruffehler(Kontext& k, std::string_view aufruf);
 
+// A message of the engine for the terminal: its CR LF line ends become plain line ends.
+std::string Terminaltext(std::string_view meldung);
+
 } // namespace tf::cli

@@ -36,27 +36,22 @@ int Tag(Kontext& k) {
         return Aufruffehler(k, kAufrufTag);
 
     RtfDokument rtf;
-    if (const LeseErgebnis e = xLosungErmitteln(k.ab.Systemordner, *n, jahr, rtf); !e) {
-        k.err << "[Programmpfad]\\System\\" << DatendateiName(jahr) << "\n"
-              << "Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\n"
-              << e.grund << "\n";
+    if (const DatendateiErgebnis e = xLosungErmitteln(k.ab.Systemordner, *n, jahr, rtf); !e) {
+        k.err << Terminaltext(DatendateiBeschaedigtMeldung(jahr)) << "\n" << e.Beschreibung << "\n";
         return kAbgelehnt;
     }
-    const std::optional<Tagestext> t = TagestextAufteilen(rtf);
-    if (!t) {
-        if (rtf.Text().size() <= 19)
-            k.err << "kein Losungstext vorhanden!\n";
-        else
-            k.err << "Der Text von Tag " << *n
-                  << " lässt sich nicht aufteilen: ein Zeilenumbruch fehlt.\n";
+    const TagestextErgebnis tag = TagestextAufteilen(rtf, *n);
+    if (!tag) {
+        k.err << tag.Beschreibung << "\n";
         return kAbgelehnt;
     }
-    k.out << "LosungEinleitung: " << t->LosungEinleitung << "\n"
-          << "Losung: " << t->Losung << "\n"
-          << "LosungStelle: " << t->LosungStelle << "\n"
-          << "LehrtextEinleitung: " << t->LehrtextEinleitung << "\n"
-          << "Lehrtext: " << t->Lehrtext << "\n"
-          << "LehrtextStelle: " << t->LehrtextStelle << "\n";
+    const Tagestext& t = tag.Text;
+    k.out << "LosungEinleitung: " << t.LosungEinleitung << "\n"
+          << "Losung: " << t.Losung << "\n"
+          << "LosungStelle: " << t.LosungStelle << "\n"
+          << "LehrtextEinleitung: " << t.LehrtextEinleitung << "\n"
+          << "Lehrtext: " << t.Lehrtext << "\n"
+          << "LehrtextStelle: " << t.LehrtextStelle << "\n";
     return kErfolg;
 }
 

@@ -17,18 +17,6 @@ constexpr std::string_view kAufrufVorschau =
     "preview\n"
     "      writes the sample pages temp.html and tempk.html into the system folder";
 
-// Messages keep CR LF for the window; the terminal gets plain line ends.
-std::string Zeilen(std::string_view meldung) {
-    std::string s;
-    s.reserve(meldung.size());
-    for (std::size_t i = 0; i < meldung.size(); ++i) {
-        if (meldung[i] == '\r' && i + 1 < meldung.size() && meldung[i + 1] == '\n')
-            continue;
-        s += meldung[i];
-    }
-    return s;
-}
-
 int Erstellen(Kontext& k) {
     std::string jahr;
     std::optional<std::string> vorgabe;
@@ -47,7 +35,7 @@ int Erstellen(Kontext& k) {
         return Aufruffehler(k, kAufrufErstellen);
 
     if (const auto fehlt = ErsteFehlendePflichtdatei(k.ab.Systemordner)) {
-        k.err << Zeilen(PflichtdateiMeldung(*fehlt)) << "\n";
+        k.err << Terminaltext(PflichtdateiMeldung(*fehlt)) << "\n";
         return kAbgelehnt;
     }
 
@@ -71,7 +59,7 @@ int Erstellen(Kontext& k) {
             StilSpeichern(k.ab.Systemordner, stand);
         for (int tag [[maybe_unused]] : r.TageOhneText)
             k.err << kKeinLosungstext << "\n";
-        k.err << Zeilen(r.Meldung) << "\n";
+        k.err << Terminaltext(r.Meldung) << "\n";
         return kAbgelehnt;
     }
 
@@ -81,7 +69,7 @@ int Erstellen(Kontext& k) {
               << (k.ab.Systemordner / EinstellungsDateiname).string() << "\n";
     for (int tag [[maybe_unused]] : r.TageOhneText)
         k.err << kKeinLosungstext << "\n";
-    k.err << Zeilen(r.Meldung) << "\n";
+    k.err << Terminaltext(r.Meldung) << "\n";
     if (r.Status != Erstellungsstatus::Erstellt)
         return kAbgelehnt;
     k.out << r.Jahrgangsordner.string() << "\n";

@@ -12,7 +12,7 @@ int Importieren(Kontext& k) {
         return Aufruffehler(k, kAufruf);
     const ImportErgebnis e = LosungenImportieren(fs::path(k.args[0]), k.ab.Systemordner);
     if (!e) {
-        k.err << e.Meldung << "\n";
+        k.err << e.Beschreibung << "\n";
         return kAbgelehnt;
     }
     k.out << "Jahrgang " << e.Jahr << " importiert (" << e.Tage << " Tage): " << e.Datei.string()

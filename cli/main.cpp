@@ -46,6 +46,17 @@ int Aufruffehler(Kontext& k, std::string_view aufruf) {
     return kAufruffehler;
 }
 
+std::string Terminaltext(std::string_view meldung) {
+    std::string s;
+    s.reserve(meldung.size());
+    for (std::size_t i = 0; i < meldung.size(); ++i) {
+        if (meldung[i] == '\r' && i + 1 < meldung.size() && meldung[i + 1] == '\n')
+            continue;
+        s += meldung[i];
+    }
+    return s;
+}
+
 } // namespace tf::cli
 
 int main(int argc, char** argv) {

@@ -25,10 +25,9 @@ int main(int argc, char** argv) {
     }
     std::ostringstream inhalt;
     inhalt << f.rdbuf();
-    std::string fehler;
-    const auto paare = tf::demo::DemoquelleLesen(inhalt.str(), &fehler);
-    if (!paare) {
-        std::cerr << argv[1] << ": " << fehler << "\n";
+    const tf::demo::Demoquelle quelle = tf::demo::DemoquelleLesen(inhalt.str());
+    if (!quelle) {
+        std::cerr << argv[1] << ": " << quelle.Beschreibung << "\n";
         return 1;
     }
     const fs::path ziel = argv[2];
@@ -43,8 +42,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path datei = ziel / tf::DatendateiName(jahr);
+        std::string fehler;
         if (!tf::DatendateiSchreiben(
-                datei, tf::demo::DemodateiErzeugen(*paare, static_cast<int>(wert)), &fehler)) {
+                datei, tf::demo::DemodateiErzeugen(quelle.Paare, static_cast<int>(wert)),
+                &fehler)) {
             std::cerr << fehler << "\n";
             return 1;
         }

@@ -6,12 +6,14 @@
 // is two lines, the Losung first:
 //   AT <reference> | [<introduction ending with ':'> |] <verse>
 //   NT <reference> | [<introduction ending with ':'> |] <verse>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/datum.h"
+#include "core/base/ergebnis.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/data/tagestext.h"
 #include "core/data/zeichensatz.h"
@@ -26,22 +28,37 @@ inline std::string_view Getrimmt(std::string_view s) {
     return s;
 }
 
-// Why a field cannot go into a record unchanged, or empty when it can. The data file reader
-// removes '#' and no-break spaces and cuts the day at three blanks; the file is Windows-1252.
-inline std::string FeldFehler(std::string_view feld) {
+enum class DemoquelleFehler : std::uint8_t {
+    Keiner,
+    Zeilenart,   // a line that is neither an AT nor an NT line
+    Reihenfolge, // AT and NT lines do not alternate
+    Felder,      // not "reference | [introduction: |] verse"
+    Feld,        // a field that cannot go into a record unchanged
+    Einleitung,  // an introduction that does not end with its only ':'
+    Leer,        // no pair at all
+};
+
+using DemoPruefung = Ergebnis<DemoquelleFehler>;
+
+// Whether a field can go into a record unchanged. The data file reader removes '#' and no-break
+// spaces and cuts the day at three blanks; the file is Windows-1252.
+inline DemoPruefung FeldPruefen(std::string_view feld) {
+    const auto fehler = [](const char* grund) {
+        return DemoPruefung{DemoquelleFehler::Feld, 0, grund};
+    };
     if (feld.empty())
-        return "leeres Feld";
+        return fehler("leeres Feld");
     if (feld.find('#') != std::string_view::npos)
-        return "'#' im Text";
+        return fehler("'#' im Text");
     if (feld.find('|') != std::string_view::npos)
-        return "'|' im Text";
+        return fehler("'|' im Text");
     if (feld.find("   ") != std::string_view::npos)
-        return "drei Leerzeichen im Text";
+        return fehler("drei Leerzeichen im Text");
     for (const char32_t cp : Utf8ZuU32(feld)) {
         if (cp == 0xA0)
-            return "geschütztes Leerzeichen im Text";
+            return fehler("geschütztes Leerzeichen im Text");
         if (cp == 0xFFFD || cp < 0x20 || UnicodeZuCp1252(cp) < 0)
-            return "Zeichen außerhalb von Windows-1252";
+            return fehler("Zeichen außerhalb von Windows-1252");
     }
     return {};
 }
@@ -52,8 +69,8 @@ struct Verszeile {
     std::string Vers;       // without the blank that follows an introduction
 };
 
-// One "AT"/"NT" line without its prefix; on failure nullopt and a German reason.
-inline std::optional<Verszeile> VerszeileLesen(std::string_view rest, std::string& fehler) {
+// One "AT"/"NT" line without its prefix into `z`.
+inline DemoPruefung VerszeileLesen(std::string_view rest, Verszeile& z) {
     std::vector<std::string_view> felder;
     for (std::size_t start = 0;;) {
         const std::size_t p = rest.find('|', start);
@@ -63,58 +80,58 @@ inline std::optional<Verszeile> VerszeileLesen(std::string_view rest, std::strin
             break;
         start = p + 1;
     }
-    if (felder.size() != 2 && felder.size() != 3) {
-        fehler = "erwartet: Stelle | [Einleitung: |] Vers";
-        return std::nullopt;
-    }
-    for (const std::string_view f : felder) {
-        if (std::string e = FeldFehler(f); !e.empty()) {
-            fehler = e;
-            return std::nullopt;
-        }
-    }
-    Verszeile z{std::string(felder[0]), {}, std::string(felder.back())};
+    if (felder.size() != 2 && felder.size() != 3)
+        return {DemoquelleFehler::Felder, 0, "erwartet: Stelle | [Einleitung: |] Vers"};
+    for (const std::string_view f : felder)
+        if (DemoPruefung p = FeldPruefen(f); !p)
+            return p;
+    z = Verszeile{std::string(felder[0]), {}, std::string(felder.back())};
     if (felder.size() == 3) {
         const std::string_view einl = felder[1];
-        if (einl.back() != ':' || einl.find(':') != einl.size() - 1) {
-            fehler = "die Einleitung muss mit ihrem einzigen ':' enden";
-            return std::nullopt;
-        }
+        if (einl.back() != ':' || einl.find(':') != einl.size() - 1)
+            return {DemoquelleFehler::Einleitung, 0,
+                    "die Einleitung muss mit ihrem einzigen ':' enden"};
         z.Einleitung = std::string(einl);
     }
-    return z;
+    return {};
 }
 
-// The pairs of the source in order. On failure nullopt and `fehler` = "Zeile N: reason".
-inline std::optional<std::vector<Tagestext>> DemoquelleLesen(std::string_view inhalt,
-                                                             std::string* fehler = nullptr) {
-    std::vector<Tagestext> paare;
+// The pairs of the source in order, or the first problem as "Zeile N: reason" (the offset is
+// that of the line).
+struct Demoquelle : DemoPruefung {
+    using DemoPruefung::DemoPruefung;
+    std::vector<Tagestext> Paare;
+};
+
+inline Demoquelle DemoquelleLesen(std::string_view inhalt) {
+    Demoquelle q;
     std::optional<Verszeile> losung;
     int zeilennr = 0;
-    const auto scheitern = [&](const std::string& grund) {
-        if (fehler)
-            *fehler = "Zeile " + std::to_string(zeilennr) + ": " + grund;
-        return std::nullopt;
+    std::size_t zeilenanfang = 0;
+    const auto scheitern = [&](DemoquelleFehler grund, const std::string& text) {
+        return Demoquelle{grund, zeilenanfang, "Zeile " + std::to_string(zeilennr) + ": " + text};
     };
     for (std::size_t start = 0; start <= inhalt.size();) {
         std::size_t ende = inhalt.find('\n', start);
         if (ende == std::string_view::npos)
             ende = inhalt.size();
         const std::string_view zeile = Getrimmt(inhalt.substr(start, ende - start));
+        zeilenanfang = start;
         start = ende + 1;
         ++zeilennr;
         if (zeile.empty() || zeile.front() == '#')
             continue;
         const std::string_view art = zeile.substr(0, 3);
         if (art != "AT " && art != "NT ")
-            return scheitern("Zeile muss mit \"AT \" oder \"NT \" beginnen");
+            return scheitern(DemoquelleFehler::Zeilenart,
+                             "Zeile muss mit \"AT \" oder \"NT \" beginnen");
         if ((art == "AT ") == losung.has_value())
-            return scheitern(losung ? "nach einer AT-Zeile muss eine NT-Zeile folgen"
+            return scheitern(DemoquelleFehler::Reihenfolge,
+                             losung ? "nach einer AT-Zeile muss eine NT-Zeile folgen"
                                     : "eine NT-Zeile braucht eine AT-Zeile davor");
-        std::string grund;
-        auto z = VerszeileLesen(zeile.substr(3), grund);
-        if (!z)
-            return scheitern(grund);
+        Verszeile z;
+        if (const DemoPruefung p = VerszeileLesen(zeile.substr(3), z); !p)
+            return scheitern(p.Fehler, p.Beschreibung);
         if (art == "AT ") {
             losung = std::move(z);
             continue;
@@ -122,15 +139,15 @@ inline std::optional<std::vector<Tagestext>> DemoquelleLesen(std::string_view in
         const auto mitBlank = [](const Verszeile& v) {
             return v.Einleitung.empty() ? v.Vers : " " + v.Vers;
         };
-        paare.push_back(Tagestext{losung->Einleitung, mitBlank(*losung), losung->Stelle,
-                                  z->Einleitung, mitBlank(*z), z->Stelle});
+        q.Paare.push_back(Tagestext{losung->Einleitung, mitBlank(*losung), losung->Stelle,
+                                    z.Einleitung, mitBlank(z), z.Stelle});
         losung.reset();
     }
     if (losung)
-        return scheitern("die letzte AT-Zeile hat keine NT-Zeile");
-    if (paare.empty())
-        return scheitern("keine Losungen gefunden");
-    return paare;
+        return scheitern(DemoquelleFehler::Reihenfolge, "die letzte AT-Zeile hat keine NT-Zeile");
+    if (q.Paare.empty())
+        return scheitern(DemoquelleFehler::Leer, "keine Losungen gefunden");
+    return q;
 }
 
 // Day n (1 = 1 January): the pairs repeat in source order.

@@ -1,7 +1,9 @@
 #include "core/data/datendatei.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <optional>
 
 #include "core/base/ganzzahlen.h"
 #include "core/data/datendatei_aufbau.h"
@@ -15,10 +17,6 @@ namespace {
 constexpr std::string_view kNamensAnfang = "T\xC3\xA4gliche Losungen ";
 constexpr std::string_view kNamensEnde = " 00.wwo";
 using namespace datendatei;
-
-LeseErgebnis Fehlschlag(std::string grund) {
-    return LeseErgebnis{false, std::move(grund)};
-}
 
 // Bytes of a data file held in memory.
 class PufferQuelle {
@@ -66,35 +64,48 @@ std::optional<std::int32_t> GanzzahlLesen(Quelle& q, std::uint64_t offset, std::
     return breite == 2 ? Int16An(b, 0) : Int32An(b, 0);
 }
 
-std::string Feldfehler(std::string_view feld, std::uint64_t offset) {
-    return "Datei zu kurz: " + std::string(feld) + " (Offset " + std::to_string(offset) + ") fehlt";
+// "Jahr (Offset 8)".
+std::string Feld(std::string_view name, std::uint64_t offset) {
+    return std::string(name) + " (Offset " + std::to_string(offset) + ")";
 }
 
-// Length field, kind marker and year; on success `tage` holds the day count.
-template <class Quelle>
-LeseErgebnis KopfPruefen(Quelle& q, const std::string& Jahr, std::int32_t& tage) {
+DatendateiErgebnis ZuKurz(std::string_view name, std::uint64_t offset) {
+    return {DatendateiFehler::ZuKurz, offset, "Datei zu kurz: " + Feld(name, offset) + " fehlt"};
+}
+
+// A header field that holds another value than the one expected.
+DatendateiErgebnis FalscherWert(DatendateiFehler grund, std::string_view name, std::uint64_t offset,
+                                std::int32_t wert, std::string_view soll) {
+    return {grund, offset,
+            Feld(name, offset) + " ist " + std::to_string(wert) + " statt " + std::string(soll)};
+}
+
+// Length field, kind marker, year and day count.
+template <class Quelle> DatendateiKopf KopfPruefen(Quelle& q, const std::string& Jahr) {
     const auto laenge = GanzzahlLesen(q, kLaengeOffset, 4);
     if (!laenge)
-        return Fehlschlag(Feldfehler("Längenfeld", kLaengeOffset));
+        return ZuKurz("Längenfeld", kLaengeOffset);
     if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != q.Groesse())
-        return Fehlschlag("Längenfeld (Offset 0) ist " + std::to_string(*laenge) +
-                          ", die Datei hat " + std::to_string(q.Groesse()) + " Bytes");
+        return {DatendateiFehler::Laenge, kLaengeOffset,
+                Feld("Längenfeld", kLaengeOffset) + " ist " + std::to_string(*laenge) +
+                    ", die Datei hat " + std::to_string(q.Groesse()) + " Bytes"};
     const auto kennung = GanzzahlLesen(q, kKennungOffset, 4);
     if (!kennung)
-        return Fehlschlag(Feldfehler("Dateikennung", kKennungOffset));
+        return ZuKurz("Dateikennung", kKennungOffset);
     if (*kennung != kKennung)
-        return Fehlschlag("Dateikennung (Offset 4) ist " + std::to_string(*kennung) +
-                          " statt 6666");
+        return FalscherWert(DatendateiFehler::Kennung, "Dateikennung", kKennungOffset, *kennung,
+                            std::to_string(kKennung));
     const auto jahr = GanzzahlLesen(q, kJahrOffset, 4);
     if (!jahr)
-        return Fehlschlag(Feldfehler("Jahr", kJahrOffset));
+        return ZuKurz("Jahr", kJahrOffset);
     if (std::to_string(*jahr) != Jahr)
-        return Fehlschlag("Jahr (Offset 8) ist " + std::to_string(*jahr) + " statt " + Jahr);
+        return FalscherWert(DatendateiFehler::Jahr, "Jahr", kJahrOffset, *jahr, Jahr);
     const auto anzahl = GanzzahlLesen(q, kTageOffset, 4);
     if (!anzahl)
-        return Fehlschlag(Feldfehler("Anzahl der Tage", kTageOffset));
-    tage = *anzahl;
-    return {};
+        return ZuKurz("Anzahl der Tage", kTageOffset);
+    DatendateiKopf kopf;
+    kopf.Tage = *anzahl;
+    return kopf;
 }
 
 // Deletes the characters at the given positions of the current text (ascending), moving each
@@ -135,43 +146,47 @@ void AbDreiBlanksAbschneiden(RtfDokument& dok) {
 
 // Reads, loads and cleans one record; the caller has checked existence and opened the source.
 template <class Quelle>
-LeseErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string& Jahr,
-                         RtfDokument& RtfL) {
+DatendateiErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string& Jahr,
+                               RtfDokument& RtfL) {
     RtfL.Leeren();
-    std::int32_t tage = 0;
-    if (LeseErgebnis kopf = KopfPruefen(q, Jahr, tage); !kopf)
+    const DatendateiKopf kopf = KopfPruefen(q, Jahr);
+    if (!kopf)
         return kopf;
     const auto flag = GanzzahlLesen(q, kKennzeichenOffset, 2);
     if (!flag)
-        return Fehlschlag(Feldfehler("Kennzeichen", kKennzeichenOffset));
+        return ZuKurz("Kennzeichen", kKennzeichenOffset);
     if (*flag != 0)
-        return Fehlschlag("Kennzeichen (Offset 16) ist " + std::to_string(*flag) + " statt 0");
+        return FalscherWert(DatendateiFehler::Kennzeichen, "Kennzeichen", kKennzeichenOffset, *flag,
+                            "0");
 
     const std::string tag = "Tag " + std::to_string(DatensatzID);
-    if (DatensatzID < 1 || DatensatzID > tage)
-        return Fehlschlag(tag + " liegt außerhalb des Index (1 bis " + std::to_string(tage) + ")");
+    if (DatensatzID < 1 || DatensatzID > kopf.Tage)
+        return {DatendateiFehler::TagAusserhalb, kTageOffset,
+                tag + " liegt außerhalb des Index (1 bis " + std::to_string(kopf.Tage) + ")"};
     const std::uint64_t eintrag =
         kIndexOffset + kIndexEintrag * static_cast<std::uint64_t>(DatensatzID - 1);
+    const std::string eintragText = "Indexeintrag von " + Feld(tag, eintrag);
     const auto position = GanzzahlLesen(q, eintrag, 4);
     const auto laenge = GanzzahlLesen(q, eintrag + 4, 4);
     if (!position || !laenge)
-        return Fehlschlag("Indexeintrag von " + tag + " (Offset " + std::to_string(eintrag) +
-                          ") liegt hinter dem Dateiende");
+        return {DatendateiFehler::ZuKurz, eintrag, eintragText + " liegt hinter dem Dateiende"};
     if (*position <= 0 || *laenge <= 0)
-        return Fehlschlag("Indexeintrag von " + tag + " (Offset " + std::to_string(eintrag) +
-                          "): Position " + std::to_string(*position) + ", Länge " +
-                          std::to_string(*laenge));
+        return {DatendateiFehler::Indexeintrag, eintrag,
+                eintragText + ": Position " + std::to_string(*position) + ", Länge " +
+                    std::to_string(*laenge)};
     const auto start = static_cast<std::uint64_t>(*position) - 1;
     std::string satz;
     if (!q.Lesen(start, static_cast<std::size_t>(*laenge), satz))
-        return Fehlschlag("Datensatz von " + tag + " (Offset " + std::to_string(start) +
-                          ", Länge " + std::to_string(*laenge) + ") reicht über das Dateiende (" +
-                          std::to_string(q.Groesse()) + " Bytes)");
+        return {DatendateiFehler::DatensatzUeberEnde, start,
+                "Datensatz von " + tag + " (Offset " + std::to_string(start) + ", Länge " +
+                    std::to_string(*laenge) + ") reicht über das Dateiende (" +
+                    std::to_string(q.Groesse()) + " Bytes)"};
 
     std::erase(satz, '#');
     if (const RtfErgebnis rtf = RtfL.Laden(satz); !rtf)
-        return Fehlschlag("RTF von " + tag + " ist fehlerhaft: " + rtf.beschreibung + " (Byte " +
-                          std::to_string(rtf.offset) + " ohne Füllzeichen)");
+        return {DatendateiFehler::Rtf, start,
+                "RTF von " + tag + " ist fehlerhaft: " + rtf.Beschreibung + " (Byte " +
+                    std::to_string(rtf.Offset) + " ohne Füllzeichen)"};
     GeschuetzteLeerzeichenEntfernen(RtfL);
     EinzelneZeilenanfangsblanksEntfernen(RtfL);
     AbDreiBlanksAbschneiden(RtfL);
@@ -186,14 +201,6 @@ std::optional<std::uint64_t> DateigroesseVon(const fs::path& datei) {
     if (ec)
         return std::nullopt;
     return g;
-}
-
-// Next CR LF at or after `ab`.
-std::optional<std::size_t> UmbruchAb(const std::u32string& t, std::size_t ab) {
-    const std::size_t p = t.find(U"\r\n", std::min(ab, t.size()));
-    if (p == std::u32string::npos)
-        return std::nullopt;
-    return p;
 }
 
 // Splits a verse line by its bold state into introduction and verse.
@@ -218,69 +225,75 @@ std::string DatendateiName(std::string_view jahr) {
     return name;
 }
 
-LeseErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
-                                       const std::string& Jahr, RtfDokument& RtfL) {
+std::string DatendateiBeschaedigtMeldung(std::string_view jahr) {
+    std::string m = "[Programmpfad]\\System\\";
+    m += DatendateiName(jahr);
+    m += "\r\nDie Datendatei für die Losungen ist nicht vorhanden oder beschädigt!";
+    return m;
+}
+
+DatendateiErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
+                                             const std::string& Jahr, RtfDokument& RtfL) {
     PufferQuelle q(datei);
     return LosungLesen(q, DatensatzID, Jahr, RtfL);
 }
 
-LeseErgebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t DatensatzID,
-                              const std::string& Jahr, RtfDokument& RtfL) {
+DatendateiErgebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t DatensatzID,
+                                    const std::string& Jahr, RtfDokument& RtfL) {
     const fs::path datei = systemordner / DatendateiName(Jahr);
     const auto groesse = DateigroesseVon(datei);
     if (!groesse)
-        return Fehlschlag("Datendatei nicht vorhanden: " + datei.string());
+        return {DatendateiFehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
     RtfL.Leeren();
     DateiQuelle q(datei, *groesse);
     if (!q.Offen())
-        return Fehlschlag("Datendatei nicht lesbar: " + datei.string());
+        return {DatendateiFehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
     return LosungLesen(q, DatensatzID, Jahr, RtfL);
 }
 
-std::optional<Tagestext> TagestextAufteilen(const RtfDokument& RtfL) {
+TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t DatensatzID) {
     const std::u32string& t = RtfL.Text();
     if (t.size() <= 19)
-        return std::nullopt;
-    const auto p1 = UmbruchAb(t, 1);
-    if (!p1)
-        return std::nullopt;
-    const auto p2 = UmbruchAb(t, *p1 + 2);
-    if (!p2)
-        return std::nullopt;
-    const auto p3 = UmbruchAb(t, *p2 + 2);
-    if (!p3)
-        return std::nullopt;
-    const auto p4 = UmbruchAb(t, *p3 + 2);
-    if (!p4)
-        return std::nullopt;
-    const auto p5 = UmbruchAb(t, *p4 + 2);
-    if (!p5)
-        return std::nullopt;
+        return {TagestextFehler::KeinText, t.size(), std::string(kKeinLosungstext)};
+    // The line breaks after the Losung, its reference, the empty line, the Lehrtext and its
+    // reference; the first one is looked for from the second character on.
+    std::array<std::size_t, 5> p{};
+    std::size_t ab = 1;
+    for (std::size_t& umbruch : p) {
+        umbruch = t.find(U"\r\n", std::min(ab, t.size()));
+        if (umbruch == std::u32string::npos)
+            return {TagestextFehler::UmbruchFehlt, ab,
+                    "Der Text von Tag " + std::to_string(DatensatzID) +
+                        " lässt sich nicht aufteilen: ein Zeilenumbruch fehlt."};
+        ab = umbruch + 2;
+    }
 
     const std::u32string_view tv(t);
     // A text starting "x\r\n" has its first break at index 1: the Losung line is then empty.
-    const std::u32string_view losung = *p1 >= 2 ? tv.substr(2, *p1 - 2) : std::u32string_view{};
-    const std::u32string_view lehrtext = tv.substr(*p3 + 2, *p4 - *p3 - 2);
-    Tagestext tt;
+    const std::u32string_view losung = p[0] >= 2 ? tv.substr(2, p[0] - 2) : std::u32string_view{};
+    const std::u32string_view lehrtext = tv.substr(p[2] + 2, p[3] - p[2] - 2);
+    TagestextErgebnis r;
+    Tagestext& tt = r.Text;
     ZeileAufteilen(losung, RtfL.FettAn(4), tt.LosungEinleitung, tt.Losung);
-    tt.LosungStelle = U32ZuUtf8(tv.substr(*p1 + 2, *p2 - *p1 - 2));
-    ZeileAufteilen(lehrtext, RtfL.FettAn(*p3 + 4), tt.LehrtextEinleitung, tt.Lehrtext);
-    tt.LehrtextStelle = U32ZuUtf8(tv.substr(*p4 + 2, *p5 - *p4 - 2));
-    return tt;
+    tt.LosungStelle = U32ZuUtf8(tv.substr(p[0] + 2, p[1] - p[0] - 2));
+    ZeileAufteilen(lehrtext, RtfL.FettAn(p[2] + 4), tt.LehrtextEinleitung, tt.Lehrtext);
+    tt.LehrtextStelle = U32ZuUtf8(tv.substr(p[3] + 2, p[4] - p[3] - 2));
+    return r;
 }
 
-std::optional<int> DatendateiKopfPruefen(const fs::path& systemordner, const std::string& Jahr) {
+DatendateiKopf DatendateiKopfPruefen(const fs::path& systemordner, const std::string& Jahr) {
     const fs::path datei = systemordner / DatendateiName(Jahr);
     const auto groesse = DateigroesseVon(datei);
-    if (!groesse || *groesse < kMindestgroesse)
-        return std::nullopt;
+    if (!groesse)
+        return {DatendateiFehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
+    if (*groesse < kMindestgroesse)
+        return {DatendateiFehler::ZuKlein, 0,
+                "Die Datendatei hat " + std::to_string(*groesse) + " Bytes, weniger als " +
+                    std::to_string(kMindestgroesse)};
     DateiQuelle q(datei, *groesse);
     if (!q.Offen())
-        return std::nullopt;
-    std::int32_t tage = 0;
-    if (!KopfPruefen(q, Jahr, tage))
-        return std::nullopt;
-    return tage;
+        return {DatendateiFehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
+    return KopfPruefen(q, Jahr);
 }
 
 std::vector<std::string> JahreErmitteln(const fs::path& systemordner) {

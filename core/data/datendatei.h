@@ -1,44 +1,85 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/base/ergebnis.h"
 #include "core/data/rtf.h"
 #include "core/data/tagestext.h"
 
 namespace tf {
 
-// Outcome of reading one day: success, or a German text saying what failed and where.
-struct LeseErgebnis {
-    bool ok = true;
-    std::string grund;
-
-    explicit operator bool() const { return ok; }
+enum class DatendateiFehler : std::uint8_t {
+    Keiner,
+    DateiFehlt,         // no data file of the year
+    NichtLesbar,        // the file could not be opened
+    ZuKlein,            // shorter than the run accepts
+    ZuKurz,             // a header field or an index entry lies past the end
+    Laenge,             // the length field differs from the file's size
+    Kennung,            // the kind marker is not 6666
+    Jahr,               // the year field is not the year asked for
+    Kennzeichen,        // the flag is not 0
+    TagAusserhalb,      // the day is not in the index
+    Indexeintrag,       // the day's index entry holds no valid position and length
+    DatensatzUeberEnde, // the day's record runs past the end
+    Rtf,                // the day's record is no valid RTF
 };
+
+// Outcome of reading a data file: the offset is that of the failing field, index entry or
+// record in the file.
+using DatendateiErgebnis = Ergebnis<DatendateiFehler>;
 
 // "Tägliche Losungen " + jahr + " 00.wwo" (UTF-8).
 std::string DatendateiName(std::string_view jahr);
 
+// "[Programmpfad]\System\<data file>" and, on a second line, that the data file is missing or
+// damaged (CR LF between the lines).
+std::string DatendateiBeschaedigtMeldung(std::string_view jahr);
+
 // Reads day `DatensatzID` (1 = 1 January) of year `Jahr` from the system folder into `RtfL`
-// and cleans it (no-break spaces gone, single leading blanks gone, cut at the first three blanks).
-LeseErgebnis xLosungErmitteln(const std::filesystem::path& systemordner, std::int32_t DatensatzID,
-                              const std::string& Jahr, RtfDokument& RtfL);
+// and cleans it (no-break spaces gone, single leading blanks gone, cut at the first three
+// blanks).
+DatendateiErgebnis xLosungErmitteln(const std::filesystem::path& systemordner,
+                                    std::int32_t DatensatzID, const std::string& Jahr,
+                                    RtfDokument& RtfL);
 
 // The same on the bytes of a whole data file held in memory.
-LeseErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
-                                       const std::string& Jahr, RtfDokument& RtfL);
+DatendateiErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
+                                             const std::string& Jahr, RtfDokument& RtfL);
 
-// Splits a successfully read day into its six parts; nullopt when the text is too short or lacks
-// a line break the split needs.
-std::optional<Tagestext> TagestextAufteilen(const RtfDokument& RtfL);
+// What a day's text lacks for the split.
+enum class TagestextFehler : std::uint8_t {
+    Keiner,
+    KeinText,     // 19 characters or fewer
+    UmbruchFehlt, // fewer line breaks than the six parts need
+};
 
-// The generation run's data-file test: exists, larger than 199999 bytes, length field = size,
-// kind marker 6666, year = Jahr (flag not tested). Returns the day count `Tage`.
-std::optional<int> DatendateiKopfPruefen(const std::filesystem::path& systemordner,
-                                         const std::string& Jahr);
+// Description of a day without text, as the run reports it.
+inline constexpr std::string_view kKeinLosungstext = "kein Losungstext vorhanden!";
+
+// A day's text split into its six parts; the offset is the character position in the plain
+// text from where a missing line break was looked for.
+struct TagestextErgebnis : Ergebnis<TagestextFehler> {
+    using Ergebnis<TagestextFehler>::Ergebnis;
+    Tagestext Text;
+};
+
+// Splits the successfully read text of day `DatensatzID` into its six parts.
+TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t DatensatzID);
+
+// The generation run's data-file test: exists, at least 200000 bytes, length field = size,
+// kind marker 6666, year = jahr (flag not tested). Tage is the file's day count.
+struct DatendateiKopf : DatendateiErgebnis {
+    using DatendateiErgebnis::DatendateiErgebnis;
+    DatendateiKopf() = default;
+    DatendateiKopf(DatendateiErgebnis e) : DatendateiErgebnis(std::move(e)) {}
+    int Tage = 0;
+};
+DatendateiKopf DatendateiKopfPruefen(const std::filesystem::path& systemordner,
+                                     const std::string& jahr);
 
 // Years of the data files in the system folder, in file-name order.
 std::vector<std::string> JahreErmitteln(const std::filesystem::path& systemordner);

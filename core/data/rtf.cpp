@@ -199,9 +199,10 @@ class RtfLeser {
     RtfErgebnis Lesen();
 
   private:
-    RtfErgebnis Fehler(std::string text, std::size_t offset) {
-        return RtfErgebnis{false, std::move(text), offset};
+    static RtfErgebnis Fehler(RtfFehler grund, std::size_t offset) {
+        return {grund, offset, Beschreibung(grund)};
     }
+    static std::string Beschreibung(RtfFehler grund);
     void Steuerwort(std::string_view name, bool mitParameter, int parameter);
     void Steuerzeichen(char c);
     void Zeichen(char32_t cp);
@@ -228,6 +229,20 @@ class RtfLeser {
     bool idGueltig_ = false;
     std::unordered_map<std::uint64_t, std::uint32_t> formatIds_;
 };
+
+std::string RtfLeser::Beschreibung(RtfFehler grund) {
+    switch (grund) {
+    case RtfFehler::KeinRtf:
+        return "Kein RTF-Dokument (\"{\\rtf\" fehlt)";
+    case RtfFehler::ZuTief:
+        return "Gruppen zu tief verschachtelt";
+    case RtfFehler::Zeichenangabe:
+        return "Ungültige Zeichenangabe \\'";
+    case RtfFehler::Keiner:
+        break;
+    }
+    return {};
+}
 
 std::uint32_t RtfLeser::FormatId() {
     if (idGueltig_ && z_.GleichesFormat(letzterZustand_))
@@ -458,13 +473,13 @@ RtfErgebnis RtfLeser::Lesen() {
     while (i_ < n && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r' || s_[i_] == '\n'))
         ++i_;
     if (s_.substr(i_, 5) != "{\\rtf")
-        return Fehler("Kein RTF-Dokument (\"{\\rtf\" fehlt)", i_);
+        return Fehler(RtfFehler::KeinRtf, i_);
 
     while (i_ < n) {
         const char c = s_[i_];
         if (c == '{') {
             if (stapel_.size() >= RtfDokument::kMaxTiefe)
-                return Fehler("Gruppen zu tief verschachtelt", i_);
+                return Fehler(RtfFehler::ZuTief, i_);
             stapel_.push_back(z_);
             ueberspringen_ = 0;
             sternGesehen_ = false;
@@ -559,7 +574,7 @@ RtfErgebnis RtfLeser::Lesen() {
             const int hi = i_ + 1 < n ? HexWert(s_[i_ + 1]) : -1;
             const int lo = i_ + 2 < n ? HexWert(s_[i_ + 2]) : -1;
             if (hi < 0 || lo < 0)
-                return Fehler("Ungültige Zeichenangabe \\'", start);
+                return Fehler(RtfFehler::Zeichenangabe, start);
             i_ += 3;
             if (ueberspringen_ > 0) {
                 --ueberspringen_;
@@ -581,7 +596,7 @@ RtfErgebnis RtfLeser::Lesen() {
         Steuerzeichen(d);
     }
     ErsatzFlushen();
-    return RtfErgebnis{};
+    return {};
 }
 
 RtfErgebnis RtfDokument::Laden(std::string_view rtf) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ergebnis.h"
+
 namespace tf {
 
 // Paragraph alignment (\ql \qc \qr \qj).
@@ -33,14 +35,15 @@ struct Absatz {
     std::vector<Abschnitt> abschnitte;
 };
 
-// Outcome of loading RTF: success, or what failed at which byte offset of the input.
-struct RtfErgebnis {
-    bool ok = true;
-    std::string beschreibung;
-    std::size_t offset = 0;
-
-    explicit operator bool() const { return ok; }
+enum class RtfFehler : std::uint8_t {
+    Keiner,
+    KeinRtf,       // the input does not start with "{\rtf"
+    ZuTief,        // groups nested deeper than RtfDokument::kMaxTiefe
+    Zeichenangabe, // a \' not followed by two hexadecimal digits
 };
+
+// Outcome of loading RTF; the offset is that of the failing byte in the input.
+using RtfErgebnis = Ergebnis<RtfFehler>;
 
 // A rich-text document: characters with formats, paragraphs with alignments.
 // Plain text separates paragraphs by CR LF (two characters); positions are 0-based indices in it.

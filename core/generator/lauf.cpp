@@ -54,6 +54,16 @@ struct Dateibilanz {
     void Entfernen(const fs::path& pfad) { Vermerken(DateiEntfernen(pfad), pfad); }
 };
 
+Vorbedingungsergebnis Verweigert(std::string_view meldung, Eingabefeld fokus = Eingabefeld::Keins,
+                                 int einstellungsgruppe = 0) {
+    Vorbedingungsergebnis r;
+    r.Erfuellt = false;
+    r.Meldung = meldung;
+    r.Fokus = fokus;
+    r.Einstellungsgruppe = einstellungsgruppe;
+    return r;
+}
+
 Erstellungsergebnis Datendateifehler(std::string_view jahr) {
     Erstellungsergebnis r;
     r.Status = Erstellungsstatus::Datendatei;
@@ -96,8 +106,6 @@ void BilderKopieren(const Arbeitsbereich& ab, const Einstellung& stil, const fs:
     bilanz.Kopieren(ab.Systemordner / "xdruckformat.gif", jg / "xdruckformat.gif");
 }
 
-enum class Tagesausgang { Geschrieben, OhneText, Unteilbar };
-
 // Buffers reused from day to day.
 struct Seitenpuffer {
     std::string Seite;
@@ -106,66 +114,47 @@ struct Seitenpuffer {
 
 // One day from the record in `rtf`: splits its text, writes the day page and, with
 // Druckformat, the print page into `pfad`; without Druckformat an older print page goes.
-// A day without text or without a split is left untouched.
-Tagesausgang HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
-                                      const Tagesangaben& a, const fs::path& pfad,
-                                      Seitenpuffer& puffer, Dateibilanz& bilanz) {
-    if (rtf.Text().size() <= 19)
-        return Tagesausgang::OhneText;
-    const std::optional<Tagestext> text = TagestextAufteilen(rtf);
+// A day whose text cannot be split is left untouched; the result says why.
+TagestextFehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
+                                         const Tagesangaben& a, const fs::path& pfad,
+                                         Seitenpuffer& puffer, Dateibilanz& bilanz) {
+    const TagestextErgebnis text = TagestextAufteilen(rtf, a.DatensatzID);
     if (!text)
-        return Tagesausgang::Unteilbar;
-    TagesseiteErstellen(puffer.Seite, f, a, *text);
+        return text.Fehler;
+    TagesseiteErstellen(puffer.Seite, f, a, text.Text);
     bilanz.Schreiben(pfad / a.HtmlDateiName, puffer.Seite);
     const fs::path druckpfad = pfad / ("d" + a.HtmlDateiName);
     if (Ein(f.Stil->Druckformat)) {
-        DruckseiteErstellen(puffer.Druckseite, f, a, *text);
+        DruckseiteErstellen(puffer.Druckseite, f, a, text.Text);
         bilanz.Schreiben(druckpfad, puffer.Druckseite);
     } else {
         bilanz.Entfernen(druckpfad);
     }
-    return Tagesausgang::Geschrieben;
+    return TagestextFehler::Keiner;
 }
 
 } // namespace
 
 std::string DatendateiMeldung(std::string_view jahr) {
-    std::string m = "[Programmpfad]\\System\\";
-    m += DatendateiName(jahr);
-    m += "\r\nDie Datendatei für die Losungen ist nicht vorhanden oder beschädigt!\r\n\r\n"
-         "Die Tagesfunke konnten nicht erstellt werden.";
-    return m;
+    return DatendateiBeschaedigtMeldung(jahr) +
+           "\r\n\r\nDie Tagesfunke konnten nicht erstellt werden.";
 }
 
 Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Einstellung& stil,
                                             std::string_view jahr) {
-    Vorbedingungsergebnis r;
-    if (Ein(stil.FramesetNachladen) && LeerOderBlank(stil.Frameset)) {
-        r.Meldung = kFramesetFehlt;
-        r.Fokus = Eingabefeld::Frameset;
-        r.Einstellungsgruppe = 3;
-        return r;
-    }
-    if (Ein(stil.StartseiteLink) && LeerOderBlank(stil.Startseite)) {
-        r.Meldung = kStartseiteFehlt;
-        r.Fokus = Eingabefeld::Startseite;
-        r.Einstellungsgruppe = 3;
-        return r;
-    }
-    if (jahr.empty()) {
-        r.Meldung = kJahrFehlt;
-        r.Fokus = Eingabefeld::Jahresliste;
-        return r;
-    }
-    const std::optional<int> tage = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
+    if (Ein(stil.FramesetNachladen) && LeerOderBlank(stil.Frameset))
+        return Verweigert(kFramesetFehlt, Eingabefeld::Frameset, 3);
+    if (Ein(stil.StartseiteLink) && LeerOderBlank(stil.Startseite))
+        return Verweigert(kStartseiteFehlt, Eingabefeld::Startseite, 3);
+    if (jahr.empty())
+        return Verweigert(kJahrFehlt, Eingabefeld::Jahresliste);
+    const DatendateiKopf kopf = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
     // A day count beyond the calendar year would name dates of the next year, whose page
     // names repeat those of January: such a file counts as damaged.
-    if (!tage || *tage < 1 || *tage > TageImJahr(JahrAusText(jahr))) {
-        r.Meldung = DatendateiMeldung(jahr);
-        return r;
-    }
-    r.Erfuellt = true;
-    r.Tage = *tage;
+    if (!kopf || kopf.Tage < 1 || kopf.Tage > TageImJahr(JahrAusText(jahr)))
+        return Verweigert(DatendateiMeldung(jahr));
+    Vorbedingungsergebnis r;
+    r.Tage = kopf.Tage;
     return r;
 }
 
@@ -200,13 +189,13 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
         }
         const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
         switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz)) {
-        case Tagesausgang::OhneText:
+        case TagestextFehler::KeinText:
             r.TageOhneText.push_back(n);
             break;
-        case Tagesausgang::Unteilbar:
+        case TagestextFehler::UmbruchFehlt:
             r.TageUnteilbar.push_back(n);
             break;
-        case Tagesausgang::Geschrieben:
+        case TagestextFehler::Keiner:
             break;
         }
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/datendatei.h"
 #include "core/style/einstellung.h"
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
@@ -22,7 +23,6 @@ inline constexpr std::string_view kErstelltMeldung = "Die Tagesfunke wurden erst
 inline constexpr std::string_view kErstellenFrage =
     "Eventuell schon vorhandene Daten für das markierte Jahr werden überschrieben!\r\n\r\n"
     "Sollen die Tagesfunke für das Jahr jetzt neu erstellt werden?";
-inline constexpr std::string_view kKeinLosungstext = "kein Losungstext vorhanden!";
 inline constexpr std::string_view kFramesetFehlt =
     "Sie haben die Funktion 'Mein Frameset ggf. nachladen' aktiviert, aber keinen Dateinamen "
     "eingegeben!";
@@ -36,14 +36,14 @@ inline constexpr std::string_view kJahrFehlt =
 // Maximum of the progress display, whatever the day count.
 inline constexpr int kFortschrittMaximum = 366;
 
-// "[Programmpfad]\System\<data file>" + the data-file message.
+// DatendateiBeschaedigtMeldung and that the run could not be done.
 std::string DatendateiMeldung(std::string_view jahr);
 
 // The field the window puts the focus into after a refused precondition.
 enum class Eingabefeld { Keins, Frameset, Startseite, Jahresliste };
 
 struct Vorbedingungsergebnis {
-    bool Erfuellt = false;
+    bool Erfuellt = true;
     std::string Meldung;                    // when refused
     Eingabefeld Fokus = Eingabefeld::Keins; // when refused
     int Einstellungsgruppe = 0;             // settings group to show (3 "Hyperlinks"), 0 none
@@ -65,7 +65,7 @@ enum class Erstellungsstatus {
 };
 
 struct Erstellungsergebnis {
-    Erstellungsstatus Status = Erstellungsstatus::Abgelehnt;
+    Erstellungsstatus Status = Erstellungsstatus::Erstellt;
     std::string Titel;   // title of the message box
     std::string Meldung; // German, lines separated by CR LF
     Eingabefeld Fokus = Eingabefeld::Keins;

@@ -64,45 +64,61 @@ std::optional<Datum> DatumLesen(std::string_view roh) {
     return d;
 }
 
-// Cleans one verse field, or names what is wrong with it.
-std::optional<std::string> VersFeld(const std::optional<std::string>& roh, const char* name,
-                                    ImportVers& vers) {
+using Pruefung = Ergebnis<ImportFehler>;
+
+Pruefung FeldFehlt(std::string_view name) {
+    return {ImportFehler::FeldFehlt, 0, std::string(name) + " fehlt."};
+}
+
+Pruefung FeldLeer(std::string_view name) {
+    return {ImportFehler::FeldLeer, 0, std::string(name) + " ist leer."};
+}
+
+// Cleans one verse field, or says what is wrong with it.
+Pruefung VersFeld(const std::optional<std::string>& roh, std::string_view name, ImportVers& vers) {
     if (!roh)
-        return std::string(name) + " fehlt.";
+        return FeldFehlt(name);
     vers = ImportVersZerlegen(ImportFeldBereinigen(*roh));
     if (vers.Vers.empty() || vers.Vers == " ")
-        return std::string(name) + " ist leer.";
-    return std::nullopt;
+        return FeldLeer(name);
+    return {};
 }
 
-std::optional<std::string> StellenFeld(const std::optional<std::string>& roh, const char* name,
-                                       std::string& stelle) {
+Pruefung StellenFeld(const std::optional<std::string>& roh, std::string_view name,
+                     std::string& stelle) {
     if (!roh)
-        return std::string(name) + " fehlt.";
+        return FeldFehlt(name);
     stelle = BibelstelleNormalisieren(ImportFeldBereinigen(*roh));
     if (stelle.empty())
-        return std::string(name) + " ist leer.";
-    return std::nullopt;
+        return FeldLeer(name);
+    return {};
 }
 
-// The day text of one row, or a message naming its first missing part.
-std::optional<std::string> TagestextBilden(const RohTag& r, Tagestext& t) {
+// The day text of one row, or what its first missing part is.
+Pruefung TagestextBilden(const RohTag& r, Tagestext& t) {
     ImportVers losung, lehrtext;
-    if (auto f = VersFeld(r.Losungstext, "Der Losungstext", losung))
+    if (Pruefung f = VersFeld(r.Losungstext, "Der Losungstext", losung); !f)
         return f;
-    if (auto f =
-            StellenFeld(r.Losungsvers, "Die Bibelstelle der Losung (Losungsvers)", t.LosungStelle))
+    if (Pruefung f =
+            StellenFeld(r.Losungsvers, "Die Bibelstelle der Losung (Losungsvers)", t.LosungStelle);
+        !f)
         return f;
-    if (auto f = VersFeld(r.Lehrtext, "Der Lehrtext", lehrtext))
+    if (Pruefung f = VersFeld(r.Lehrtext, "Der Lehrtext", lehrtext); !f)
         return f;
-    if (auto f = StellenFeld(r.Lehrtextvers, "Die Bibelstelle des Lehrtextes (Lehrtextvers)",
-                             t.LehrtextStelle))
+    if (Pruefung f = StellenFeld(r.Lehrtextvers, "Die Bibelstelle des Lehrtextes (Lehrtextvers)",
+                                 t.LehrtextStelle);
+        !f)
         return f;
     t.LosungEinleitung = std::move(losung.Einleitung);
     t.Losung = std::move(losung.Vers);
     t.LehrtextEinleitung = std::move(lehrtext.Einleitung);
     t.Lehrtext = std::move(lehrtext.Vers);
-    return std::nullopt;
+    return {};
+}
+
+// A refusal that names the row's line.
+ImportGelesen Zeilenfehler(ImportFehler grund, const RohTag& r, std::string_view text) {
+    return {grund, r.Offset, Zeilenmeldung(r.Zeile, text)};
 }
 
 bool KommtSpaeterVor(const std::vector<RohTag>& tage, std::size_t ab, const Datum& d) {
@@ -114,72 +130,69 @@ bool KommtSpaeterVor(const std::vector<RohTag>& tage, std::size_t ab, const Datu
 
 } // namespace
 
-ImportGelesen Abgelehnt(std::string meldung) {
-    ImportGelesen g;
-    g.Meldung = std::move(meldung);
-    return g;
-}
-
 std::string Zeilenmeldung(int zeile, std::string_view text) {
     return "Zeile " + std::to_string(zeile) + ": " + std::string(text);
 }
 
-std::string GroesseMeldung() {
-    return "Die Datei ist zu groß (mehr als " + std::to_string(kImportHoechstgroesse >> 20) +
-           " MB).";
+std::string HoechstgroesseText() {
+    return "(mehr als " + std::to_string(kImportHoechstgroesse >> 20) + " MB)";
+}
+
+Ergebnis<ImportFehler> ZuGross() {
+    return {ImportFehler::ZuGross, 0, "Die Datei ist zu groß " + HoechstgroesseText() + "."};
 }
 
 ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
     if (tage.empty())
-        return Abgelehnt("Die Datei enthält keine Tage.");
+        return {ImportFehler::KeineTage, 0, "Die Datei enthält keine Tage."};
     ImportGelesen g;
     int jahr = 0;
     for (std::size_t i = 0; i < tage.size(); ++i) {
         const RohTag& r = tage[i];
         if (!r.Datum || ImportFeldBereinigen(*r.Datum).empty())
-            return Abgelehnt(Zeilenmeldung(r.Zeile, "Das Datum fehlt."));
+            return Zeilenfehler(ImportFehler::DatumFehlt, r, "Das Datum fehlt.");
         const std::optional<Datum> d = DatumLesen(*r.Datum);
         if (!d)
-            return Abgelehnt(Zeilenmeldung(r.Zeile, "Das Datum „" + ImportFeldBereinigen(*r.Datum) +
-                                                        "“ ist ungültig."));
+            return Zeilenfehler(ImportFehler::DatumUngueltig, r,
+                                "Das Datum „" + ImportFeldBereinigen(*r.Datum) + "“ ist ungültig.");
         if (i == 0)
             jahr = d->Jahr;
         const std::string tag = DatumKurz(*d);
         if (d->Jahr != jahr)
-            return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " gehört nicht zum Jahrgang " +
-                                                        std::to_string(jahr) + "."));
+            return Zeilenfehler(ImportFehler::FremdesJahr, r,
+                                "Der " + tag + " gehört nicht zum Jahrgang " +
+                                    std::to_string(jahr) + ".");
         const int n = static_cast<int>(i) + 1;
         if (n > TageImJahr(jahr) || Frueher(*d, DatumZumTag(jahr, n)))
-            return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag + " kommt doppelt vor."));
+            return Zeilenfehler(ImportFehler::TagDoppelt, r, "Der " + tag + " kommt doppelt vor.");
         const Datum erwartet = DatumZumTag(jahr, n);
         if (!(*d == erwartet)) {
             const std::string soll = DatumKurz(erwartet);
             if (KommtSpaeterVor(tage, i + 1, erwartet))
-                return Abgelehnt(Zeilenmeldung(r.Zeile, "Der " + tag +
-                                                            " steht nicht in der Reihenfolge "
-                                                            "(erwartet wird der " +
-                                                            soll + ")."));
-            return Abgelehnt(Zeilenmeldung(
-                r.Zeile, "Der " + soll + " fehlt (die Zeile enthält den " + tag + ")."));
+                return Zeilenfehler(ImportFehler::Reihenfolge, r,
+                                    "Der " + tag +
+                                        " steht nicht in der Reihenfolge (erwartet wird der " +
+                                        soll + ").");
+            return Zeilenfehler(ImportFehler::TagFehlt, r,
+                                "Der " + soll + " fehlt (die Zeile enthält den " + tag + ").");
         }
         Tagestext t;
-        if (auto fehler = TagestextBilden(r, t))
-            return Abgelehnt("Zeile " + std::to_string(r.Zeile) + ", " + tag + ": " + *fehler);
+        if (const Pruefung f = TagestextBilden(r, t); !f)
+            return {f.Fehler, r.Offset,
+                    "Zeile " + std::to_string(r.Zeile) + ", " + tag + ": " + f.Beschreibung};
         g.Jahrgang.Tage.push_back(std::move(t));
     }
     const int anzahl = static_cast<int>(tage.size());
     if (anzahl < TageImJahr(jahr))
-        return Abgelehnt("Der " + DatumKurz(DatumZumTag(jahr, anzahl + 1)) +
-                         " fehlt: die Datei endet nach dem " +
-                         DatumKurz(DatumZumTag(jahr, anzahl)) + ".");
-    g.Ok = true;
+        return {ImportFehler::TagFehlt, tage.back().Offset,
+                "Der " + DatumKurz(DatumZumTag(jahr, anzahl + 1)) +
+                    " fehlt: die Datei endet nach dem " + DatumKurz(DatumZumTag(jahr, anzahl)) +
+                    "."};
     g.Jahrgang.Jahr = jahr;
     return g;
 }
 
 } // namespace importdetail
-
-using importdetail::Abgelehnt;
 
 namespace {
 
@@ -230,9 +243,9 @@ ImportFormat ImportFormatErkennen(std::string_view bytes) {
 
 ImportGelesen ImportBytesLesen(std::string_view bytes) {
     if (bytes.empty())
-        return Abgelehnt("Die Datei ist leer.");
+        return {ImportFehler::Leer, 0, "Die Datei ist leer."};
     if (bytes.size() > kImportHoechstgroesse)
-        return Abgelehnt(importdetail::GroesseMeldung());
+        return importdetail::ZuGross();
     switch (ImportFormatErkennen(bytes)) {
     case ImportFormat::Xml:
         return ImportXmlLesen(bytes);
@@ -243,8 +256,10 @@ ImportGelesen ImportBytesLesen(std::string_view bytes) {
     case ImportFormat::Unbekannt:
         break;
     }
-    return Abgelehnt("Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen "
-                     "als XML, als CSV oder als ZIP-Archiv mit einer dieser Dateien.");
+    return {
+        ImportFehler::FormatUnbekannt, 0,
+        "Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen als XML, als "
+        "CSV oder als ZIP-Archiv mit einer dieser Dateien."};
 }
 
 } // namespace tf

@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/base/ergebnis.h"
 #include "core/data/tagestext.h"
 
 namespace tf {
@@ -27,12 +29,51 @@ struct ImportJahrgang {
     std::vector<Tagestext> Tage;
 };
 
-// Result of the in-memory readers: the year, or a German message naming the first problem.
-struct ImportGelesen {
-    bool Ok = false;
+enum class ImportFehler : std::uint8_t {
+    Keiner,
+    // the file
+    DateiFehlt,         // nothing at the path given
+    KeineDatei,         // a folder or another kind of entry
+    NichtLesbar,        // could not be read
+    ZuGross,            // larger than kImportHoechstgroesse (also a ZIP entry once unpacked)
+    Leer,               // no bytes (also a ZIP entry)
+    FormatUnbekannt,    // neither XML nor CSV nor ZIP (also a ZIP entry)
+    KeinUtf8,           // bytes that must be UTF-8 are not
+    KodierungUnbekannt, // the XML declaration names an encoding that is not supported
+    // the formats
+    XmlFehlerhaft,        // not well-formed XML
+    KeineLosungen,        // XML without the watchwords' root element
+    FeldOffen,            // a quoted CSV field is not closed
+    TrennzeichenFehlt,    // a closing quote of a CSV field is not followed by a separator
+    SpalteFehlt,          // the CSV header lacks a column
+    ZipBeschaedigt,       // the archive or its entry cannot be read
+    ZipInhalt,            // the archive does not hold exactly one file
+    ZipNichtUnterstuetzt, // the entry is encrypted or packed with an unsupported method
+    // the year
+    KeineTage, // no day at all
+    DatumFehlt,
+    DatumUngueltig,
+    FremdesJahr, // a day of another year
+    TagDoppelt,
+    Reihenfolge, // a day before its place
+    TagFehlt,    // a day of the year is missing
+    FeldFehlt,   // a verse or reference of a day is missing
+    FeldLeer,    // a verse or reference of a day is empty
+    // writing
+    SystemordnerFehlt,
+    NichtGeschrieben,
+};
+
+// The import's results: the offset is that of the failing row or character in the text as
+// read (decoded to UTF-8), 0 where the failure concerns the whole file; the description is the
+// German message naming the first problem, with its line where there is one.
+
+// Result of the in-memory readers: the year, or why it was refused.
+struct ImportGelesen : Ergebnis<ImportFehler> {
+    using Ergebnis<ImportFehler>::Ergebnis;
+    ImportGelesen() = default;
+    ImportGelesen(Ergebnis<ImportFehler> e) : Ergebnis<ImportFehler>(std::move(e)) {}
     ImportJahrgang Jahrgang;
-    std::string Meldung;
-    explicit operator bool() const { return Ok; }
 };
 
 // Readers of the download's bytes. Each checks the year as a whole: every date of one calendar
@@ -46,13 +87,13 @@ ImportGelesen ImportBytesLesen(std::string_view bytes);
 // Called once per day while the records are built: (days done, days in all).
 using ImportFortschritt = std::function<void(int erledigt, int gesamt)>;
 
-struct ImportErgebnis {
-    bool Ok = false;
+struct ImportErgebnis : Ergebnis<ImportFehler> {
+    using Ergebnis<ImportFehler>::Ergebnis;
+    ImportErgebnis() = default;
+    ImportErgebnis(Ergebnis<ImportFehler> e) : Ergebnis<ImportFehler>(std::move(e)) {}
     int Jahr = 0;
     int Tage = 0;
     std::filesystem::path Datei; // the data file written
-    std::string Meldung;         // German; empty on success
-    explicit operator bool() const { return Ok; }
 };
 
 // Reads `quelle`, checks it, and writes "Tägliche Losungen YYYY 00.wwo" into `systemordner`,

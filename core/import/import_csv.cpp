@@ -9,28 +9,29 @@
 namespace tf {
 namespace {
 
-using importdetail::Abgelehnt;
 using importdetail::RohTag;
 using importdetail::Zeilenmeldung;
 
 Entschluesselt NachUtf8(std::string_view bytes) {
     if (auto utf16 = Utf16MitBomLesen(bytes))
-        return {std::move(*utf16), {}};
+        return Entschluesselt(std::move(*utf16));
     if (BeginntMit(bytes, "\xEF\xBB\xBF"))
         return Utf8Verlangen(bytes.substr(3));
     if (Utf8Fehlerstelle(bytes) == std::string_view::npos)
-        return {std::string(bytes), {}};
-    return {Iso885915ZuUtf8(bytes), {}};
+        return Entschluesselt(std::string(bytes));
+    return Entschluesselt(Iso885915ZuUtf8(bytes));
 }
 
 struct Satz {
     int Zeile = 0;
+    std::size_t Offset = 0;
     std::vector<std::string> Felder;
 };
 
-struct Saetze {
+struct Saetze : Ergebnis<ImportFehler> {
+    using Ergebnis<ImportFehler>::Ergebnis;
+    Saetze() = default;
     std::vector<Satz> Liste;
-    std::string Fehler;
 };
 
 Saetze SaetzeLesen(std::string_view t, char trenner) {
@@ -40,11 +41,13 @@ Saetze SaetzeLesen(std::string_view t, char trenner) {
     while (i < t.size()) {
         Satz satz;
         satz.Zeile = zeile;
+        satz.Offset = i;
         bool satzende = false;
         while (!satzende) {
             std::string feld;
             if (i < t.size() && t[i] == '"') {
                 const int beginn = zeile;
+                const std::size_t anfang = i;
                 ++i;
                 bool zu = false;
                 while (i < t.size() && !zu) {
@@ -62,18 +65,16 @@ Saetze SaetzeLesen(std::string_view t, char trenner) {
                         ++zeile;
                     feld += t[i++];
                 }
-                if (!zu) {
-                    s.Fehler = Zeilenmeldung(beginn, "Ein Feld in Anführungszeichen wird nicht "
-                                                     "geschlossen.");
-                    return s;
-                }
+                if (!zu)
+                    return {ImportFehler::FeldOffen, anfang,
+                            Zeilenmeldung(beginn,
+                                          "Ein Feld in Anführungszeichen wird nicht geschlossen.")};
                 while (i < t.size() && t[i] == ' ')
                     ++i;
-                if (i < t.size() && t[i] != trenner && t[i] != '\r' && t[i] != '\n') {
-                    s.Fehler = Zeilenmeldung(zeile, "Nach dem schließenden Anführungszeichen "
-                                                    "eines Feldes folgt kein Trennzeichen.");
-                    return s;
-                }
+                if (i < t.size() && t[i] != trenner && t[i] != '\r' && t[i] != '\n')
+                    return {ImportFehler::TrennzeichenFehlt, i,
+                            Zeilenmeldung(zeile, "Nach dem schließenden Anführungszeichen eines "
+                                                 "Feldes folgt kein Trennzeichen.")};
             } else {
                 while (i < t.size() && t[i] != trenner && t[i] != '\r' && t[i] != '\n')
                     feld += t[i++];
@@ -118,19 +119,19 @@ constexpr std::array<const char*, kSpalten> kSpaltennamen = {"Datum", "Losungste
 
 ImportGelesen ImportCsvLesen(std::string_view bytes) {
     if (bytes.size() > kImportHoechstgroesse)
-        return Abgelehnt(importdetail::GroesseMeldung());
+        return importdetail::ZuGross();
     const Entschluesselt e = NachUtf8(bytes);
-    if (!e.Fehler.empty())
-        return Abgelehnt(e.Fehler);
+    if (!e)
+        return e;
     const std::string_view kopfzeile = std::string_view(e.Text).substr(0, e.Text.find('\n'));
     const char trenner = kopfzeile.find('\t') != std::string_view::npos  ? '\t'
                          : kopfzeile.find(';') != std::string_view::npos ? ';'
                                                                          : ',';
     const Saetze s = SaetzeLesen(e.Text, trenner);
-    if (!s.Fehler.empty())
-        return Abgelehnt(s.Fehler);
+    if (!s)
+        return s;
     if (s.Liste.empty())
-        return Abgelehnt("Die Datei enthält keine Tage.");
+        return {ImportFehler::KeineTage, 0, "Die Datei enthält keine Tage."};
 
     std::array<int, kSpalten> index;
     index.fill(-1);
@@ -143,9 +144,9 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
     }
     for (int sp = 0; sp < kSpalten; ++sp)
         if (index[sp] < 0)
-            return Abgelehnt(
-                Zeilenmeldung(kopf.Zeile, std::string("Der Kopfzeile fehlt die Spalte „") +
-                                              kSpaltennamen[sp] + "“."));
+            return {ImportFehler::SpalteFehlt, kopf.Offset,
+                    Zeilenmeldung(kopf.Zeile, std::string("Der Kopfzeile fehlt die Spalte „") +
+                                                  kSpaltennamen[sp] + "“.")};
 
     std::vector<RohTag> tage;
     for (std::size_t n = 1; n < s.Liste.size(); ++n) {
@@ -158,6 +159,7 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
         };
         RohTag t;
         t.Zeile = satz.Zeile;
+        t.Offset = satz.Offset;
         t.Datum = feld(kDatum);
         t.Losungstext = feld(kLosungstext);
         t.Losungsvers = feld(kLosungsvers);

@@ -12,10 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ImportErgebnis Abgelehnt(std::string meldung) {
-    ImportErgebnis e;
-    e.Meldung = std::move(meldung);
-    return e;
+ImportErgebnis Abgelehnt(ImportFehler grund, std::string meldung) {
+    return {grund, 0, std::move(meldung)};
 }
 
 std::string Genannt(const fs::path& p) {
@@ -29,28 +27,31 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
     std::error_code ec;
     const fs::file_status status = fs::status(quelle, ec);
     if (ec || !fs::exists(status))
-        return Abgelehnt("Die Datei " + Genannt(quelle) + " wurde nicht gefunden.");
+        return Abgelehnt(ImportFehler::DateiFehlt,
+                         "Die Datei " + Genannt(quelle) + " wurde nicht gefunden.");
     if (!fs::is_regular_file(status))
-        return Abgelehnt(Genannt(quelle) + " ist keine Datei.");
+        return Abgelehnt(ImportFehler::KeineDatei, Genannt(quelle) + " ist keine Datei.");
+    const std::string nichtLesbar = "Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.";
     const std::uintmax_t groesse = fs::file_size(quelle, ec);
     if (ec)
-        return Abgelehnt("Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.");
+        return Abgelehnt(ImportFehler::NichtLesbar, nichtLesbar);
     if (groesse > kImportHoechstgroesse)
-        return Abgelehnt(importdetail::GroesseMeldung());
+        return importdetail::ZuGross();
 
     std::string bytes(static_cast<std::size_t>(groesse), '\0');
     std::ifstream in(quelle, std::ios::binary);
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
         in.peek() != std::char_traits<char>::eof())
-        return Abgelehnt("Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.");
+        return Abgelehnt(ImportFehler::NichtLesbar, nichtLesbar);
     in.close();
 
     const ImportGelesen gelesen = ImportBytesLesen(bytes);
     if (!gelesen)
-        return Abgelehnt(gelesen.Meldung);
+        return gelesen;
     const ImportJahrgang& j = gelesen.Jahrgang;
     if (!fs::is_directory(systemordner, ec))
-        return Abgelehnt("Der Systemordner " + Genannt(systemordner) + " fehlt.");
+        return Abgelehnt(ImportFehler::SystemordnerFehlt,
+                         "Der Systemordner " + Genannt(systemordner) + " fehlt.");
 
     const int gesamt = static_cast<int>(j.Tage.size());
     std::vector<std::string> datensaetze;
@@ -64,10 +65,10 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
     std::string fehler;
     if (!DatendateiSchreiben(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze), &fehler))
-        return Abgelehnt(fehler.empty()
+        return Abgelehnt(ImportFehler::NichtGeschrieben,
+                         fehler.empty()
                              ? "Die Datei " + Genannt(e.Datei) + " kann nicht geschrieben werden."
                              : fehler);
-    e.Ok = true;
     e.Jahr = j.Jahr;
     e.Tage = gesamt;
     return e;

@@ -11,7 +11,8 @@ namespace tf::importdetail {
 
 // One day as the download holds it: field texts in UTF-8, nullopt where a field is missing.
 struct RohTag {
-    int Zeile = 0; // 1-based line where the day starts
+    int Zeile = 0;          // 1-based line where the day starts
+    std::size_t Offset = 0; // byte offset where the day starts in the text as UTF-8
     std::optional<std::string> Datum;
     std::optional<std::string> Losungstext;
     std::optional<std::string> Losungsvers;
@@ -19,9 +20,12 @@ struct RohTag {
     std::optional<std::string> Lehrtextvers;
 };
 
-ImportGelesen Abgelehnt(std::string meldung);
+// "Zeile N: text".
 std::string Zeilenmeldung(int zeile, std::string_view text);
-std::string GroesseMeldung();
+// "(mehr als 20 MB)".
+std::string HoechstgroesseText();
+// A file (or ZIP entry) over kImportHoechstgroesse.
+Ergebnis<ImportFehler> ZuGross();
 
 // Checks the days as one calendar year and maps them to day texts.
 ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage);

@@ -91,15 +91,13 @@ std::optional<std::string> Utf16MitBomLesen(std::string_view bytes) {
 }
 
 Entschluesselt Utf8Verlangen(std::string_view bytes) {
-    Entschluesselt e;
     const std::size_t fehler = Utf8Fehlerstelle(bytes);
     if (fehler == std::string_view::npos)
-        e.Text = std::string(bytes);
-    else
-        e.Fehler =
-            importdetail::Zeilenmeldung(Zeilenzaehler(bytes).Zeile(fehler),
-                                        "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.");
-    return e;
+        return Entschluesselt(std::string(bytes));
+    return {
+        ImportFehler::KeinUtf8, fehler,
+        importdetail::Zeilenmeldung(Zeilenzaehler(bytes).Zeile(fehler),
+                                    "Die Datei enthält Zeichen, die kein gültiges UTF-8 sind.")};
 }
 
 Zeilenzaehler::Zeilenzaehler(std::string_view text) {

@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/data/zeichensatz.h"
+#include "core/import/import.h"
 
 namespace tf {
 
@@ -19,10 +21,12 @@ std::string Latin1ZuUtf8(std::string_view bytes);
 // UTF-16 without its BOM to UTF-8; broken surrogates become U+FFFD.
 std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian);
 
-// A decoded text in UTF-8, or the German reason why the bytes could not be decoded.
-struct Entschluesselt {
+// A decoded text in UTF-8, or why the bytes could not be decoded.
+struct Entschluesselt : Ergebnis<ImportFehler> {
+    using Ergebnis<ImportFehler>::Ergebnis;
+    Entschluesselt() = default;
+    explicit Entschluesselt(std::string text) : Text(std::move(text)) {}
     std::string Text;
-    std::string Fehler;
 };
 
 bool BeginntMit(std::string_view text, std::string_view anfang);

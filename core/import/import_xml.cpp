@@ -9,7 +9,6 @@
 namespace tf {
 namespace {
 
-using importdetail::Abgelehnt;
 using importdetail::RohTag;
 using importdetail::Zeilenmeldung;
 
@@ -40,28 +39,25 @@ std::string DeklarierteKodierung(std::string_view bytes) {
 
 Entschluesselt NachUtf8(std::string_view bytes) {
     if (auto utf16 = Utf16MitBomLesen(bytes))
-        return {std::move(*utf16), {}};
-    Entschluesselt e;
+        return Entschluesselt(std::move(*utf16));
     const bool bom = BeginntMit(bytes, "\xEF\xBB\xBF");
     if (bom)
         bytes.remove_prefix(3);
     const std::string kodierung = bom ? "utf-8" : DeklarierteKodierung(bytes);
     if (kodierung == "iso-8859-1" || kodierung == "iso_8859-1" || kodierung == "latin1" ||
-        kodierung == "windows-1252" || kodierung == "cp1252" || kodierung == "us-ascii") {
-        e.Text = Latin1ZuUtf8(bytes);
-    } else if (kodierung == "iso-8859-15" || kodierung == "iso_8859-15" || kodierung == "latin-9" ||
-               kodierung == "latin9") {
-        e.Text = Iso885915ZuUtf8(bytes);
-    } else if (kodierung.empty() || kodierung == "utf-8" || kodierung == "utf8") {
+        kodierung == "windows-1252" || kodierung == "cp1252" || kodierung == "us-ascii")
+        return Entschluesselt(Latin1ZuUtf8(bytes));
+    if (kodierung == "iso-8859-15" || kodierung == "iso_8859-15" || kodierung == "latin-9" ||
+        kodierung == "latin9")
+        return Entschluesselt(Iso885915ZuUtf8(bytes));
+    if (kodierung.empty() || kodierung == "utf-8" || kodierung == "utf8") {
         // No declaration and not UTF-8: an 8-bit export.
         if (kodierung.empty() && Utf8Fehlerstelle(bytes) != std::string_view::npos)
-            e.Text = Latin1ZuUtf8(bytes);
-        else
-            e = Utf8Verlangen(bytes);
-    } else {
-        e.Fehler = "Die Zeichenkodierung „" + kodierung + "“ der XML-Datei wird nicht unterstützt.";
+            return Entschluesselt(Latin1ZuUtf8(bytes));
+        return Utf8Verlangen(bytes);
     }
-    return e;
+    return {ImportFehler::KodierungUnbekannt, 0,
+            "Die Zeichenkodierung „" + kodierung + "“ der XML-Datei wird nicht unterstützt."};
 }
 
 const char* Fehlerbeschreibung(pugi::xml_parse_status s) {
@@ -125,26 +121,29 @@ std::optional<std::string> Feld(pugi::xml_node zeile, const char* name) {
 
 ImportGelesen ImportXmlLesen(std::string_view bytes) {
     if (bytes.size() > kImportHoechstgroesse)
-        return Abgelehnt(importdetail::GroesseMeldung());
+        return importdetail::ZuGross();
     const Entschluesselt e = NachUtf8(bytes);
-    if (!e.Fehler.empty())
-        return Abgelehnt(e.Fehler);
+    if (!e)
+        return e;
     const Zeilenzaehler zeilen(e.Text);
 
     pugi::xml_document doc;
     const pugi::xml_parse_result r =
         doc.load_buffer(e.Text.data(), e.Text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r)
-        return Abgelehnt(Zeilenmeldung(zeilen.Zeile(static_cast<std::size_t>(r.offset)),
-                                       std::string("Die XML-Datei ist fehlerhaft: ") +
-                                           Fehlerbeschreibung(r.status) + "."));
+    if (!r) {
+        const auto offset = static_cast<std::size_t>(r.offset);
+        return {ImportFehler::XmlFehlerhaft, offset,
+                Zeilenmeldung(zeilen.Zeile(offset), std::string("Die XML-Datei ist fehlerhaft: ") +
+                                                        Fehlerbeschreibung(r.status) + ".")};
+    }
     const pugi::xml_node wurzel = doc.document_element();
     const std::string_view name = wurzel.name();
     const bool frei = name == "FreeXml";
     if (!frei && name != "dataroot")
-        return Abgelehnt("Die XML-Datei enthält keine Losungen: erwartet wird das Wurzelelement "
-                         "„FreeXml“ (oder „dataroot“), gefunden „" +
-                         std::string(name) + "“.");
+        return {ImportFehler::KeineLosungen, 0,
+                "Die XML-Datei enthält keine Losungen: erwartet wird das Wurzelelement „FreeXml“ "
+                "(oder „dataroot“), gefunden „" +
+                    std::string(name) + "“."};
 
     std::vector<RohTag> tage;
     for (pugi::xml_node z = wurzel.first_child(); z; z = z.next_sibling()) {
@@ -155,7 +154,8 @@ ImportGelesen ImportXmlLesen(std::string_view bytes) {
             continue;
         RohTag t;
         const std::ptrdiff_t stelle = z.offset_debug();
-        t.Zeile = stelle < 0 ? 0 : zeilen.Zeile(static_cast<std::size_t>(stelle));
+        t.Offset = stelle < 0 ? 0 : static_cast<std::size_t>(stelle);
+        t.Zeile = stelle < 0 ? 0 : zeilen.Zeile(t.Offset);
         t.Datum = Feld(z, "Datum");
         t.Losungstext = Feld(z, "Losungstext");
         t.Losungsvers = Feld(z, "Losungsvers");

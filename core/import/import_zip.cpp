@@ -10,9 +10,11 @@
 namespace tf {
 namespace {
 
-using importdetail::Abgelehnt;
+constexpr std::string_view kErwartet = "erwartet wird genau eine XML- oder CSV-Datei.";
 
-constexpr const char* kErwartet = "erwartet wird genau eine XML- oder CSV-Datei.";
+ImportGelesen Abgelehnt(ImportFehler grund, std::string meldung) {
+    return {grund, 0, std::move(meldung)};
+}
 
 struct ZipSchliessen {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -34,53 +36,61 @@ std::string Anzeigename(const char* name) {
 
 ImportGelesen ImportZipLesen(std::string_view bytes) {
     if (bytes.size() > kImportHoechstgroesse)
-        return Abgelehnt(importdetail::GroesseMeldung());
-    const std::string beschaedigt = "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv.";
+        return importdetail::ZuGross();
+    const ImportGelesen beschaedigt = Abgelehnt(
+        ImportFehler::ZipBeschaedigt, "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv.");
     zip_error_t fehler;
     zip_error_init(&fehler);
     zip_source_t* quelle = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &fehler);
     if (!quelle) {
         zip_error_fini(&fehler);
-        return Abgelehnt(beschaedigt);
+        return beschaedigt;
     }
     std::unique_ptr<zip_t, ZipSchliessen> archiv(
         zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &fehler));
     zip_error_fini(&fehler);
     if (!archiv) {
         zip_source_free(quelle);
-        return Abgelehnt(beschaedigt);
+        return beschaedigt;
     }
 
     const zip_int64_t anzahl = zip_get_num_entries(archiv.get(), 0);
     if (anzahl <= 0)
-        return Abgelehnt(std::string("Das ZIP-Archiv ist leer; ") + kErwartet);
+        return Abgelehnt(ImportFehler::ZipInhalt,
+                         "Das ZIP-Archiv ist leer; " + std::string(kErwartet));
     if (anzahl > 1)
-        return Abgelehnt("Das ZIP-Archiv enthält " + std::to_string(anzahl) + " Einträge; " +
-                         kErwartet);
+        return Abgelehnt(ImportFehler::ZipInhalt, "Das ZIP-Archiv enthält " +
+                                                      std::to_string(anzahl) + " Einträge; " +
+                                                      std::string(kErwartet));
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archiv.get(), 0, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
         !(st.valid & ZIP_STAT_SIZE))
-        return Abgelehnt(beschaedigt);
+        return beschaedigt;
     const std::string name = Anzeigename(st.name);
     const std::string_view roh = st.name;
     if (!roh.empty() && (roh.back() == '/' || roh.back() == '\\'))
-        return Abgelehnt("Das ZIP-Archiv enthält nur den Ordner " + name + "; " + kErwartet);
+        return Abgelehnt(ImportFehler::ZipInhalt, "Das ZIP-Archiv enthält nur den Ordner " + name +
+                                                      "; " + std::string(kErwartet));
     if (st.size > kImportHoechstgroesse)
-        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist entpackt zu groß (mehr als " +
-                         std::to_string(kImportHoechstgroesse >> 20) + " MB).");
+        return Abgelehnt(ImportFehler::ZuGross, "Die Datei " + name +
+                                                    " im ZIP-Archiv ist entpackt zu groß " +
+                                                    importdetail::HoechstgroesseText() + ".");
     if (st.size == 0)
-        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist leer.");
+        return Abgelehnt(ImportFehler::Leer, "Die Datei " + name + " im ZIP-Archiv ist leer.");
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist verschlüsselt.");
+        return Abgelehnt(ImportFehler::ZipNichtUnterstuetzt,
+                         "Die Datei " + name + " im ZIP-Archiv ist verschlüsselt.");
     if ((st.valid & ZIP_STAT_COMP_METHOD) &&
         !zip_compression_method_supported(static_cast<zip_int32_t>(st.comp_method), 0))
-        return Abgelehnt("Die Datei " + name +
-                         " im ZIP-Archiv ist mit einem nicht unterstützten Verfahren gepackt.");
+        return Abgelehnt(ImportFehler::ZipNichtUnterstuetzt,
+                         "Die Datei " + name +
+                             " im ZIP-Archiv ist mit einem nicht unterstützten Verfahren gepackt.");
 
     std::unique_ptr<zip_file_t, DateiSchliessen> datei(zip_fopen_index(archiv.get(), 0, 0));
     if (!datei)
-        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv kann nicht gelesen werden.");
+        return Abgelehnt(ImportFehler::ZipBeschaedigt,
+                         "Die Datei " + name + " im ZIP-Archiv kann nicht gelesen werden.");
     std::string inhalt(static_cast<std::size_t>(st.size), '\0');
     std::size_t gelesen = 0;
     while (gelesen < inhalt.size()) {
@@ -92,7 +102,8 @@ ImportGelesen ImportZipLesen(std::string_view bytes) {
     }
     char mehr = 0;
     if (gelesen != inhalt.size() || zip_fread(datei.get(), &mehr, 1) != 0)
-        return Abgelehnt("Die Datei " + name + " im ZIP-Archiv ist beschädigt.");
+        return Abgelehnt(ImportFehler::ZipBeschaedigt,
+                         "Die Datei " + name + " im ZIP-Archiv ist beschädigt.");
 
     switch (ImportFormatErkennen(inhalt)) {
     case ImportFormat::Xml:
@@ -102,9 +113,9 @@ ImportGelesen ImportZipLesen(std::string_view bytes) {
     default:
         break;
     }
-    return Abgelehnt("Die Datei " + name +
-                     " im ZIP-Archiv ist weder eine XML- noch eine "
-                     "CSV-Datei der Losungen.");
+    return Abgelehnt(ImportFehler::FormatUnbekannt,
+                     "Die Datei " + name +
+                         " im ZIP-Archiv ist weder eine XML- noch eine CSV-Datei der Losungen.");
 }
 
 } // namespace tf

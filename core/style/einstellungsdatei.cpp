@@ -25,18 +25,14 @@ class Leser {
   public:
     explicit Leser(std::string_view bytes) : bytes_(bytes) {}
 
-    bool Ok() const { return !ergebnis_.Fehler.has_value(); }
-    Leseergebnis Ergebnis() const {
-        if (!ergebnis_.Fehler)
-            return {};
-        return Leseergebnis{*ergebnis_.Fehler, ergebnis_.Offset};
-    }
+    bool Ok() const { return static_cast<bool>(ergebnis_); }
+    const Leseergebnis& Ergebnis() const { return ergebnis_; }
     std::size_t Rest() const { return bytes_.size() - pos_; }
     std::size_t Position() const { return pos_; }
 
     void Scheitern(Lesefehler f, std::size_t offset) {
         if (Ok())
-            ergebnis_ = {f, offset};
+            ergebnis_ = Leseergebnis(f, offset);
     }
 
     std::int16_t Int16() { return Vorhanden(2) ? Int16An(bytes_, Weiter(2)) : 0; }
@@ -70,13 +66,9 @@ class Leser {
         return pos_ - n;
     }
 
-    struct Stand {
-        std::optional<Lesefehler> Fehler;
-        std::size_t Offset = 0;
-    };
     std::string_view bytes_;
     std::size_t pos_ = 0;
-    Stand ergebnis_;
+    Leseergebnis ergebnis_;
 };
 
 // Reads the fields in declared order into `e`; stops at the first failure, leaving the
@@ -191,22 +183,11 @@ EinstellungsStand StandAusInhalt(const Dateiinhalt& inhalt, bool vollstaendig) {
     return stand;
 }
 
-} // namespace
-
-bool Leseergebnis::Abgelehnt() const {
-    return Fehler == Lesefehler::DateiFehlt || Fehler == Lesefehler::ZuKurz ||
-           Fehler == Lesefehler::LaengeFalsch;
-}
-
-bool Leseergebnis::Abgebrochen() const {
-    return Fehler != Lesefehler::Keiner && !Abgelehnt();
-}
-
-std::string Leseergebnis::Beschreibung() const {
+std::string LesefehlerBeschreibung(Lesefehler fehler, std::size_t offset) {
     std::string text;
-    switch (Fehler) {
+    switch (fehler) {
     case Lesefehler::Keiner:
-        return "gelesen";
+        return {};
     case Lesefehler::DateiFehlt:
         return "Datei fehlt oder ist nicht lesbar";
     case Lesefehler::ZuKurz:
@@ -223,7 +204,21 @@ std::string Leseergebnis::Beschreibung() const {
         text = "ungültige Anzahl der Vorgaben";
         break;
     }
-    return text + " bei Byte " + std::to_string(Offset);
+    return text + " bei Byte " + std::to_string(offset);
+}
+
+} // namespace
+
+Leseergebnis::Leseergebnis(Lesefehler fehler, std::size_t offset)
+    : Ergebnis(fehler, offset, LesefehlerBeschreibung(fehler, offset)) {}
+
+bool Leseergebnis::Abgelehnt() const {
+    return Fehler == Lesefehler::DateiFehlt || Fehler == Lesefehler::ZuKurz ||
+           Fehler == Lesefehler::LaengeFalsch;
+}
+
+bool Leseergebnis::Abgebrochen() const {
+    return Fehler != Lesefehler::Keiner && !Abgelehnt();
 }
 
 void EinstellungSerialisieren(std::string& ziel, const Einstellung& e) {
@@ -249,11 +244,11 @@ std::string EinstellungsdateiBytes(const EinstellungsStand& stand) {
 
 Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt) {
     if (bytes.size() <= 3)
-        return {Lesefehler::ZuKurz, 0};
+        return Leseergebnis(Lesefehler::ZuKurz, 0);
     Leser leser(bytes);
     const std::int32_t laenge = leser.Int32();
     if (laenge < 0 || static_cast<std::size_t>(laenge) != bytes.size())
-        return {Lesefehler::LaengeFalsch, 0};
+        return Leseergebnis(Lesefehler::LaengeFalsch, 0);
 
     DatensatzLesen(leser, inhalt.Aktuell);
     inhalt.Position = leser.Int32();
@@ -281,7 +276,7 @@ Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt)
 Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes) {
     Ladeergebnis r;
     if (!bytes) {
-        r.Lesen = {Lesefehler::DateiFehlt, 0};
+        r.Lesen = Leseergebnis(Lesefehler::DateiFehlt, 0);
         r.Stand = ErsterStartStand();
         return r;
     }
@@ -298,7 +293,7 @@ Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
     if (const auto groesse = fs::file_size(datei, ec); !ec && groesse > kHoechstGroesse) {
         // Too large for its length word: rejected without reading it.
         Ladeergebnis r = EinstellungenAuswerten(std::nullopt);
-        r.Lesen = {Lesefehler::LaengeFalsch, 0};
+        r.Lesen = Leseergebnis(Lesefehler::LaengeFalsch, 0);
         return r;
     }
     const std::optional<std::string> bytes = DateiInhaltLesen(datei);

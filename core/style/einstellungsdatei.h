@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ergebnis.h"
 #include "core/style/einstellung.h"
 #include "core/style/vorgaben.h"
 
@@ -37,18 +38,16 @@ enum class Lesefehler {
     ObergrenzeUngueltig, // U negative, or more records than the remaining bytes can hold
 };
 
-// Result of reading: what failed and at which byte offset (the start of the failing value).
-struct Leseergebnis {
-    Lesefehler Fehler = Lesefehler::Keiner;
-    std::size_t Offset = 0;
+// Result of reading: what failed and at which byte offset (the start of the failing value),
+// e.g. "Textlänge über das Dateiende hinaus bei Byte 162".
+struct Leseergebnis : Ergebnis<Lesefehler> {
+    Leseergebnis() = default;
+    Leseergebnis(Lesefehler fehler, std::size_t offset);
 
-    explicit operator bool() const { return Fehler == Lesefehler::Keiner; }
     // The file failed the acceptance test (or is missing): it is treated as missing.
     bool Abgelehnt() const;
     // The file passed the acceptance test but broke off while reading.
     bool Abgebrochen() const;
-    // German description, e.g. "Textlänge über das Dateiende hinaus bei Byte 162".
-    std::string Beschreibung() const;
 };
 
 // Raw content of a settings file, before repair.

@@ -61,8 +61,8 @@ std::string EinTag(const std::string& rtf) {
 // The cleaned plain text of day 1 of a one-day file, as UTF-8.
 std::string Bereinigt(const std::string& rtf) {
     RtfDokument d;
-    const LeseErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
-    EXPECT_TRUE(e) << e.grund;
+    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
+    EXPECT_TRUE(e) << e.Beschreibung;
     return U32ZuUtf8(d.Text());
 }
 
@@ -92,17 +92,23 @@ struct KopfFall {
     const char* name;
     std::size_t offset;
     std::string bytes; // written over the file at offset
+    DatendateiFehler fehler;
+    std::size_t fehlerOffset;
+    const char* beschreibung;
 };
 
 class KopfVerweigert : public ::testing::TestWithParam<KopfFall> {};
 
-TEST_P(KopfVerweigert, ReadFailsWithReason) {
-    std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
-    d.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+// A one-day file whose record "{\rtf1 x}" (9 bytes) lies at 1-based position 108.
+TEST_P(KopfVerweigert, ReadFailsWithReasonOffsetAndDescription) {
+    const KopfFall& f = GetParam();
+    std::string d = DatendateiErzeugen(2005, {"{\\rtf1 x}"});
+    d.replace(f.offset, f.bytes.size(), f.bytes);
     RtfDokument rtf;
-    const LeseErgebnis e = xLosungErmittelnAusPuffer(d, 1, "2005", rtf);
-    EXPECT_FALSE(e);
-    EXPECT_FALSE(e.grund.empty());
+    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(d, 1, "2005", rtf);
+    EXPECT_EQ(e.Fehler, f.fehler);
+    EXPECT_EQ(e.Offset, f.fehlerOffset);
+    EXPECT_EQ(e.Beschreibung, f.beschreibung);
 }
 
 std::string Le32(std::int64_t v) {
@@ -111,20 +117,41 @@ std::string Le32(std::int64_t v) {
     return s;
 }
 
+using F = DatendateiFehler;
+
 INSTANTIATE_TEST_SUITE_P(
     Faelle, KopfVerweigert,
     ::testing::Values(
-        KopfFall{"LaengeEinsZuGross", 0, Le32(200001)},
-        KopfFall{"LaengeEinsZuKlein", 0, Le32(199999)},
-        KopfFall{"KennungVertauscht", 4, std::string("\x1A\x0A\x00\x00", 4)},
-        KopfFall{"FalschesJahr", 8, Le32(2004)},
-        KopfFall{"FlagNichtNull", 16, std::string("\x01\x00", 2)},
-        KopfFall{"FlagNegativ", 16, std::string("\xFF\xFF", 2)},
-        KopfFall{"PositionNull", 99, Le32(0)}, KopfFall{"PositionNegativ", 99, Le32(-5)},
-        KopfFall{"LaengeNull", 103, Le32(0)}, KopfFall{"LaengeNegativ", 103, Le32(-1)},
-        KopfFall{"LaengeRiesig", 103, Le32(0x7FFFFFFF)},
-        KopfFall{"PositionHinterDemEnde", 99, Le32(200001)},
-        KopfFall{"PositionRiesig", 99, Le32(0x7FFFFFFF)}, KopfFall{"TageNull", 12, Le32(0)}),
+        KopfFall{"LaengeEinsZuGross", 0, Le32(200001), F::Laenge, 0,
+                 "Längenfeld (Offset 0) ist 200001, die Datei hat 200000 Bytes"},
+        KopfFall{"LaengeEinsZuKlein", 0, Le32(199999), F::Laenge, 0,
+                 "Längenfeld (Offset 0) ist 199999, die Datei hat 200000 Bytes"},
+        KopfFall{"KennungVertauscht", 4, std::string("\x1A\x0A\x00\x00", 4), F::Kennung, 4,
+                 "Dateikennung (Offset 4) ist 2586 statt 6666"},
+        KopfFall{"FalschesJahr", 8, Le32(2004), F::Jahr, 8, "Jahr (Offset 8) ist 2004 statt 2005"},
+        KopfFall{"FlagNichtNull", 16, std::string("\x01\x00", 2), F::Kennzeichen, 16,
+                 "Kennzeichen (Offset 16) ist 1 statt 0"},
+        KopfFall{"FlagNegativ", 16, std::string("\xFF\xFF", 2), F::Kennzeichen, 16,
+                 "Kennzeichen (Offset 16) ist -1 statt 0"},
+        KopfFall{"PositionNull", 99, Le32(0), F::Indexeintrag, 99,
+                 "Indexeintrag von Tag 1 (Offset 99): Position 0, Länge 9"},
+        KopfFall{"PositionNegativ", 99, Le32(-5), F::Indexeintrag, 99,
+                 "Indexeintrag von Tag 1 (Offset 99): Position -5, Länge 9"},
+        KopfFall{"LaengeNull", 103, Le32(0), F::Indexeintrag, 99,
+                 "Indexeintrag von Tag 1 (Offset 99): Position 108, Länge 0"},
+        KopfFall{"LaengeNegativ", 103, Le32(-1), F::Indexeintrag, 99,
+                 "Indexeintrag von Tag 1 (Offset 99): Position 108, Länge -1"},
+        KopfFall{"LaengeRiesig", 103, Le32(0x7FFFFFFF), F::DatensatzUeberEnde, 107,
+                 "Datensatz von Tag 1 (Offset 107, Länge 2147483647) reicht über das Dateiende "
+                 "(200000 Bytes)"},
+        KopfFall{"PositionHinterDemEnde", 99, Le32(200001), F::DatensatzUeberEnde, 200000,
+                 "Datensatz von Tag 1 (Offset 200000, Länge 9) reicht über das Dateiende "
+                 "(200000 Bytes)"},
+        KopfFall{"PositionRiesig", 99, Le32(0x7FFFFFFF), F::DatensatzUeberEnde, 2147483646,
+                 "Datensatz von Tag 1 (Offset 2147483646, Länge 9) reicht über das Dateiende "
+                 "(200000 Bytes)"},
+        KopfFall{"TageNull", 12, Le32(0), F::TagAusserhalb, 12,
+                 "Tag 1 liegt außerhalb des Index (1 bis 0)"}),
     [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
@@ -184,9 +211,11 @@ TEST(Datendatei, RecordEndingExactlyAtFileEndIsRead) {
 
 TEST(Datendatei, BrokenRtfIsAReadFailure) {
     RtfDokument rtf;
-    const LeseErgebnis e = xLosungErmittelnAusPuffer(EinTag("kein RTF"), 1, "2005", rtf);
-    EXPECT_FALSE(e);
-    EXPECT_NE(e.grund.find("RTF"), std::string::npos);
+    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(EinTag("#kein RTF"), 1, "2005", rtf);
+    EXPECT_EQ(e.Fehler, DatendateiFehler::Rtf);
+    EXPECT_EQ(e.Offset, 111u); // the record, behind the index (107 bytes) and four fillers
+    EXPECT_EQ(e.Beschreibung, "RTF von Tag 1 ist fehlerhaft: Kein RTF-Dokument (\"{\\rtf\" "
+                              "fehlt) (Byte 0 ohne Füllzeichen)");
 }
 
 // ---- cleaning ----
@@ -231,62 +260,80 @@ TEST(Reinigung, OnlyNoBreakSpacesAndSingleLeadingBlanksGo) {
 
 // ---- split ----
 
-std::optional<Tagestext> AufteilenVon(const std::string& rtf) {
+TagestextErgebnis AufteilenVon(const std::string& rtf) {
     RtfDokument d;
-    const LeseErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
-    EXPECT_TRUE(e) << e.grund;
-    return TagestextAufteilen(d);
+    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
+    EXPECT_TRUE(e) << e.Beschreibung;
+    return TagestextAufteilen(d, 1);
 }
 
 TEST(Aufteilen, NineteenCharactersAreNoText) {
     // CR LF AAA CR LF B CR LF CR LF C CR LF DD CR LF = 19 characters.
-    EXPECT_FALSE(AufteilenVon("{\\rtf1 \\par AAA\\par B\\par\\par C\\par DD\\par}"));
-    const auto t = AufteilenVon("{\\rtf1 \\par AAAA\\par B\\par\\par C\\par DD\\par}");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(*t, (Tagestext{"", "AAAA", "B", "", "C", "DD"}));
+    const TagestextErgebnis kurz =
+        AufteilenVon("{\\rtf1 \\par AAA\\par B\\par\\par C\\par DD\\par}");
+    EXPECT_EQ(kurz.Fehler, TagestextFehler::KeinText);
+    EXPECT_EQ(kurz.Offset, 19u);
+    EXPECT_EQ(kurz.Beschreibung, "kein Losungstext vorhanden!");
+    const TagestextErgebnis t = AufteilenVon("{\\rtf1 \\par AAAA\\par B\\par\\par C\\par DD\\par}");
+    ASSERT_TRUE(t) << t.Beschreibung;
+    EXPECT_EQ(t.Text, (Tagestext{"", "AAAA", "B", "", "C", "DD"}));
 }
 
-TEST(Aufteilen, MissingLineBreakGivesNoText) {
-    EXPECT_FALSE(
-        AufteilenVon("{\\rtf1 \\par Losung Losung\\par Stelle\\par\\par Lehrtext\\par Stelle}"));
-    EXPECT_FALSE(AufteilenVon("{\\rtf1 Ein langer Text ganz ohne Umbruch}"));
+TEST(Aufteilen, MissingLineBreakSaysWhereTheSearchFailed) {
+    const struct {
+        const char* rtf;
+        std::size_t offset;
+    } faelle[] = {
+        // The Lehrtext reference has no break: looked for from its start at 37.
+        {"{\\rtf1 \\par Losung Losung\\par Stelle\\par\\par Lehrtext\\par Stelle}", 37},
+        {"{\\rtf1 Ein langer Text ganz ohne Umbruch}", 1},
+    };
+    for (const auto& f : faelle) {
+        const TagestextErgebnis t = AufteilenVon(f.rtf);
+        EXPECT_EQ(t.Fehler, TagestextFehler::UmbruchFehlt) << f.rtf;
+        EXPECT_EQ(t.Offset, f.offset) << f.rtf;
+        EXPECT_EQ(t.Beschreibung,
+                  "Der Text von Tag 1 lässt sich nicht aufteilen: ein Zeilenumbruch fehlt.");
+    }
 }
 
 TEST(Aufteilen, BoldIntroductionSplit) {
-    const auto t = AufteilenVon(
+    const auto tag = AufteilenVon(
         "{\\rtf1 \\par Jesus spricht:\\b  Ich bin das Licht.\\b0\\par Joh 8,12\\par\\par"
         "\\b Selig sind: die Sanftm\\'fctigen.\\b0\\par Mt 5,5\\par}");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->LosungEinleitung, "Jesus spricht:");
-    EXPECT_EQ(t->Losung, " Ich bin das Licht.");
-    EXPECT_EQ(t->LosungStelle, "Joh 8,12");
-    EXPECT_EQ(t->LehrtextEinleitung, ""); // bold from the start: the colon does not cut
-    EXPECT_EQ(t->Lehrtext, "Selig sind: die Sanftmütigen.");
-    EXPECT_EQ(t->LehrtextStelle, "Mt 5,5");
+    ASSERT_TRUE(tag);
+    const Tagestext& t = tag.Text;
+    EXPECT_EQ(t.LosungEinleitung, "Jesus spricht:");
+    EXPECT_EQ(t.Losung, " Ich bin das Licht.");
+    EXPECT_EQ(t.LosungStelle, "Joh 8,12");
+    EXPECT_EQ(t.LehrtextEinleitung, ""); // bold from the start: the colon does not cut
+    EXPECT_EQ(t.Lehrtext, "Selig sind: die Sanftmütigen.");
+    EXPECT_EQ(t.LehrtextStelle, "Mt 5,5");
 }
 
 TEST(Aufteilen, BoldTestLooksAtTheSecondCharacterOnly) {
     // First character bold, second not: counts as not bold; a non-bold line without colon is all
     // verse.
-    const auto t = AufteilenVon(
+    const auto tag = AufteilenVon(
         "{\\rtf1 \\par{\\b A}b: c\\par Stelle 1\\par\\par X{\\b y: z}\\par Stelle 2\\par}");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->LosungEinleitung, "Ab:");
-    EXPECT_EQ(t->Losung, " c");
-    EXPECT_EQ(t->LehrtextEinleitung, "");
-    EXPECT_EQ(t->Lehrtext, "Xy: z");
+    ASSERT_TRUE(tag);
+    const Tagestext& t = tag.Text;
+    EXPECT_EQ(t.LosungEinleitung, "Ab:");
+    EXPECT_EQ(t.Losung, " c");
+    EXPECT_EQ(t.LehrtextEinleitung, "");
+    EXPECT_EQ(t.Lehrtext, "Xy: z");
 }
 
 TEST(Aufteilen, TextNotStartingWithLineBreakLosesTwoCharacters) {
     const auto t =
         AufteilenVon("{\\rtf1 xyLosung\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->Losung, "Losung");
+    EXPECT_EQ(t.Text.Losung, "Losung");
     const auto kurz =
         AufteilenVon("{\\rtf1 x\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
     ASSERT_TRUE(kurz);
-    EXPECT_EQ(kurz->Losung, "");
-    EXPECT_EQ(kurz->LosungStelle, "Stelle 1");
+    EXPECT_EQ(kurz.Text.Losung, "");
+    EXPECT_EQ(kurz.Text.LosungStelle, "Stelle 1");
 }
 
 // ---- writer round trip ----
@@ -298,11 +345,11 @@ TEST_P(RundReise, ReadsBackExactly) {
     const std::string satz = TagesdatensatzErzeugen(t);
     const std::string d = DatendateiErzeugen(2024, {satz, satz});
     RtfDokument rtf;
-    const LeseErgebnis e = xLosungErmittelnAusPuffer(d, 2, "2024", rtf);
-    ASSERT_TRUE(e) << e.grund;
-    const auto zurueck = TagestextAufteilen(rtf);
+    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(d, 2, "2024", rtf);
+    ASSERT_TRUE(e) << e.Beschreibung;
+    const TagestextErgebnis zurueck = TagestextAufteilen(rtf, 2);
     ASSERT_TRUE(zurueck) << U32ZuUtf8(rtf.Text());
-    EXPECT_EQ(*zurueck, t);
+    EXPECT_EQ(zurueck.Text, t);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,45 +368,53 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
     TempOrdner tmp;
     RtfDokument rtf;
-    const LeseErgebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
-    EXPECT_FALSE(fehlt);
-    EXPECT_NE(fehlt.grund.find("nicht vorhanden"), std::string::npos);
+    const DatendateiErgebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
+    EXPECT_EQ(fehlt.Fehler, DatendateiFehler::DateiFehlt);
+    EXPECT_EQ(fehlt.Beschreibung,
+              "Datendatei nicht vorhanden: " + (tmp.System() / DatendateiName("2005")).string());
 
     ASSERT_TRUE(DatendateiSchreiben(tmp.System() / DatendateiName("2005"),
                                     DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)})));
     ASSERT_TRUE(xLosungErmitteln(tmp.System(), 1, "2005", rtf));
-    EXPECT_EQ(TagestextAufteilen(rtf), kBeispiel);
+    EXPECT_EQ(TagestextAufteilen(rtf, 1).Text, kBeispiel);
     EXPECT_FALSE(xLosungErmitteln(tmp.System(), 2, "2005", rtf));
 }
 
 TEST(Datendatei, GenerationHeaderTest) {
     TempOrdner tmp;
     const fs::path datei = tmp.System() / DatendateiName("2005");
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt); // missing
+    const auto fehler = [&](const char* jahr) {
+        return DatendateiKopfPruefen(tmp.System(), jahr).Fehler;
+    };
+    const auto tage = [&](const char* jahr) {
+        return DatendateiKopfPruefen(tmp.System(), jahr).Tage;
+    };
+    EXPECT_EQ(fehler("2005"), DatendateiFehler::DateiFehlt);
 
     std::vector<std::string> saetze(365, TagesdatensatzErzeugen(kBeispiel));
     std::string d = DatendateiErzeugen(2005, saetze);
     ASSERT_GE(d.size(), 200000u);
     Schreiben(datei, d);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 365);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2004"), std::nullopt); // other file name
+    EXPECT_EQ(fehler("2005"), DatendateiFehler::Keiner);
+    EXPECT_EQ(tage("2005"), 365);
+    EXPECT_EQ(fehler("2004"), DatendateiFehler::DateiFehlt); // other file name
 
     // The flag is not part of this test, but the reader refuses it.
     d[16] = '\x01';
     Schreiben(datei, d);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 365);
+    EXPECT_EQ(tage("2005"), 365);
     RtfDokument rtf;
-    EXPECT_FALSE(xLosungErmitteln(tmp.System(), 1, "2005", rtf));
+    EXPECT_EQ(xLosungErmitteln(tmp.System(), 1, "2005", rtf).Fehler, DatendateiFehler::Kennzeichen);
 
     // 200000 bytes pass, 199999 do not (length field kept consistent).
     std::string klein = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     ASSERT_EQ(klein.size(), 200000u);
     Schreiben(datei, klein);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), 1);
+    EXPECT_EQ(tage("2005"), 1);
     klein.pop_back();
     Int32Setzen(klein, 0, 199999);
     Schreiben(datei, klein);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt);
+    EXPECT_EQ(fehler("2005"), DatendateiFehler::ZuKlein);
 
     const std::string falscheKennung = [&] {
         std::string x = DatendateiErzeugen(2005, {});
@@ -367,7 +422,7 @@ TEST(Datendatei, GenerationHeaderTest) {
         return x;
     }();
     Schreiben(datei, falscheKennung);
-    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005"), std::nullopt);
+    EXPECT_EQ(fehler("2005"), DatendateiFehler::Kennung);
 }
 
 TEST(Datendatei, WriterReplacesOnlyWithCompleteFile) {
@@ -420,19 +475,19 @@ std::string FixtureDatei() {
 
 TEST(Fixture, CleanedTextAndSplit) {
     RtfDokument rtf;
-    const LeseErgebnis e = xLosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
-    ASSERT_TRUE(e) << e.grund;
+    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
+    ASSERT_TRUE(e) << e.Beschreibung;
     EXPECT_EQ(U32ZuUtf8(rtf.Text()),
               "\r\nDer HERR ist mein Hirte, mir wird nichts mangeln.\r\nPsalm23,1\r\n\r\n"
               "Jesus Christus spricht: Ich bin der gute Hirte.\r\n  Johannes 10,11\r\n");
-    const auto t = TagestextAufteilen(rtf);
+    const TagestextErgebnis t = TagestextAufteilen(rtf, 1);
     ASSERT_TRUE(t);
-    EXPECT_EQ(
-        *t, (Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm23,1",
-                       "Jesus Christus spricht:", " Ich bin der gute Hirte.", "  Johannes 10,11"}));
+    EXPECT_EQ(t.Text, (Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.",
+                                 "Psalm23,1", "Jesus Christus spricht:", " Ich bin der gute Hirte.",
+                                 "  Johannes 10,11"}));
 
     ASSERT_TRUE(xLosungErmittelnAusPuffer(FixtureDatei(), 2, "2005", rtf));
-    EXPECT_FALSE(TagestextAufteilen(rtf));
+    EXPECT_EQ(TagestextAufteilen(rtf, 2).Fehler, TagestextFehler::KeinText);
 }
 
 struct Lauf {

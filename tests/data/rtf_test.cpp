@@ -21,7 +21,7 @@ class RtfText : public ::testing::TestWithParam<TextFall> {};
 TEST_P(RtfText, PlainText) {
     RtfDokument d;
     const RtfErgebnis e = d.Laden(GetParam().rtf);
-    ASSERT_TRUE(e) << e.beschreibung << " at " << e.offset;
+    ASSERT_TRUE(e) << e.Beschreibung << " at " << e.Offset;
     EXPECT_EQ(TextUtf8(d), GetParam().text);
 }
 
@@ -67,29 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
 struct FehlerFall {
     const char* name;
     std::string rtf;
+    RtfFehler fehler;
     std::size_t offset;
 };
 
-class RtfFehler : public ::testing::TestWithParam<FehlerFall> {};
+class RtfFehlerTest : public ::testing::TestWithParam<FehlerFall> {};
 
-TEST_P(RtfFehler, RefusedWithOffsetAndEmptyDocument) {
+TEST_P(RtfFehlerTest, RefusedWithReasonOffsetAndEmptyDocument) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1 alt}"));
     const RtfErgebnis e = d.Laden(GetParam().rtf);
-    EXPECT_FALSE(e);
-    EXPECT_FALSE(e.beschreibung.empty());
-    EXPECT_EQ(e.offset, GetParam().offset);
+    EXPECT_EQ(e.Fehler, GetParam().fehler);
+    EXPECT_EQ(e.Offset, GetParam().offset);
     EXPECT_TRUE(d.Text().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, RtfFehler,
-    ::testing::Values(FehlerFall{"LeereEingabe", "", 0}, FehlerFall{"KlarText", "Hallo", 0},
-                      FehlerFall{"HexUngueltig", "{\\rtf1 A\\'zz}", 8},
-                      FehlerFall{"HexAbgeschnitten", "{\\rtf1 A\\'4", 8},
+    Faelle, RtfFehlerTest,
+    ::testing::Values(FehlerFall{"LeereEingabe", "", RtfFehler::KeinRtf, 0},
+                      FehlerFall{"KlarText", "Hallo", RtfFehler::KeinRtf, 0},
+                      FehlerFall{"HexUngueltig", "{\\rtf1 A\\'zz}", RtfFehler::Zeichenangabe, 8},
+                      FehlerFall{"HexAbgeschnitten", "{\\rtf1 A\\'4", RtfFehler::Zeichenangabe, 8},
                       FehlerFall{"ZuTief", "{\\rtf1 " + std::string(RtfDokument::kMaxTiefe, '{'),
-                                 7 + RtfDokument::kMaxTiefe - 1}),
+                                 RtfFehler::ZuTief, 7 + RtfDokument::kMaxTiefe - 1}),
     [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST(Rtf, FehlerSagenWasFehlt) {
+    RtfDokument d;
+    EXPECT_EQ(d.Laden("Hallo").Beschreibung, "Kein RTF-Dokument (\"{\\rtf\" fehlt)");
+    EXPECT_EQ(d.Laden("{\\rtf1 \\'zz}").Beschreibung, "Ungültige Zeichenangabe \\'");
+    EXPECT_EQ(d.Laden("{\\rtf1 " + std::string(RtfDokument::kMaxTiefe, '{')).Beschreibung,
+              "Gruppen zu tief verschachtelt");
+    EXPECT_EQ(d.Laden("{\\rtf1 x}").Beschreibung, "");
+}
 
 TEST(Rtf, DeepestAcceptedNesting) {
     RtfDokument d;

@@ -15,6 +15,7 @@ using Jahr = std::vector<QuellTag>;
 struct SchlechterFall {
     const char* name;
     std::string (*bytes)();
+    ImportFehler fehler;
     const char* meldung;
 };
 
@@ -138,55 +139,64 @@ std::string ZipRiesigDeklariert() {
 }
 
 const SchlechterFall kFaelle[] = {
-    {"AbgeschnittenesXml", AbgeschnittenesXml,
+    {"AbgeschnittenesXml", AbgeschnittenesXml, ImportFehler::XmlFehlerhaft,
      "Zeile 1681: Die XML-Datei ist fehlerhaft: End-Tag fehlt oder passt nicht zum Anfangs-Tag "
      "(Datei unvollständig?)."},
-    {"FehlenderTag", FehlenderTag,
+    {"FehlenderTag", FehlenderTag, ImportFehler::TagFehlt,
      "Zeile 362: Der 09.02.2023 fehlt (die Zeile enthält den 10.02.2023)."},
-    {"DoppelterTag", DoppelterTag, "Zeile 95: Der 10.01.2023 kommt doppelt vor."},
-    {"FremdesJahr", FremdesJahr, "Zeile 912: Der 10.04.2024 gehört nicht zum Jahrgang 2023."},
-    {"FalscheReihenfolge", FalscheReihenfolge,
+    {"DoppelterTag", DoppelterTag, ImportFehler::TagDoppelt,
+     "Zeile 95: Der 10.01.2023 kommt doppelt vor."},
+    {"FremdesJahr", FremdesJahr, ImportFehler::FremdesJahr,
+     "Zeile 912: Der 10.04.2024 gehört nicht zum Jahrgang 2023."},
+    {"FalscheReihenfolge", FalscheReihenfolge, ImportFehler::Reihenfolge,
      "Zeile 453: Der 20.02.2023 steht nicht in der Reihenfolge (erwartet wird der 19.02.2023)."},
-    {"LeererVers", LeererVers, "Zeile 1830, 19.07.2023: Der Losungstext ist leer."},
-    {"NurEinleitung", NurEinleitung, "Zeile 49, 06.01.2023: Der Lehrtext ist leer."},
-    {"FehlendeStelle", FehlendeStelle,
+    {"LeererVers", LeererVers, ImportFehler::FeldLeer,
+     "Zeile 1830, 19.07.2023: Der Losungstext ist leer."},
+    {"NurEinleitung", NurEinleitung, ImportFehler::FeldLeer,
+     "Zeile 49, 06.01.2023: Der Lehrtext ist leer."},
+    {"FehlendeStelle", FehlendeStelle, ImportFehler::FeldFehlt,
      "Zeile 2757, 28.10.2023: Die Bibelstelle des Lehrtextes (Lehrtextvers) fehlt."},
-    {"UngueltigesDatum", UngueltigesDatum,
+    {"UngueltigesDatum", UngueltigesDatum, ImportFehler::DatumUngueltig,
      "Zeile 535: Das Datum „2023-02-30T00:00:00“ ist ungültig."},
-    {"FehlendesDatum", FehlendesDatum, "Zeile 39: Das Datum fehlt."},
-    {"ZuKurz", ZuKurz, "Der 31.12.2023 fehlt: die Datei endet nach dem 30.12.2023."},
-    {"ZuLang", ZuLang, "Zeile 3354: Der 01.01.2024 gehört nicht zum Jahrgang 2023."},
-    {"FalscheWurzel", FalscheWurzel,
+    {"FehlendesDatum", FehlendesDatum, ImportFehler::DatumFehlt, "Zeile 39: Das Datum fehlt."},
+    {"ZuKurz", ZuKurz, ImportFehler::TagFehlt,
+     "Der 31.12.2023 fehlt: die Datei endet nach dem 30.12.2023."},
+    {"ZuLang", ZuLang, ImportFehler::FremdesJahr,
+     "Zeile 3354: Der 01.01.2024 gehört nicht zum Jahrgang 2023."},
+    {"FalscheWurzel", FalscheWurzel, ImportFehler::KeineLosungen,
      "Die XML-Datei enthält keine Losungen: erwartet wird das Wurzelelement „FreeXml“ (oder "
      "„dataroot“), gefunden „Kalender“."},
-    {"UngueltigesUtf8", UngueltigesUtf8,
+    {"UngueltigesUtf8", UngueltigesUtf8, ImportFehler::KeinUtf8,
      "Zeile 34: Die Datei enthält Zeichen, die kein gültiges UTF-8 sind."},
-    {"CsvOhneSpalte", CsvOhneSpalte, "Zeile 1: Der Kopfzeile fehlt die Spalte „Lehrtextvers“."},
-    {"CsvOffenesFeld", CsvOffenesFeld,
+    {"CsvOhneSpalte", CsvOhneSpalte, ImportFehler::SpalteFehlt,
+     "Zeile 1: Der Kopfzeile fehlt die Spalte „Lehrtextvers“."},
+    {"CsvOffenesFeld", CsvOffenesFeld, ImportFehler::FeldOffen,
      "Zeile 432: Ein Feld in Anführungszeichen wird nicht geschlossen."},
-    {"CsvFehlenderTag", CsvFehlenderTag,
+    {"CsvFehlenderTag", CsvFehlenderTag, ImportFehler::TagFehlt,
      "Zeile 119: Der 10.04.2023 fehlt (die Zeile enthält den 11.04.2023)."},
-    {"CsvLeereStelle", CsvLeereStelle,
+    {"CsvLeereStelle", CsvLeereStelle, ImportFehler::FeldLeer,
      "Zeile 4, 03.01.2023: Die Bibelstelle der Losung (Losungsvers) ist leer."},
-    {"Leer", Leer, "Die Datei ist leer."},
-    {"Unbekannt", Unbekannt,
+    {"Leer", Leer, ImportFehler::Leer, "Die Datei ist leer."},
+    {"Unbekannt", Unbekannt, ImportFehler::FormatUnbekannt,
      "Das Dateiformat ist unbekannt: erwartet wird die Jahresdatei der Losungen als XML, als CSV "
      "oder als ZIP-Archiv mit einer dieser Dateien."},
-    {"ZipZweiDateien", ZipZweiDateien,
+    {"ZipZweiDateien", ZipZweiDateien, ImportFehler::ZipInhalt,
      "Das ZIP-Archiv enthält 2 Einträge; erwartet wird genau eine XML- oder CSV-Datei."},
-    {"ZipLeer", ZipLeer, "Das ZIP-Archiv ist leer; erwartet wird genau eine XML- oder CSV-Datei."},
-    {"ZipOrdner", ZipOrdner,
+    {"ZipLeer", ZipLeer, ImportFehler::ZipInhalt,
+     "Das ZIP-Archiv ist leer; erwartet wird genau eine XML- oder CSV-Datei."},
+    {"ZipOrdner", ZipOrdner, ImportFehler::ZipInhalt,
      "Das ZIP-Archiv enthält nur den Ordner „Losungen/“; erwartet wird genau eine XML- oder "
      "CSV-Datei."},
-    {"ZipFremdeDatei", ZipFremdeDatei,
+    {"ZipFremdeDatei", ZipFremdeDatei, ImportFehler::FormatUnbekannt,
      "Die Datei „liesmich.txt“ im ZIP-Archiv ist weder eine XML- noch eine CSV-Datei der "
      "Losungen."},
-    {"ZipImZip", ZipImZip,
+    {"ZipImZip", ZipImZip, ImportFehler::FormatUnbekannt,
      "Die Datei „innen.zip“ im ZIP-Archiv ist weder eine XML- noch eine CSV-Datei der Losungen."},
-    {"ZipKaputt", ZipKaputt, "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv."},
-    {"ZipBombe", ZipBombe,
+    {"ZipKaputt", ZipKaputt, ImportFehler::ZipBeschaedigt,
+     "Das ZIP-Archiv ist beschädigt oder kein ZIP-Archiv."},
+    {"ZipBombe", ZipBombe, ImportFehler::ZuGross,
      "Die Datei „bombe.xml“ im ZIP-Archiv ist entpackt zu groß (mehr als 20 MB)."},
-    {"ZipRiesigDeklariert", ZipRiesigDeklariert,
+    {"ZipRiesigDeklariert", ZipRiesigDeklariert, ImportFehler::ZuGross,
      "Die Datei „a.xml“ im ZIP-Archiv ist entpackt zu groß (mehr als 20 MB)."},
 };
 
@@ -204,8 +214,8 @@ TEST_P(SchlechteEingabe, IsRefusedWithOneMessageAndWritesNothing) {
     DateiSchreiben(quelle, f.bytes());
     int aufrufe = 0;
     const ImportErgebnis e = LosungenImportieren(quelle, system, [&](int, int) { ++aufrufe; });
-    EXPECT_FALSE(e);
-    EXPECT_EQ(e.Meldung, f.meldung);
+    EXPECT_EQ(e.Fehler, f.fehler);
+    EXPECT_EQ(e.Beschreibung, f.meldung);
     EXPECT_EQ(aufrufe, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(system), fs::directory_iterator()), 1);
     EXPECT_EQ(DateiLesen(alt), "alt");
@@ -223,7 +233,7 @@ TEST(LosungenImportieren, RefusesAFileOverTheSizeLimitWithoutReadingIt) {
     fs::resize_file(quelle, 50u << 20); // sparse: nothing is written to disk
     const ImportErgebnis e = LosungenImportieren(quelle, ordner.Pfad());
     EXPECT_FALSE(e);
-    EXPECT_EQ(e.Meldung, "Die Datei ist zu groß (mehr als 20 MB).");
+    EXPECT_EQ(e.Beschreibung, "Die Datei ist zu groß (mehr als 20 MB).");
     fs::remove(quelle);
     EXPECT_TRUE(fs::is_empty(ordner.Pfad()));
 }
@@ -231,14 +241,14 @@ TEST(LosungenImportieren, RefusesAFileOverTheSizeLimitWithoutReadingIt) {
 TEST(LosungenImportieren, NamesAMissingFileAndAMissingSystemFolder) {
     TempOrdner ordner;
     const fs::path fehlt = ordner.Pfad() / "fehlt.xml";
-    EXPECT_EQ(LosungenImportieren(fehlt, ordner.Pfad()).Meldung,
+    EXPECT_EQ(LosungenImportieren(fehlt, ordner.Pfad()).Beschreibung,
               "Die Datei „" + fehlt.string() + "“ wurde nicht gefunden.");
-    EXPECT_EQ(LosungenImportieren(ordner.Pfad(), ordner.Pfad()).Meldung,
+    EXPECT_EQ(LosungenImportieren(ordner.Pfad(), ordner.Pfad()).Beschreibung,
               "„" + ordner.Pfad().string() + "“ ist keine Datei.");
     const fs::path quelle = ordner.Pfad() / "l.xml";
     DateiSchreiben(quelle, XmlErzeugen(JahrErzeugen(2023)));
     const fs::path system = ordner.Pfad() / "System";
-    EXPECT_EQ(LosungenImportieren(quelle, system).Meldung,
+    EXPECT_EQ(LosungenImportieren(quelle, system).Beschreibung,
               "Der Systemordner „" + system.string() + "“ fehlt.");
     EXPECT_FALSE(fs::exists(system));
 }

@@ -24,7 +24,7 @@ TEST(ImportGenerator, ImportedReferencesGetBibleLinks) {
     const fs::path quelle = tmp.Pfad() / "Losungen 2024.xml";
     DateiSchreiben(quelle, XmlErzeugen(JahrErzeugen(2024)));
     const ImportErgebnis imp = LosungenImportieren(quelle, ab.Systemordner);
-    ASSERT_TRUE(imp) << imp.Meldung;
+    ASSERT_TRUE(imp) << imp.Beschreibung;
 
     Einstellung stil = StandardEinstellung();
     stil.BibLink = 1;

@@ -25,7 +25,7 @@ TEST_P(GuteEingabe, GivesEveryDayOfTheYear) {
     const std::string bytes = f.bytes(JahrErzeugen(f.jahr, f.nurLatin9));
     EXPECT_EQ(ImportFormatErkennen(bytes), f.format);
     const ImportGelesen g = ImportBytesLesen(bytes);
-    ASSERT_TRUE(g) << g.Meldung;
+    ASSERT_TRUE(g) << g.Beschreibung;
     EXPECT_EQ(g.Jahrgang.Jahr, f.jahr);
     const int tage = f.jahr % 4 == 0 ? 366 : 365;
     ASSERT_EQ(static_cast<int>(g.Jahrgang.Tage.size()), tage);
@@ -109,7 +109,7 @@ TEST(ImportCsvLesen, DecodesTheEightPlacesWhereLatin9DiffersFromLatin1) {
     std::vector<QuellTag> tage = JahrErzeugen(2023, true);
     tage[0].Lehrtext = "€ Š š Ž ž Œ œ Ÿ und äöüß";
     const ImportGelesen g = ImportCsvLesen(CsvErzeugen(tage));
-    ASSERT_TRUE(g) << g.Meldung;
+    ASSERT_TRUE(g) << g.Beschreibung;
     EXPECT_EQ(g.Jahrgang.Tage[0].Lehrtext, "€ Š š Ž ž Œ œ Ÿ und äöüß");
     // The raw bytes at those places are the ISO-8859-15 ones, not Windows-1252's.
     const std::string roh = NachLatin9("€Šš");
@@ -125,7 +125,7 @@ TEST(ImportCsvLesen, ReadsTypographicQuotesOfAWindows1252FileSavedAsLatin9) {
     ASSERT_NE(p, std::string::npos);
     csv.replace(p, alt.size(), "\"\x84Siehe\x93 (1)\"");
     const ImportGelesen g = ImportCsvLesen(csv);
-    ASSERT_TRUE(g) << g.Meldung;
+    ASSERT_TRUE(g) << g.Beschreibung;
     EXPECT_EQ(g.Jahrgang.Tage[0].Losung, "„Siehe“ (1)");
 }
 
@@ -133,7 +133,7 @@ TEST(ImportXmlLesen, KeepsCharactersOutsideWindows1252) {
     std::vector<QuellTag> tage = JahrErzeugen(2023);
     tage[4].Losungstext = "/Er sprach:/ Ω ẞ 🙂 bleibt.";
     const ImportGelesen g = ImportXmlLesen(XmlErzeugen(tage));
-    ASSERT_TRUE(g) << g.Meldung;
+    ASSERT_TRUE(g) << g.Beschreibung;
     EXPECT_EQ(g.Jahrgang.Tage[4].LosungEinleitung, "Er sprach:");
     EXPECT_EQ(g.Jahrgang.Tage[4].Losung, " Ω ẞ 🙂 bleibt.");
 }
@@ -144,7 +144,7 @@ TEST(ImportXmlLesen, IgnoresWhiteSpaceAroundTheDate) {
     x.insert(p, "\r\n\t ");
     x.insert(x.find("</Datum>", p), "\r\n");
     const ImportGelesen g = ImportXmlLesen(x);
-    EXPECT_TRUE(g) << g.Meldung;
+    EXPECT_TRUE(g) << g.Beschreibung;
 }
 
 TEST(ImportFormatErkennen, GoesByContentNotByName) {

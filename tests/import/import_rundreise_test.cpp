@@ -19,15 +19,15 @@ struct Gelesen {
 Gelesen TagLesen(const fs::path& system, int n, const std::string& jahr) {
     RtfDokument rtf;
     Gelesen g;
-    const LeseErgebnis r = xLosungErmitteln(system, n, jahr, rtf);
+    const DatendateiErgebnis r = xLosungErmitteln(system, n, jahr, rtf);
     if (!r) {
-        g.grund = r.grund;
+        g.grund = r.Beschreibung;
         return g;
     }
-    const std::optional<Tagestext> t = TagestextAufteilen(rtf);
-    g.ok = t.has_value();
-    if (t)
-        g.text = *t;
+    const TagestextErgebnis t = TagestextAufteilen(rtf, n);
+    g.ok = static_cast<bool>(t);
+    g.grund = t.Beschreibung;
+    g.text = t.Text;
     return g;
 }
 
@@ -52,11 +52,11 @@ TEST(ImportRundreise, EveryDayReadsBackAsImported) {
     std::vector<std::pair<int, int>> schritte;
     const ImportErgebnis e =
         LosungenImportieren(quelle, system, [&](int a, int b) { schritte.emplace_back(a, b); });
-    ASSERT_TRUE(e) << e.Meldung;
+    ASSERT_TRUE(e) << e.Beschreibung;
     EXPECT_EQ(e.Jahr, 2024);
     EXPECT_EQ(e.Tage, 366);
     EXPECT_EQ(e.Datei, system / "Tägliche Losungen 2024 00.wwo");
-    EXPECT_TRUE(e.Meldung.empty());
+    EXPECT_TRUE(e.Beschreibung.empty());
     ASSERT_EQ(schritte.size(), 366u);
     for (int i = 0; i < 366; ++i)
         EXPECT_EQ(schritte[static_cast<std::size_t>(i)], std::make_pair(i + 1, 366));
@@ -75,7 +75,7 @@ TEST(ImportRundreise, CsvInLatin9ReplacesAnOlderFileOfTheYear) {
     const fs::path quelle = ordner.Pfad() / "losungen.txt"; // detected by content
     DateiSchreiben(quelle, CsvErzeugen(JahrErzeugen(2023, true)));
     const ImportErgebnis e = LosungenImportieren(quelle, system);
-    ASSERT_TRUE(e) << e.Meldung;
+    ASSERT_TRUE(e) << e.Beschreibung;
     EXPECT_EQ(e.Tage, 365);
     EXPECT_EQ(std::distance(fs::directory_iterator(system), fs::directory_iterator()), 1);
     JahrVergleichen(system, 2023, true);

@@ -24,19 +24,18 @@ std::string DateiLesen(const fs::path& p) {
 }
 
 std::vector<tf::Tagestext> Paare() {
-    std::string fehler;
-    const auto p = tf::demo::DemoquelleLesen(DateiLesen(kQuelle), &fehler);
-    EXPECT_TRUE(p) << fehler;
-    return p.value_or(std::vector<tf::Tagestext>{});
+    const tf::demo::Demoquelle q = tf::demo::DemoquelleLesen(DateiLesen(kQuelle));
+    EXPECT_TRUE(q) << q.Beschreibung;
+    return q.Paare;
 }
 
 tf::Tagestext TagLesen(const std::string& jahr, int n) {
     tf::RtfDokument rtf;
     const auto ergebnis = tf::xLosungErmitteln(kSystem, n, jahr, rtf);
-    EXPECT_TRUE(ergebnis) << ergebnis.grund;
-    const auto t = tf::TagestextAufteilen(rtf);
-    EXPECT_TRUE(t) << "day " << n << " cannot be split";
-    return t.value_or(tf::Tagestext{});
+    EXPECT_TRUE(ergebnis) << ergebnis.Beschreibung;
+    const tf::TagestextErgebnis t = tf::TagestextAufteilen(rtf, n);
+    EXPECT_TRUE(t) << t.Beschreibung;
+    return t.Text;
 }
 
 TEST(Demodaten, SourceHasEnoughPairsAndIsMarkedAsDemo) {
@@ -57,7 +56,7 @@ TEST(Demodaten, EveryPairReadsBackUnchanged) {
         tf::RtfDokument rtf;
         ASSERT_TRUE(
             tf::xLosungErmittelnAusPuffer(datei, static_cast<std::int32_t>(i + 1), "2026", rtf));
-        EXPECT_EQ(tf::TagestextAufteilen(rtf), paare[i])
+        EXPECT_EQ(tf::TagestextAufteilen(rtf, static_cast<std::int32_t>(i + 1)).Text, paare[i])
             << "pair " << i + 1 << ": " << paare[i].LosungStelle;
     }
 }
@@ -73,8 +72,8 @@ TEST(Demodaten, BuiltFilesMatchTheSource) {
 }
 
 TEST(Demodaten, FilesPassTheGenerationHeaderTestWith365Days) {
-    EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2026"), 365);
-    EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2027"), 365);
+    EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2026").Tage, 365);
+    EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2027").Tage, 365);
 }
 
 TEST(Demodaten, FirstDayOf2026) {
@@ -153,9 +152,9 @@ void PrintTo(const Quellfehler& q, std::ostream* os) {
 class QuellfehlerTest : public ::testing::TestWithParam<Quellfehler> {};
 
 TEST_P(QuellfehlerTest, IsRefusedWithLineAndReason) {
-    std::string fehler;
-    EXPECT_FALSE(tf::demo::DemoquelleLesen(GetParam().text, &fehler));
-    EXPECT_EQ(fehler, GetParam().meldung);
+    const tf::demo::Demoquelle q = tf::demo::DemoquelleLesen(GetParam().text);
+    EXPECT_FALSE(q);
+    EXPECT_EQ(q.Beschreibung, GetParam().meldung);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demoquelle, QuellfehlerTest, ::testing::ValuesIn(kQuellfehler),
@@ -165,9 +164,9 @@ TEST(Demoquelle, IntroductionKeepsItsColonAndTheVerseGetsTheBlank) {
     const auto p = tf::demo::DemoquelleLesen(
         "AT  Psalm 1,1 |Vers eins.\r\nNT Lukas 1,1 | Jesus spricht:  |  Vers zwei. \r\n");
     ASSERT_TRUE(p);
-    ASSERT_EQ(p->size(), 1u);
-    EXPECT_EQ((*p)[0], (tf::Tagestext{"", "Vers eins.", "Psalm 1,1",
-                                      "Jesus spricht:", " Vers zwei.", "Lukas 1,1"}));
+    ASSERT_EQ(p.Paare.size(), 1u);
+    EXPECT_EQ(p.Paare[0], (tf::Tagestext{"", "Vers eins.", "Psalm 1,1",
+                                         "Jesus spricht:", " Vers zwei.", "Lukas 1,1"}));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(Einstellungsdatei, FremdeZeichenAlsWindows1252) {
     const std::string b = tf::EinstellungsdateiBytes(s);
     EXPECT_NE(b.find(std::string("\x03\x00\xFC\x80?", 5)), std::string::npos);
     const auto r = tf::EinstellungenAuswerten(b);
-    ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung();
+    ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung;
     EXPECT_EQ(r.Stand.Aktuell().Startseite, "ü€?");
 }
 
@@ -135,7 +135,7 @@ TEST(Einstellungsdatei, KeineDateiErgibtErstenStart) {
 // Fixture: a current record with values outside the accepted sets, P = 0, U = 0.
 TEST(Einstellungsdatei, UNullBehaeltReparierteAktuelleEinstellung) {
     const auto r = tf::EinstellungenAuswerten(tf::test::Fixture("u_null.dat"));
-    ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung();
+    ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung;
     EXPECT_TRUE(r.Stand.List1().empty());
     EXPECT_EQ(r.Stand.U(), 0);
     EXPECT_EQ(r.Stand.Auswahl(), -1);
@@ -195,10 +195,31 @@ TEST(Einstellungsdatei, AuswahlNurInnerhalbDerListe) {
     for (const Fall f : {Fall{-1, -1, 7}, Fall{0, 0, 'A'}, Fall{1, 1, 'B'}, Fall{2, 2, 'C'},
                          Fall{3, -1, 7}, Fall{5, -1, 7}, Fall{-2, -1, 7}}) {
         const auto r = tf::EinstellungenAuswerten(DreiVorgaben(f.Position, 7));
-        ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung();
+        ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung;
         EXPECT_EQ(r.Stand.Auswahl(), f.Auswahl) << f.Position;
         EXPECT_EQ(r.Stand.Aktuell().Titel1Farbe, f.Titel1) << f.Position;
     }
+}
+
+TEST(Einstellungsdatei, LeseergebnisNenntGrundUndStelle) {
+    const struct {
+        Lesefehler Fehler;
+        const char* Beschreibung;
+    } faelle[] = {
+        {Lesefehler::Keiner, ""},
+        {Lesefehler::DateiFehlt, "Datei fehlt oder ist nicht lesbar"},
+        {Lesefehler::ZuKurz, "Datei kürzer als 4 Byte"},
+        {Lesefehler::LaengeFalsch, "Längenangabe stimmt nicht mit der Dateigröße überein"},
+        {Lesefehler::DatenEnde, "Dateiende innerhalb eines Werts bei Byte 162"},
+        {Lesefehler::TextUeberEnde, "Textlänge über das Dateiende hinaus bei Byte 162"},
+        {Lesefehler::ObergrenzeUngueltig, "ungültige Anzahl der Vorgaben bei Byte 162"},
+    };
+    for (const auto& f : faelle) {
+        const tf::Leseergebnis e(f.Fehler, 162);
+        EXPECT_EQ(e.Beschreibung, f.Beschreibung);
+        EXPECT_EQ(static_cast<bool>(e), f.Fehler == Lesefehler::Keiner);
+    }
+    EXPECT_TRUE(tf::Leseergebnis());
 }
 
 struct BruchFall {
@@ -216,7 +237,7 @@ class Bruch : public ::testing::TestWithParam<BruchFall> {};
 TEST_P(Bruch, AktuelleEinstellungGueltigKeineVorgaben) {
     const BruchFall& f = GetParam();
     const auto r = tf::EinstellungenAuswerten(f.Bytes);
-    EXPECT_EQ(r.Lesen.Fehler, f.Fehler) << r.Lesen.Beschreibung();
+    EXPECT_EQ(r.Lesen.Fehler, f.Fehler) << r.Lesen.Beschreibung;
     EXPECT_EQ(r.Lesen.Offset, f.Offset);
     EXPECT_TRUE(r.Lesen.Abgebrochen());
     EXPECT_TRUE(tf::EinstellungGueltig(r.Stand.Aktuell()))
