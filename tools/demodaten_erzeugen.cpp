@@ -3,11 +3,10 @@
 // Demo data only: the pairs of the source repeat through the year.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "tools/demoquelle.h"
 
@@ -18,14 +17,12 @@ int main(int argc, char** argv) {
         std::cerr << "Aufruf: demodaten_erzeugen QUELLE ZIELORDNER JAHR...\n";
         return 2;
     }
-    std::ifstream f(argv[1], std::ios::binary);
-    if (!f) {
+    std::string inhalt;
+    if (!tf::DateiLesen(argv[1], inhalt)) {
         std::cerr << argv[1] << ": Datei kann nicht gelesen werden.\n";
         return 1;
     }
-    std::ostringstream inhalt;
-    inhalt << f.rdbuf();
-    const tf::demo::Demoquelle quelle = tf::demo::DemoquelleLesen(inhalt.str());
+    const tf::demo::Demoquelle quelle = tf::demo::DemoquelleLesen(inhalt);
     if (!quelle) {
         std::cerr << argv[1] << ": " << quelle.Beschreibung << "\n";
         return 1;
@@ -42,11 +39,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path datei = ziel / tf::DatendateiName(jahr);
-        std::string fehler;
-        if (!tf::DatendateiSchreiben(
-                datei, tf::demo::DemodateiErzeugen(quelle.Paare, static_cast<int>(wert)),
-                &fehler)) {
-            std::cerr << fehler << "\n";
+        const tf::DateiErgebnis geschrieben = tf::DateiErsetzen(
+            datei, tf::demo::DemodateiErzeugen(quelle.Paare, static_cast<int>(wert)));
+        if (!geschrieben) {
+            std::cerr << geschrieben.Beschreibung << "\n";
             return 1;
         }
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 
+#include "core/base/datei.h"
 #include "core/base/ganzzahlen.h"
 #include "core/data/datendatei_aufbau.h"
 #include "core/data/zeichensatz.h"
@@ -18,50 +18,12 @@ constexpr std::string_view kNamensAnfang = "T\xC3\xA4gliche Losungen ";
 constexpr std::string_view kNamensEnde = " 00.wwo";
 using namespace datendatei;
 
-// Bytes of a data file held in memory.
-class PufferQuelle {
-  public:
-    explicit PufferQuelle(std::string_view d) : d_(d) {}
-    std::uint64_t Groesse() const { return d_.size(); }
-    bool Lesen(std::uint64_t offset, std::size_t n, std::string& out) {
-        if (offset > d_.size() || n > d_.size() - offset)
-            return false;
-        out.assign(d_.substr(static_cast<std::size_t>(offset), n));
-        return true;
-    }
-
-  private:
-    std::string_view d_;
-};
-
-// A data file on disk, read piece by piece at byte positions.
-class DateiQuelle {
-  public:
-    DateiQuelle(const fs::path& p, std::uint64_t groesse)
-        : f_(p, std::ios::binary), groesse_(groesse) {}
-    bool Offen() const { return f_.is_open(); }
-    std::uint64_t Groesse() const { return groesse_; }
-    bool Lesen(std::uint64_t offset, std::size_t n, std::string& out) {
-        if (offset > groesse_ || n > groesse_ - offset)
-            return false;
-        out.resize(n);
-        f_.seekg(static_cast<std::streamoff>(offset));
-        f_.read(out.data(), static_cast<std::streamsize>(n));
-        return static_cast<std::size_t>(f_.gcount()) == n;
-    }
-
-  private:
-    std::ifstream f_;
-    std::uint64_t groesse_;
-};
-
-// Little-endian signed integer of `breite` bytes at `offset`.
-template <class Quelle>
-std::optional<std::int32_t> GanzzahlLesen(Quelle& q, std::uint64_t offset, std::size_t breite) {
-    std::string b;
-    if (!q.Lesen(offset, breite, b))
+// The little-endian integer of `breite` bytes at `offset`; nullopt when it lies past the end.
+std::optional<std::int32_t> GanzzahlLesen(std::string_view d, std::uint64_t offset,
+                                          std::size_t breite) {
+    if (offset > d.size() || breite > d.size() - offset)
         return std::nullopt;
-    return breite == 2 ? Int16An(b, 0) : Int32An(b, 0);
+    return breite == 2 ? Int16An(d, offset) : Int32An(d, offset);
 }
 
 // "Jahr (Offset 8)".
@@ -81,26 +43,26 @@ DatendateiErgebnis FalscherWert(DatendateiFehler grund, std::string_view name, s
 }
 
 // Length field, kind marker, year and day count.
-template <class Quelle> DatendateiKopf KopfPruefen(Quelle& q, const std::string& Jahr) {
-    const auto laenge = GanzzahlLesen(q, kLaengeOffset, 4);
+DatendateiKopf KopfPruefen(std::string_view d, const std::string& Jahr) {
+    const auto laenge = GanzzahlLesen(d, kLaengeOffset, 4);
     if (!laenge)
         return ZuKurz("Längenfeld", kLaengeOffset);
-    if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != q.Groesse())
+    if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != d.size())
         return {DatendateiFehler::Laenge, kLaengeOffset,
                 Feld("Längenfeld", kLaengeOffset) + " ist " + std::to_string(*laenge) +
-                    ", die Datei hat " + std::to_string(q.Groesse()) + " Bytes"};
-    const auto kennung = GanzzahlLesen(q, kKennungOffset, 4);
+                    ", die Datei hat " + std::to_string(d.size()) + " Bytes"};
+    const auto kennung = GanzzahlLesen(d, kKennungOffset, 4);
     if (!kennung)
         return ZuKurz("Dateikennung", kKennungOffset);
     if (*kennung != kKennung)
         return FalscherWert(DatendateiFehler::Kennung, "Dateikennung", kKennungOffset, *kennung,
                             std::to_string(kKennung));
-    const auto jahr = GanzzahlLesen(q, kJahrOffset, 4);
+    const auto jahr = GanzzahlLesen(d, kJahrOffset, 4);
     if (!jahr)
         return ZuKurz("Jahr", kJahrOffset);
     if (std::to_string(*jahr) != Jahr)
         return FalscherWert(DatendateiFehler::Jahr, "Jahr", kJahrOffset, *jahr, Jahr);
-    const auto anzahl = GanzzahlLesen(q, kTageOffset, 4);
+    const auto anzahl = GanzzahlLesen(d, kTageOffset, 4);
     if (!anzahl)
         return ZuKurz("Anzahl der Tage", kTageOffset);
     DatendateiKopf kopf;
@@ -144,15 +106,14 @@ void AbDreiBlanksAbschneiden(RtfDokument& dok) {
         dok.Loeschen(p, dok.Text().size() - p);
 }
 
-// Reads, loads and cleans one record; the caller has checked existence and opened the source.
-template <class Quelle>
-DatendateiErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::string& Jahr,
-                               RtfDokument& RtfL) {
+// Reads, loads and cleans one record of the data file `d`.
+DatendateiErgebnis LosungLesen(std::string_view d, std::int32_t DatensatzID,
+                               const std::string& Jahr, RtfDokument& RtfL) {
     RtfL.Leeren();
-    const DatendateiKopf kopf = KopfPruefen(q, Jahr);
+    const DatendateiKopf kopf = KopfPruefen(d, Jahr);
     if (!kopf)
         return kopf;
-    const auto flag = GanzzahlLesen(q, kKennzeichenOffset, 2);
+    const auto flag = GanzzahlLesen(d, kKennzeichenOffset, 2);
     if (!flag)
         return ZuKurz("Kennzeichen", kKennzeichenOffset);
     if (*flag != 0)
@@ -166,8 +127,8 @@ DatendateiErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::s
     const std::uint64_t eintrag =
         kIndexOffset + kIndexEintrag * static_cast<std::uint64_t>(DatensatzID - 1);
     const std::string eintragText = "Indexeintrag von " + Feld(tag, eintrag);
-    const auto position = GanzzahlLesen(q, eintrag, 4);
-    const auto laenge = GanzzahlLesen(q, eintrag + 4, 4);
+    const auto position = GanzzahlLesen(d, eintrag, 4);
+    const auto laenge = GanzzahlLesen(d, eintrag + 4, 4);
     if (!position || !laenge)
         return {DatendateiFehler::ZuKurz, eintrag, eintragText + " liegt hinter dem Dateiende"};
     if (*position <= 0 || *laenge <= 0)
@@ -175,13 +136,13 @@ DatendateiErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::s
                 eintragText + ": Position " + std::to_string(*position) + ", Länge " +
                     std::to_string(*laenge)};
     const auto start = static_cast<std::uint64_t>(*position) - 1;
-    std::string satz;
-    if (!q.Lesen(start, static_cast<std::size_t>(*laenge), satz))
+    if (start > d.size() || static_cast<std::uint64_t>(*laenge) > d.size() - start)
         return {DatendateiFehler::DatensatzUeberEnde, start,
                 "Datensatz von " + tag + " (Offset " + std::to_string(start) + ", Länge " +
                     std::to_string(*laenge) + ") reicht über das Dateiende (" +
-                    std::to_string(q.Groesse()) + " Bytes)"};
+                    std::to_string(d.size()) + " Bytes)"};
 
+    std::string satz(d.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(*laenge)));
     std::erase(satz, '#');
     if (const RtfErgebnis rtf = RtfL.Laden(satz); !rtf)
         return {DatendateiFehler::Rtf, start,
@@ -193,14 +154,19 @@ DatendateiErgebnis LosungLesen(Quelle& q, std::int32_t DatensatzID, const std::s
     return {};
 }
 
-std::optional<std::uint64_t> DateigroesseVon(const fs::path& datei) {
-    std::error_code ec;
-    if (!fs::is_regular_file(datei, ec))
-        return std::nullopt;
-    const std::uintmax_t g = fs::file_size(datei, ec);
-    if (ec)
-        return std::nullopt;
-    return g;
+// The whole data file of `Jahr` in the system folder.
+DatendateiErgebnis DatendateiEinlesen(const fs::path& systemordner, const std::string& Jahr,
+                                      std::string& inhalt) {
+    const fs::path datei = systemordner / DatendateiName(Jahr);
+    switch (DateiLesen(datei, inhalt).Fehler) {
+    case DateiFehler::Keiner:
+        return {};
+    case DateiFehler::Fehlt:
+    case DateiFehler::KeineDatei:
+        return {DatendateiFehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
+    default:
+        return {DatendateiFehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
+    }
 }
 
 // Splits a verse line by its bold state into introduction and verse.
@@ -234,21 +200,15 @@ std::string DatendateiBeschaedigtMeldung(std::string_view jahr) {
 
 DatendateiErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
                                              const std::string& Jahr, RtfDokument& RtfL) {
-    PufferQuelle q(datei);
-    return LosungLesen(q, DatensatzID, Jahr, RtfL);
+    return LosungLesen(datei, DatensatzID, Jahr, RtfL);
 }
 
 DatendateiErgebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t DatensatzID,
                                     const std::string& Jahr, RtfDokument& RtfL) {
-    const fs::path datei = systemordner / DatendateiName(Jahr);
-    const auto groesse = DateigroesseVon(datei);
-    if (!groesse)
-        return {DatendateiFehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
-    RtfL.Leeren();
-    DateiQuelle q(datei, *groesse);
-    if (!q.Offen())
-        return {DatendateiFehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
-    return LosungLesen(q, DatensatzID, Jahr, RtfL);
+    std::string inhalt;
+    if (DatendateiErgebnis e = DatendateiEinlesen(systemordner, Jahr, inhalt); !e)
+        return e;
+    return LosungLesen(inhalt, DatensatzID, Jahr, RtfL);
 }
 
 TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t DatensatzID) {
@@ -282,18 +242,14 @@ TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t Daten
 }
 
 DatendateiKopf DatendateiKopfPruefen(const fs::path& systemordner, const std::string& Jahr) {
-    const fs::path datei = systemordner / DatendateiName(Jahr);
-    const auto groesse = DateigroesseVon(datei);
-    if (!groesse)
-        return {DatendateiFehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
-    if (*groesse < kMindestgroesse)
+    std::string inhalt;
+    if (DatendateiErgebnis e = DatendateiEinlesen(systemordner, Jahr, inhalt); !e)
+        return e;
+    if (inhalt.size() < kMindestgroesse)
         return {DatendateiFehler::ZuKlein, 0,
-                "Die Datendatei hat " + std::to_string(*groesse) + " Bytes, weniger als " +
+                "Die Datendatei hat " + std::to_string(inhalt.size()) + " Bytes, weniger als " +
                     std::to_string(kMindestgroesse)};
-    DateiQuelle q(datei, *groesse);
-    if (!q.Offen())
-        return {DatendateiFehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
-    return KopfPruefen(q, Jahr);
+    return KopfPruefen(inhalt, Jahr);
 }
 
 std::vector<std::string> JahreErmitteln(const fs::path& systemordner) {

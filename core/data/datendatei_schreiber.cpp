@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <random>
 
 #include "core/base/ganzzahlen.h"
 #include "core/data/datendatei_aufbau.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr std::string_view kRtfAnfang = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
@@ -104,34 +100,6 @@ std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensa
         offset += datensaetze[n].size();
     }
     return d;
-}
-
-bool DatendateiSchreiben(const fs::path& datei, std::string_view bytes, std::string* fehler) {
-    std::random_device zufall;
-    fs::path temp = datei;
-    temp += ".tmp" + std::to_string(zufall() % 1000000);
-    const auto scheitern = [&](std::string text) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        if (fehler)
-            *fehler = std::move(text);
-        return false;
-    };
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return scheitern("Die Datei " + temp.string() + " kann nicht angelegt werden.");
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.close();
-        if (!f)
-            return scheitern("Die Datei " + temp.string() + " kann nicht geschrieben werden.");
-    }
-    std::error_code ec;
-    fs::rename(temp, datei, ec);
-    if (ec)
-        return scheitern("Die Datei " + datei.string() +
-                         " kann nicht ersetzt werden: " + ec.message());
-    return true;
 }
 
 } // namespace tf

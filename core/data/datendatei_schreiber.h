@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +13,8 @@ namespace tf {
 std::string TagesdatensatzErzeugen(const Tagestext& t);
 
 // A whole data file: header, index and the records in order (record n = day n), zero-padded to
-// at least 200000 bytes.
+// at least 200000 bytes. It goes to disk through DateiErsetzen (core/base/datei.h), which
+// replaces an existing file only by a complete one.
 std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensaetze);
-
-// Writes `bytes` to a temporary file beside `datei` and renames it over `datei`, so an existing
-// file is replaced only by a complete one. On failure returns false and sets `fehler` (German).
-bool DatendateiSchreiben(const std::filesystem::path& datei, std::string_view bytes,
-                         std::string* fehler = nullptr);
 
 } // namespace tf

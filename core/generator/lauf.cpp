@@ -1,8 +1,8 @@
 #include "core/generator/lauf.h"
 
 #include <array>
-#include <cstdio>
 
+#include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/rtf.h"
 #include "core/generator/fragmente.h"
@@ -17,20 +17,6 @@ namespace {
 
 bool LeerOderBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-bool DateiLesen(const fs::path& pfad, std::string& inhalt) {
-    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-    if (!datei)
-        return false;
-    inhalt.clear();
-    char puffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(puffer, 1, sizeof puffer, datei)) > 0)
-        inhalt.append(puffer, n);
-    const bool ok = !std::ferror(datei);
-    std::fclose(datei);
-    return ok;
 }
 
 // Files that could not be written or removed.
@@ -49,9 +35,11 @@ struct Dateibilanz {
         Vermerken(SeiteSchreiben(pfad, inhalt), pfad);
     }
     void Kopieren(const fs::path& quelle, const fs::path& ziel) {
-        Vermerken(DateiKopieren(quelle, ziel), ziel);
+        Vermerken(static_cast<bool>(DateiKopieren(quelle, ziel)), ziel);
     }
-    void Entfernen(const fs::path& pfad) { Vermerken(DateiEntfernen(pfad), pfad); }
+    void Entfernen(const fs::path& pfad) {
+        Vermerken(static_cast<bool>(DateiEntfernen(pfad)), pfad);
+    }
 };
 
 Vorbedingungsergebnis Verweigert(std::string_view meldung, Eingabefeld fokus = Eingabefeld::Keins,
@@ -172,6 +160,9 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     r.Jahrgangsordner = jg;
     std::error_code ec;
     fs::create_directories(jg, ec);
+    // Half-written files of an earlier run that was killed.
+    VerwaisteZwischendateienEntfernen(jg);
+    VerwaisteZwischendateienEntfernen(ab.Datenordner);
 
     const Seitenfragmente f = SeitenfragmenteErmitteln(stil, ab.Pfadangabe, jahr);
     RtfDokument rtf;

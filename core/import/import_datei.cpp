@@ -1,7 +1,7 @@
 // The import of a download file into the year's data file.
-#include <fstream>
 #include <system_error>
 
+#include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/import/import.h"
@@ -24,31 +24,27 @@ std::string Genannt(const fs::path& p) {
 
 ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& systemordner,
                                    const ImportFortschritt& fortschritt) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(quelle, ec);
-    if (ec || !fs::exists(status))
+    std::string bytes;
+    switch (DateiLesen(quelle, bytes, kImportHoechstgroesse).Fehler) {
+    case DateiFehler::Keiner:
+        break;
+    case DateiFehler::Fehlt:
         return Abgelehnt(ImportFehler::DateiFehlt,
                          "Die Datei " + Genannt(quelle) + " wurde nicht gefunden.");
-    if (!fs::is_regular_file(status))
+    case DateiFehler::KeineDatei:
         return Abgelehnt(ImportFehler::KeineDatei, Genannt(quelle) + " ist keine Datei.");
-    const std::string nichtLesbar = "Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.";
-    const std::uintmax_t groesse = fs::file_size(quelle, ec);
-    if (ec)
-        return Abgelehnt(ImportFehler::NichtLesbar, nichtLesbar);
-    if (groesse > kImportHoechstgroesse)
+    case DateiFehler::ZuGross:
         return importdetail::ZuGross();
-
-    std::string bytes(static_cast<std::size_t>(groesse), '\0');
-    std::ifstream in(quelle, std::ios::binary);
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        in.peek() != std::char_traits<char>::eof())
-        return Abgelehnt(ImportFehler::NichtLesbar, nichtLesbar);
-    in.close();
+    default:
+        return Abgelehnt(ImportFehler::NichtLesbar,
+                         "Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.");
+    }
 
     const ImportGelesen gelesen = ImportBytesLesen(bytes);
     if (!gelesen)
         return gelesen;
     const ImportJahrgang& j = gelesen.Jahrgang;
+    std::error_code ec;
     if (!fs::is_directory(systemordner, ec))
         return Abgelehnt(ImportFehler::SystemordnerFehlt,
                          "Der Systemordner " + Genannt(systemordner) + " fehlt.");
@@ -63,12 +59,10 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
     }
     ImportErgebnis e;
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
-    std::string fehler;
-    if (!DatendateiSchreiben(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze), &fehler))
-        return Abgelehnt(ImportFehler::NichtGeschrieben,
-                         fehler.empty()
-                             ? "Die Datei " + Genannt(e.Datei) + " kann nicht geschrieben werden."
-                             : fehler);
+    if (const DateiErgebnis geschrieben =
+            DateiErsetzen(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze));
+        !geschrieben)
+        return Abgelehnt(ImportFehler::NichtGeschrieben, geschrieben.Beschreibung);
     e.Jahr = j.Jahr;
     e.Tage = gesamt;
     return e;

@@ -1,10 +1,8 @@
 #include "core/style/einstellungsdatei.h"
 
-#include <atomic>
-#include <fstream>
 #include <limits>
-#include <random>
 
+#include "core/base/datei.h"
 #include "core/base/ganzzahlen.h"
 #include "core/data/zeichensatz.h"
 
@@ -92,53 +90,9 @@ void DatensatzLesen(Leser& leser, Einstellung& e) {
 // Largest file the length word can describe.
 constexpr std::uintmax_t kHoechstGroesse = std::numeric_limits<std::int32_t>::max();
 
-std::optional<std::string> DateiInhaltLesen(const fs::path& pfad) {
-    std::error_code ec;
-    const auto groesse = fs::file_size(pfad, ec);
-    if (ec || groesse > kHoechstGroesse)
-        return std::nullopt;
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(groesse), '\0');
-    if (!ein.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
-    return bytes;
-}
-
-fs::path TemporaerName(const fs::path& ziel) {
-    static std::atomic<unsigned> zaehler{0};
-    std::random_device zufall;
-    return ziel.parent_path() / (ziel.filename().string() + ".tmp" + std::to_string(zufall()) +
-                                 "-" + std::to_string(zaehler++));
-}
-
-// Writes `bytes` to a temporary file beside `ziel` and renames it over `ziel`.
-bool DateiErsetzen(const fs::path& ziel, std::string_view bytes) {
-    const fs::path temp = TemporaerName(ziel);
-    std::error_code ec;
-    {
-        std::ofstream aus(temp, std::ios::binary | std::ios::trunc);
-        if (!aus)
-            return false;
-        aus.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        aus.close();
-        if (!aus) {
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, ziel, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 bool GleicherInhalt(const fs::path& pfad, std::string_view bytes) {
-    const auto vorhanden = DateiInhaltLesen(pfad);
-    return vorhanden && *vorhanden == bytes;
+    std::string vorhanden;
+    return DateiLesen(pfad, vorhanden) && vorhanden == bytes;
 }
 
 // Keeps the unreadable file beside the original; never overwrites an earlier backup.
@@ -289,23 +243,21 @@ Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes) {
 
 Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
     const fs::path datei = systemordner / EinstellungsDateiname;
-    std::error_code ec;
-    if (const auto groesse = fs::file_size(datei, ec); !ec && groesse > kHoechstGroesse) {
-        // Too large for its length word: rejected without reading it.
-        Ladeergebnis r = EinstellungenAuswerten(std::nullopt);
+    std::string bytes;
+    const DateiErgebnis gelesen = DateiLesen(datei, bytes, kHoechstGroesse);
+    Ladeergebnis r = gelesen ? EinstellungenAuswerten(std::string_view(bytes))
+                             : EinstellungenAuswerten(std::nullopt);
+    // Too large for its length word: rejected without reading it.
+    if (gelesen.Fehler == DateiFehler::ZuGross)
         r.Lesen = Leseergebnis(Lesefehler::LaengeFalsch, 0);
-        return r;
-    }
-    const std::optional<std::string> bytes = DateiInhaltLesen(datei);
-    Ladeergebnis r = bytes ? EinstellungenAuswerten(std::string_view(*bytes))
-                           : EinstellungenAuswerten(std::nullopt);
     if (r.Lesen.Abgebrochen())
-        r.Sicherung = SicherungAnlegen(datei, *bytes);
+        r.Sicherung = SicherungAnlegen(datei, bytes);
     return r;
 }
 
 bool EinstellungSpeichern(const fs::path& systemordner, const EinstellungsStand& stand) {
-    return DateiErsetzen(systemordner / EinstellungsDateiname, EinstellungsdateiBytes(stand));
+    return static_cast<bool>(
+        DateiErsetzen(systemordner / EinstellungsDateiname, EinstellungsdateiBytes(stand)));
 }
 
 EinstellungsStand StilLaden(const fs::path& systemordner) {

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/base/datei.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
@@ -39,14 +39,8 @@ Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
 }
 
 std::string PfadangabeLesen(const fs::path& systemordner) {
-    std::ifstream in(systemordner / "Pfadangabe.txt", std::ios::binary);
-    if (!in)
-        return {};
-    std::string zeile;
     // Only the first line matters; a link base is short, so read a bounded prefix.
-    char puffer[4096];
-    in.read(puffer, sizeof puffer);
-    zeile.assign(puffer, static_cast<std::size_t>(in.gcount()));
+    std::string zeile = DateianfangLesen(systemordner / "Pfadangabe.txt", 4096);
     if (const auto ende = zeile.find_first_of("\r\n"); ende != std::string::npos)
         zeile.resize(ende);
     const auto anfang = zeile.find_first_not_of(' ');

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/data/zeichensatz.h"
@@ -373,8 +374,8 @@ TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
     EXPECT_EQ(fehlt.Beschreibung,
               "Datendatei nicht vorhanden: " + (tmp.System() / DatendateiName("2005")).string());
 
-    ASSERT_TRUE(DatendateiSchreiben(tmp.System() / DatendateiName("2005"),
-                                    DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)})));
+    ASSERT_TRUE(DateiErsetzen(tmp.System() / DatendateiName("2005"),
+                              DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)})));
     ASSERT_TRUE(xLosungErmitteln(tmp.System(), 1, "2005", rtf));
     EXPECT_EQ(TagestextAufteilen(rtf, 1).Text, kBeispiel);
     EXPECT_FALSE(xLosungErmitteln(tmp.System(), 2, "2005", rtf));
@@ -423,23 +424,6 @@ TEST(Datendatei, GenerationHeaderTest) {
     }();
     Schreiben(datei, falscheKennung);
     EXPECT_EQ(fehler("2005"), DatendateiFehler::Kennung);
-}
-
-TEST(Datendatei, WriterReplacesOnlyWithCompleteFile) {
-    TempOrdner tmp;
-    const fs::path datei = tmp.System() / "x.wwo";
-    Schreiben(datei, "alt");
-    ASSERT_TRUE(DatendateiSchreiben(datei, "neu"));
-    EXPECT_EQ(Lesen(datei), "neu");
-    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.System()), fs::directory_iterator()), 1);
-
-    std::string fehler;
-    EXPECT_FALSE(DatendateiSchreiben(tmp.pfad / "fehlt" / "x.wwo", "neu", &fehler));
-    EXPECT_FALSE(fehler.empty());
-    // A folder in the way of the target: the rename fails, nothing is left behind.
-    fs::create_directories(tmp.System() / "ordner" / "inhalt");
-    EXPECT_FALSE(DatendateiSchreiben(tmp.System() / "ordner", "neu", &fehler));
-    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.System()), fs::directory_iterator()), 2);
 }
 
 // ---- year discovery ----

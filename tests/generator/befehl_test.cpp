@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/preview/beispiele.h"
@@ -38,8 +39,8 @@ class Befehl : public ::testing::Test {
                                             : TagesdatensatzErzeugen(Tagestext{
                                                   "", "Vers " + std::to_string(n), "Psalm 23", "",
                                                   "Lehrtext", "Römer 8,28"}));
-        ASSERT_TRUE(DatendateiSchreiben(system_ / DatendateiName(std::to_string(jahr)),
-                                        DatendateiErzeugen(jahr, saetze)));
+        ASSERT_TRUE(DateiErsetzen(system_ / DatendateiName(std::to_string(jahr)),
+                                  DatendateiErzeugen(jahr, saetze)));
     }
 
     Ausgabe Aufruf(const std::string& argumente) {

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/generator/fragmente.h"
@@ -46,8 +47,7 @@ class Lauf : public ::testing::Test {
                                                   : TagesdatensatzErzeugen(TextZumTag(n)));
         }
         datei_ = DatendateiErzeugen(jahr, saetze);
-        ASSERT_TRUE(
-            DatendateiSchreiben(ab_.Systemordner / DatendateiName(std::to_string(jahr)), datei_));
+        ASSERT_TRUE(DateiErsetzen(ab_.Systemordner / DatendateiName(std::to_string(jahr)), datei_));
     }
 
     fs::path Jg(std::string_view jahr) const { return ab_.Datenordner / std::string(jahr); }
@@ -275,7 +275,7 @@ TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
     // Day 10's index entry gets the record length 0.
     for (int k = 0; k < 4; ++k)
         datei_[99 + 8 * 9 + 4 + k] = 0;
-    ASSERT_TRUE(DatendateiSchreiben(ab_.Systemordner / DatendateiName("2005"), datei_));
+    ASSERT_TRUE(DateiErsetzen(ab_.Systemordner / DatendateiName("2005"), datei_));
     EinstellungsStand stand;
     const Erstellungsergebnis r = TagesfunkeErstellen(
         Erstellungsauftrag{ab_, stil_, "2005", &stand, Zeitpunkt{2024, 1, 1, 0, 0, 0}});

@@ -1,0 +1,191 @@
+#include "core/base/datei.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <signal.h>
+#include <unistd.h>
+
+namespace tf {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kMarke = ".tf-";
+constexpr std::string_view kZufallszeichen =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kZufallslaenge = 6;
+
+std::string Zufallsendung() {
+    thread_local std::mt19937 zufall{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> zeichen(0, kZufallszeichen.size() - 1);
+    std::string s(kZufallslaenge, ' ');
+    for (char& c : s)
+        c = kZufallszeichen[zeichen(zufall)];
+    return s;
+}
+
+// Creates a new temporary file beside `ziel` and opens it for writing; -1 when none could be
+// made. `temp` names the last file tried.
+int ZwischendateiAnlegen(const fs::path& ziel, fs::path& temp) {
+    const std::string anfang =
+        "." + ziel.filename().string() + std::string(kMarke) + std::to_string(::getpid()) + "-";
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        temp = ziel.parent_path() / (anfang + Zufallsendung());
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool AllesSchreiben(int fd, std::string_view inhalt) {
+    while (!inhalt.empty()) {
+        const ssize_t n = ::write(fd, inhalt.data(), inhalt.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        inhalt.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IstZufallszeichen(char c) {
+    return kZufallszeichen.find(c) != std::string_view::npos;
+}
+
+// The process id in a temporary file name of DateiErsetzen; 0 when the name does not follow
+// the scheme ".<target>.tf-<pid>-<six letters or digits>".
+pid_t SchreiberVon(std::string_view name) {
+    if (name.size() < 1 + 1 + kMarke.size() + 1 + 1 + kZufallslaenge || name.front() != '.')
+        return 0;
+    const std::string_view zufall = name.substr(name.size() - kZufallslaenge);
+    for (const char c : zufall)
+        if (!IstZufallszeichen(c))
+            return 0;
+    name.remove_suffix(kZufallslaenge);
+    if (name.back() != '-')
+        return 0;
+    name.remove_suffix(1);
+    const std::size_t marke = name.rfind(kMarke);
+    if (marke == std::string_view::npos || marke < 2)
+        return 0;
+    const std::string_view ziffern = name.substr(marke + kMarke.size());
+    if (ziffern.empty() || ziffern.size() > 9 || ziffern.front() == '0')
+        return 0;
+    pid_t pid = 0;
+    for (const char c : ziffern) {
+        if (!IstZiffer(c))
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool ProzessLaeuft(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+DateiErgebnis DateiLesen(const fs::path& pfad, std::string& inhalt, std::uintmax_t grenze) {
+    inhalt.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(pfad, ec);
+    if (ec || !fs::exists(status))
+        return {DateiFehler::Fehlt, 0, "Die Datei " + pfad.string() + " ist nicht vorhanden."};
+    if (!fs::is_regular_file(status))
+        return {DateiFehler::KeineDatei, 0, pfad.string() + " ist keine Datei."};
+    const std::uintmax_t groesse = fs::file_size(pfad, ec);
+    const std::string nichtLesbar = "Die Datei " + pfad.string() + " kann nicht gelesen werden.";
+    if (ec)
+        return {DateiFehler::NichtLesbar, 0, nichtLesbar};
+    if (groesse > grenze)
+        return {DateiFehler::ZuGross, 0,
+                "Die Datei " + pfad.string() + " ist größer als " + std::to_string(grenze) +
+                    " Bytes."};
+    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
+    if (!datei)
+        return {DateiFehler::NichtLesbar, 0, nichtLesbar};
+    inhalt.resize(static_cast<std::size_t>(groesse));
+    const std::size_t gelesen = std::fread(inhalt.data(), 1, inhalt.size(), datei);
+    const bool mehr = std::fgetc(datei) != EOF; // the file grew while it was read
+    const bool fehler = std::ferror(datei) != 0;
+    std::fclose(datei);
+    if (gelesen != inhalt.size() || mehr || fehler) {
+        inhalt.clear();
+        return {DateiFehler::NichtLesbar, gelesen, nichtLesbar};
+    }
+    return {};
+}
+
+std::string DateianfangLesen(const fs::path& pfad, std::size_t n) {
+    std::string anfang;
+    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
+    if (!datei)
+        return anfang;
+    anfang.resize(n);
+    anfang.resize(std::fread(anfang.data(), 1, n, datei));
+    std::fclose(datei);
+    return anfang;
+}
+
+DateiErgebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt) {
+    fs::path temp;
+    const int fd = ZwischendateiAnlegen(ziel, temp);
+    if (fd < 0)
+        return {DateiFehler::NichtAngelegt, 0,
+                "Die Datei " + temp.string() + " kann nicht angelegt werden."};
+    const bool geschrieben = AllesSchreiben(fd, inhalt);
+    if (::close(fd) != 0 || !geschrieben) {
+        ::unlink(temp.c_str());
+        return {DateiFehler::NichtGeschrieben, 0,
+                "Die Datei " + temp.string() + " kann nicht geschrieben werden."};
+    }
+    std::error_code ec;
+    fs::rename(temp, ziel, ec);
+    if (ec) {
+        ::unlink(temp.c_str());
+        return {DateiFehler::NichtErsetzt, 0,
+                "Die Datei " + ziel.string() + " kann nicht ersetzt werden: " + ec.message()};
+    }
+    return {};
+}
+
+DateiErgebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel) {
+    std::string inhalt;
+    if (DateiErgebnis gelesen = DateiLesen(quelle, inhalt); !gelesen)
+        return gelesen;
+    return DateiErsetzen(ziel, inhalt);
+}
+
+DateiErgebnis DateiEntfernen(const fs::path& ziel) {
+    std::error_code ec;
+    fs::remove(ziel, ec);
+    if (ec)
+        return {DateiFehler::NichtEntfernt, 0,
+                "Die Datei " + ziel.string() + " kann nicht entfernt werden: " + ec.message()};
+    return {};
+}
+
+int VerwaisteZwischendateienEntfernen(const fs::path& ordner) {
+    int entfernt = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+        const pid_t pid = SchreiberVon(it->path().filename().string());
+        std::error_code ec2;
+        if (pid <= 0 || !fs::is_regular_file(it->symlink_status(ec2)) || ProzessLaeuft(pid))
+            continue;
+        if (fs::remove(it->path(), ec2))
+            ++entfernt;
+    }
+    return entfernt;
+}
+
+} // namespace tf

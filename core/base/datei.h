@@ -1,0 +1,58 @@
+#pragma once
+// Whole files: reading one into memory, replacing one through a temporary file and a rename,
+// copying and removing one, and clearing away the temporary files of a run that was killed.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/base/ergebnis.h"
+
+namespace tf {
+
+enum class DateiFehler : std::uint8_t {
+    Keiner,
+    Fehlt,            // nothing at the path
+    KeineDatei,       // a folder or another kind of entry
+    ZuGross,          // larger than the reader's limit; not read
+    NichtLesbar,      // could not be opened or read completely
+    NichtAngelegt,    // the temporary file could not be created
+    NichtGeschrieben, // the temporary file could not be written
+    NichtErsetzt,     // the temporary file could not be renamed over the target
+    NichtEntfernt,    // the file is there and could not be removed
+};
+
+using DateiErgebnis = Ergebnis<DateiFehler>;
+
+inline constexpr std::uintmax_t kOhneGrenze = std::numeric_limits<std::uintmax_t>::max();
+
+// Reads the whole regular file `pfad` into `inhalt` (empty after a failure). A file larger
+// than `grenze` bytes is refused as ZuGross without being read.
+DateiErgebnis DateiLesen(const std::filesystem::path& pfad, std::string& inhalt,
+                         std::uintmax_t grenze = kOhneGrenze);
+
+// The first `n` bytes of a file (all of a shorter one); empty when it cannot be read.
+std::string DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
+
+// Replaces `ziel` by `inhalt`: writes a temporary file of its own beside the target and renames
+// it over the target, so the target is always either the old file or the complete new one, and
+// two writers of one target never share a temporary file. The temporary file is named
+// "." + target name + ".tf-" + process id + "-" + six random letters or digits, for example
+// ".0101.html.tf-4711-a8Zq0B"; a failure removes it again. No flush to the device.
+DateiErgebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
+
+// Copies a file: DateiLesen, then DateiErsetzen.
+DateiErgebnis DateiKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel);
+
+// Removes a file if it is there; fails only when it is there and cannot be removed.
+DateiErgebnis DateiEntfernen(const std::filesystem::path& ziel);
+
+// Removes from `ordner` the temporary files of DateiErsetzen whose writing process no longer
+// runs, as a run that was killed leaves them. Temporary files of running processes stay, and
+// so does every entry whose name does not follow the scheme exactly or that is not a plain
+// file. Returns how many were removed.
+int VerwaisteZwischendateienEntfernen(const std::filesystem::path& ordner);
+
+} // namespace tf

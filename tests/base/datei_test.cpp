@@ -1,0 +1,175 @@
+#include "core/base/datei.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <thread>
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Datei : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ordner_ = fs::temp_directory_path() /
+                  ("tf_datei_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(ordner_);
+        fs::create_directories(ordner_);
+    }
+    void TearDown() override { fs::remove_all(ordner_); }
+
+    std::string Inhalt(const fs::path& p) const {
+        std::string s;
+        EXPECT_TRUE(DateiLesen(p, s)) << p;
+        return s;
+    }
+    std::vector<std::string> Namen() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(ordner_))
+            n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+    fs::path ordner_;
+};
+
+TEST_F(Datei, ErsetzenLaesstNurDasZielZurueck) {
+    const fs::path ziel = ordner_ / "x.wwo";
+    ASSERT_TRUE(DateiErsetzen(ziel, std::string(5000, 'a')));
+    ASSERT_TRUE(DateiErsetzen(ziel, "neu"));
+    EXPECT_EQ(Inhalt(ziel), "neu");
+    EXPECT_EQ(Namen(), std::vector<std::string>{"x.wwo"});
+}
+
+TEST_F(Datei, ErsetzenScheitertOhneReste) {
+    const DateiErgebnis ohneOrdner = DateiErsetzen(ordner_ / "fehlt" / "x.wwo", "neu");
+    EXPECT_EQ(ohneOrdner.Fehler, DateiFehler::NichtAngelegt);
+    const std::string anfang = "Die Datei " + (ordner_ / "fehlt" / ".x.wwo.tf-").string() +
+                               std::to_string(::getpid()) + "-";
+    EXPECT_EQ(ohneOrdner.Beschreibung.rfind(anfang, 0), 0u) << ohneOrdner.Beschreibung;
+    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(" kann nicht angelegt werden."));
+
+    // A folder in the way of the target: the rename fails and the temporary file goes again.
+    fs::create_directories(ordner_ / "belegt" / "inhalt");
+    const DateiErgebnis belegt = DateiErsetzen(ordner_ / "belegt", "neu");
+    EXPECT_EQ(belegt.Fehler, DateiFehler::NichtErsetzt);
+    EXPECT_EQ(belegt.Beschreibung.rfind(
+                  "Die Datei " + (ordner_ / "belegt").string() + " kann nicht ersetzt werden: ", 0),
+              0u)
+        << belegt.Beschreibung;
+    EXPECT_EQ(Namen(), std::vector<std::string>{"belegt"});
+}
+
+// Two writers of one target at once: each renames its own complete file, so the target always
+// holds one of the two contents whole.
+TEST_F(Datei, ZweiSchreiberDesselbenZielsStoerenSichNicht) {
+    const fs::path ziel = ordner_ / "0101.html";
+    const std::string a(200000, 'a');
+    const std::string b(100000, 'b');
+    bool fehlschlag = false;
+    const auto schreiben = [&](const std::string& inhalt) {
+        for (int i = 0; i < 50; ++i)
+            if (!DateiErsetzen(ziel, inhalt))
+                fehlschlag = true;
+    };
+    std::thread erster(schreiben, std::cref(a));
+    std::thread zweiter(schreiben, std::cref(b));
+    erster.join();
+    zweiter.join();
+    EXPECT_FALSE(fehlschlag);
+    const std::string ende = Inhalt(ziel);
+    EXPECT_TRUE(ende == a || ende == b) << ende.size();
+    EXPECT_EQ(Namen(), std::vector<std::string>{"0101.html"});
+}
+
+TEST_F(Datei, LesenNenntDenGrund) {
+    const fs::path datei = ordner_ / "d.bin";
+    ASSERT_TRUE(DateiErsetzen(datei, std::string("ab\0c", 4)));
+    std::string inhalt = "alt";
+    EXPECT_TRUE(DateiLesen(datei, inhalt, 4));
+    EXPECT_EQ(inhalt, std::string("ab\0c", 4));
+
+    const DateiErgebnis zuGross = DateiLesen(datei, inhalt, 3);
+    EXPECT_EQ(zuGross.Fehler, DateiFehler::ZuGross);
+    EXPECT_EQ(zuGross.Beschreibung, "Die Datei " + datei.string() + " ist größer als 3 Bytes.");
+    EXPECT_EQ(inhalt, "");
+
+    const DateiErgebnis fehlt = DateiLesen(ordner_ / "fehlt", inhalt);
+    EXPECT_EQ(fehlt.Fehler, DateiFehler::Fehlt);
+    EXPECT_EQ(fehlt.Beschreibung,
+              "Die Datei " + (ordner_ / "fehlt").string() + " ist nicht vorhanden.");
+    const DateiErgebnis ordner = DateiLesen(ordner_, inhalt);
+    EXPECT_EQ(ordner.Fehler, DateiFehler::KeineDatei);
+    EXPECT_EQ(ordner.Beschreibung, ordner_.string() + " ist keine Datei.");
+
+    EXPECT_EQ(DateianfangLesen(datei, 2), "ab");
+    EXPECT_EQ(DateianfangLesen(datei, 10), std::string("ab\0c", 4));
+    EXPECT_EQ(DateianfangLesen(ordner_ / "fehlt", 10), "");
+}
+
+TEST_F(Datei, KopierenUndEntfernen) {
+    ASSERT_TRUE(DateiErsetzen(ordner_ / "quelle", "inhalt"));
+    ASSERT_TRUE(DateiErsetzen(ordner_ / "ziel", "alt"));
+    EXPECT_TRUE(DateiKopieren(ordner_ / "quelle", ordner_ / "ziel"));
+    EXPECT_EQ(Inhalt(ordner_ / "ziel"), "inhalt");
+    EXPECT_EQ(DateiKopieren(ordner_ / "fehlt", ordner_ / "ziel").Fehler, DateiFehler::Fehlt);
+    EXPECT_EQ(Inhalt(ordner_ / "ziel"), "inhalt");
+
+    EXPECT_TRUE(DateiEntfernen(ordner_ / "ziel"));
+    EXPECT_TRUE(DateiEntfernen(ordner_ / "ziel")); // already gone
+    fs::create_directories(ordner_ / "voll" / "inhalt");
+    EXPECT_EQ(DateiEntfernen(ordner_ / "voll").Fehler, DateiFehler::NichtEntfernt);
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"quelle", "voll"}));
+}
+
+// The id of a process that has ended.
+pid_t BeendeterProzess() {
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return kind;
+}
+
+TEST_F(Datei, AufraeumenEntferntNurResteBeendeterLaeufe) {
+    const std::string tot = std::to_string(BeendeterProzess());
+    const std::string lebt = std::to_string(::getppid());
+    const std::string selbst = std::to_string(::getpid());
+    const std::string rest = ".0101.html.tf-" + tot + "-a8Zq0B";
+    const std::vector<std::string> bleiben = {
+        ".0101.html.tf-" + lebt + "-a8Zq0B",   // another run still writing
+        ".0101.html.tf-" + selbst + "-a8Zq0B", // this process writing
+        "0101.html.tf-" + tot + "-a8Zq0B",     // not hidden
+        ".0101.html.tf-" + tot + "-a8Zq0",     // suffix too short
+        ".0101.html.tf-" + tot + "-a8Z_0B",    // not a letter or digit
+        ".0101.html.tf-0" + tot + "-a8Zq0B",   // no process id
+        ".0101.html.tf-neu",                   // another program's scheme
+        ".tf-" + tot + "-a8Zq0B",              // no target name
+        ".0101.html.tmp-" + tot + "-a8Zq0B",   // another marker
+        "0101.html",
+    };
+    for (const std::string& name : bleiben)
+        ASSERT_TRUE(DateiErsetzen(ordner_ / name, "x")) << name;
+    ASSERT_TRUE(DateiErsetzen(ordner_ / rest, "halb"));
+    // Entries that are no plain files stay, whatever their name.
+    fs::create_directories(ordner_ / (".0102.html.tf-" + tot + "-a8Zq0B"));
+    fs::create_symlink(ordner_ / "0101.html", ordner_ / (".0103.html.tf-" + tot + "-a8Zq0B"));
+
+    EXPECT_EQ(VerwaisteZwischendateienEntfernen(ordner_), 1);
+    EXPECT_FALSE(fs::exists(ordner_ / rest));
+    for (const std::string& name : bleiben)
+        EXPECT_TRUE(fs::exists(ordner_ / name)) << name;
+    EXPECT_TRUE(fs::is_directory(ordner_ / (".0102.html.tf-" + tot + "-a8Zq0B")));
+    EXPECT_TRUE(fs::is_symlink(ordner_ / (".0103.html.tf-" + tot + "-a8Zq0B")));
+    EXPECT_EQ(VerwaisteZwischendateienEntfernen(ordner_ / "fehlt"), 0);
+}
+
+} // namespace
+} // namespace tf
