@@ -1,6 +1,8 @@
 #include "core/generator/lauf.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -287,6 +289,34 @@ TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
     EXPECT_FALSE(fs::exists(Jg("2005") / "0110.html"));
     EXPECT_FALSE(fs::exists(Jg("2005") / "kalender.html"));
     EXPECT_FALSE(fs::exists(ab_.Datenordner / "heute.html"));
+}
+
+// The id of a process that has ended.
+pid_t BeendeterProzess() {
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return kind;
+}
+
+TEST_F(Lauf, RaeumtResteAbgebrochenerLaeufeAuf) {
+    Datendatei(2005, 365);
+    fs::create_directories(Jg("2005"));
+    const std::string tot = std::to_string(BeendeterProzess());
+    const fs::path rest = Jg("2005") / (".0101.html.tf-" + tot + "-a8Zq0B");
+    const fs::path restHeute = ab_.Datenordner / (".heute.html.tf-" + tot + "-a8Zq0B");
+    const fs::path laufend =
+        Jg("2005") / (".0101.html.tf-" + std::to_string(::getppid()) + "-a8Zq0B");
+    const fs::path eigene = Jg("2005") / (".notizen.tf-" + tot);
+    for (const fs::path& p : {rest, restHeute, laufend, eigene})
+        ASSERT_TRUE(test::DateiAnlegen(p, "halb")) << p;
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    EXPECT_FALSE(fs::exists(rest));
+    EXPECT_FALSE(fs::exists(restHeute));
+    EXPECT_TRUE(fs::exists(laufend));
+    EXPECT_TRUE(fs::exists(eigene));
 }
 
 TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
