@@ -40,8 +40,8 @@ const std::array<Bibeluebersetzung, BibeluebersetzungenAnzahl>& Bibeluebersetzun
     return kUebersetzungen;
 }
 
-std::array<bool, BibeluebersetzungenAnzahl> GewaehlteUebersetzungen(const Einstellung& e) {
-    std::array<bool, BibeluebersetzungenAnzahl> gewaehlt{};
+Uebersetzungshaken GewaehlteUebersetzungen(const Einstellung& e) {
+    Uebersetzungshaken gewaehlt{};
     for (std::size_t i = 0; i < gewaehlt.size(); ++i) {
         std::string code(Bibeluebersetzungen()[i].Kuerzel);
         code += '/';
@@ -50,8 +50,7 @@ std::array<bool, BibeluebersetzungenAnzahl> GewaehlteUebersetzungen(const Einste
     return gewaehlt;
 }
 
-bool UebersetzungVerlinkt(int i, const std::array<bool, BibeluebersetzungenAnzahl>& gewaehlt,
-                          bool losungszeile) {
+bool UebersetzungVerlinkt(int i, const Uebersetzungshaken& gewaehlt, bool losungszeile) {
     if (i < 0 || i >= BibeluebersetzungenAnzahl)
         return false;
     const auto& u = Bibeluebersetzungen()[static_cast<std::size_t>(i)];
@@ -97,48 +96,46 @@ std::string BibelHtmlDateiErmitteln(std::string_view bibStelle) {
     return datei;
 }
 
-void BibellinksAnhaengen(std::string& out, const Einstellung& e, std::string_view bibStelle,
-                         bool losungszeile) {
-    const auto gewaehlt = GewaehlteUebersetzungen(e);
+void BibellinksAnhaengen(std::string& out, const Einstellung& e, const Uebersetzungshaken& gewaehlt,
+                         std::string_view bibStelle, bool losungszeile,
+                         std::string_view beispielziel) {
     bool irgendeine = false;
     for (int i = 0; i < BibeluebersetzungenAnzahl; ++i)
         irgendeine = irgendeine || UebersetzungVerlinkt(i, gewaehlt, losungszeile);
     if (!irgendeine)
         return;
 
+    const bool beispiel = !beispielziel.empty();
     std::string quelle;
-    for (char c : OhneRandLeerzeichen(e.BibQuelle))
-        if (c != ' ')
-            quelle += c;
-    if (!quelle.empty() && quelle.back() != '/')
-        quelle += '/';
-    const std::string datei = BibelHtmlDateiErmitteln(bibStelle);
-    const std::string_view ziel = BibelZiel(e.BibFenster);
+    std::string datei;
+    if (!beispiel) {
+        for (char c : OhneRandLeerzeichen(e.BibQuelle))
+            if (c != ' ')
+                quelle += c;
+        if (!quelle.empty() && quelle.back() != '/')
+            quelle += '/';
+        datei = BibelHtmlDateiErmitteln(bibStelle);
+    }
+    const std::string_view fenster = beispiel ? "_self" : BibelZiel(e.BibFenster);
 
     using namespace zeilen;
     for (int i = 0; i < BibeluebersetzungenAnzahl; ++i) {
         if (!UebersetzungVerlinkt(i, gewaehlt, losungszeile))
             continue;
         const auto& u = Bibeluebersetzungen()[static_cast<std::size_t>(i)];
-        Zeile(out, 0, "<a href=\"", Getippt{quelle}, u.Ordner, "/", datei, "\" target=\"", ziel,
+        out += "<a href=\"";
+        if (beispiel) {
+            out += beispielziel;
+        } else {
+            Cp1252Anhaengen(out, quelle);
+            out += u.Ordner;
+            out += '/';
+            out += datei;
+        }
+        Zeile(out, 0, "\" target=\"", fenster,
               "\" title=\"Zum Bibeltext in dieser &Uuml;bersetzung\">", Kodiert{u.Linktext},
               "</a>&nbsp;");
     }
-}
-
-void BibelzeileAnfang(std::string& out, const Seitenfragmente& f) {
-    using namespace zeilen;
-    Zeile(out, 0, "<tr>");
-    Zeile(out, 0, "<td bgcolor=\"", f.Titel2Farbe, "\">", f.Bibel.Auf);
-    Zeile(out, 0, "<p><font face=\"", f.Schriftliste, "\"", f.GroesseKlein,
-          ">Bibeltextanzeige:&nbsp;&nbsp;");
-}
-
-void BibelzeileEnde(std::string& out, const Seitenfragmente& f) {
-    using namespace zeilen;
-    Zeile(out, 0, f.Bibel.Zu, "</font></td>");
-    Zeile(out, 0, "</tr>");
-    Zeile(out, 0, "");
 }
 
 } // namespace tf

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/base/bibelbuecher.h"
-#include "core/generator/fragmente.h"
 #include "core/style/einstellung.h"
 
 namespace tf {
@@ -19,24 +18,24 @@ struct Bibeluebersetzung {
 inline constexpr int BibeluebersetzungenAnzahl = 10;
 const std::array<Bibeluebersetzung, BibeluebersetzungenAnzahl>& Bibeluebersetzungen();
 
+// Chosen translations by position: the style's choice, or the preview's ticked boxes.
+using Uebersetzungshaken = std::array<bool, BibeluebersetzungenAnzahl>;
+
 // Which translations the style chooses: code + "/" occurs in BibUebers (case-sensitive).
-std::array<bool, BibeluebersetzungenAnzahl> GewaehlteUebersetzungen(const Einstellung& e);
+Uebersetzungshaken GewaehlteUebersetzungen(const Einstellung& e);
 
 // Whether translation i gets a link in a row: offered, chosen, and "LB" (New Testament
 // only) never in the Losung row.
-bool UebersetzungVerlinkt(int i, const std::array<bool, BibeluebersetzungenAnzahl>& gewaehlt,
-                          bool losungszeile);
+bool UebersetzungVerlinkt(int i, const Uebersetzungshaken& gewaehlt, bool losungszeile);
 
 // Page file name (with "#verse" when there is a verse) of a raw Bible reference.
 std::string BibelHtmlDateiErmitteln(std::string_view bibStelle);
 
-// The link lines of one reference for the day page, one per linked translation.
-void BibellinksAnhaengen(std::string& out, const Einstellung& e, std::string_view bibStelle,
-                         bool losungszeile);
-
-// The Bible-link row around the link lines: opening lines, then the caller's links, then
-// the closing lines (with the empty line after the row).
-void BibelzeileAnfang(std::string& out, const Seitenfragmente& f);
-void BibelzeileEnde(std::string& out, const Seitenfragmente& f);
+// The link lines of one reference, one per linked translation. Each leads to the translation's
+// page of the reference below BibQuelle, in the window BibFenster; with a `beispielziel` (the
+// preview's sample page) every link leads to that page in the same window instead.
+void BibellinksAnhaengen(std::string& out, const Einstellung& e, const Uebersetzungshaken& gewaehlt,
+                         std::string_view bibStelle, bool losungszeile,
+                         std::string_view beispielziel = {});
 
 } // namespace tf

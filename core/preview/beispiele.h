@@ -1,7 +1,6 @@
 #pragma once
 // The two sample pages of the live preview, "temp.html" and "tempk.html" in the system
 // folder. Fixed sample data, links that stay inside the preview.
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,10 +19,9 @@ inline constexpr std::string_view kBeispielLehrtextStelle = "1.Johannes 2,5";
 inline constexpr std::string_view kBeispielLosungDatei = "temp.html";
 inline constexpr std::string_view kBeispielKalenderDatei = "tempk.html";
 
-// Ticks of the translation boxes; by default they follow the style's BibUebers.
-using Uebersetzungshaken = std::array<bool, BibeluebersetzungenAnzahl>;
-
-// The sample day page (Windows-1252 bytes).
+// The sample day page (Windows-1252 bytes), composed by the day page's writer in its sample
+// kind. `haken` are the ticks of the translation boxes; by default they follow the style's
+// BibUebers.
 std::string BeispielLosungSeiteErstellen(const Einstellung& e, const Uebersetzungshaken& haken);
 std::string BeispielLosungSeiteErstellen(const Einstellung& e);
 

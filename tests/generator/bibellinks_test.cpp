@@ -46,7 +46,7 @@ TEST(BibelDatei, UeberlangeZahlLaeuftNichtUeber) {
 TEST(Bibellinks, StandardStilEineZeile) {
     const Einstellung e = StandardEinstellung();
     std::string out;
-    BibellinksAnhaengen(out, e, "1.Samuel 15,22", true);
+    BibellinksAnhaengen(out, e, GewaehlteUebersetzungen(e), "1.Samuel 15,22", true);
     EXPECT_EQ(out,
               "<a href=\"../../bibel/ue/1sam15.html#22\" target=\"_self\" title=\"Zum Bibeltext "
               "in dieser &Uuml;bersetzung\">Unrev. Elberfelder</a>&nbsp;\r\n");
@@ -57,8 +57,8 @@ TEST(Bibellinks, LbNurUnterDemLehrtext) {
     e.BibUebers = "UE/LB/";
     std::string losung;
     std::string lehrtext;
-    BibellinksAnhaengen(losung, e, "Psalm 23", true);
-    BibellinksAnhaengen(lehrtext, e, "Römer 8,28", false);
+    BibellinksAnhaengen(losung, e, GewaehlteUebersetzungen(e), "Psalm 23", true);
+    BibellinksAnhaengen(lehrtext, e, GewaehlteUebersetzungen(e), "Römer 8,28", false);
     EXPECT_EQ(test::Anzahl(losung, "<a "), 1u);
     EXPECT_EQ(test::Zeilen(lehrtext).size(), 3u);
     EXPECT_EQ(test::Zeilen(lehrtext)[1],
@@ -70,7 +70,7 @@ TEST(Bibellinks, NichtAngeboteneUebersetzungGibtKeinenLink) {
     Einstellung e = StandardEinstellung();
     e.BibUebers = "EÜ/L8/";
     std::string out;
-    BibellinksAnhaengen(out, e, "Psalm 23", false);
+    BibellinksAnhaengen(out, e, GewaehlteUebersetzungen(e), "Psalm 23", false);
     EXPECT_EQ(out, "");
 }
 
@@ -91,7 +91,7 @@ TEST(Bibellinks, QuelleUndZiel) {
         e.BibQuelle = f.quelle;
         e.BibFenster = static_cast<std::int16_t>(f.fenster);
         std::string out;
-        BibellinksAnhaengen(out, e, "Psalm 23", true);
+        BibellinksAnhaengen(out, e, GewaehlteUebersetzungen(e), "Psalm 23", true);
         EXPECT_EQ(out.substr(0, f.anfang.size()), f.anfang) << f.quelle;
     }
 }
