@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/befehle.h"
+#include "core/version.h"
 
 namespace tf::cli {
 namespace {
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
             return kErfolg;
         }
         if (a == "--version") {
-            std::cout << "tagesfunke 2.5.0\n";
+            std::cout << "tagesfunke " << tf::kVersion << "\n";
             return kErfolg;
         }
         if (a == "--program-dir" || a == "--data-dir") {

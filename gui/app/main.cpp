@@ -9,6 +9,7 @@
 
 #include "core/preview/beispiele.h"
 #include "core/style/einstellungsdatei.h"
+#include "core/version.h"
 #include "core/workspace/arbeitsbereich.h"
 
 namespace {
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     tf::BeispieleSchreiben(ab.Systemordner, stil.Aktuell());
 
     QMainWindow fenster;
-    fenster.setWindowTitle("Editor für Tagesfunke    Version  2.5.0");
+    fenster.setWindowTitle(
+        QString::fromStdString("Editor für Tagesfunke    Version  " + std::string(tf::kVersion)));
     auto* ansicht = new QWebEngineView(&fenster);
     ansicht->setUrl(
         QUrl::fromLocalFile(QString::fromStdString((ab.Systemordner / "beisp.html").string())));
