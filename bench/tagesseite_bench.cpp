@@ -85,11 +85,11 @@ void BM_TagKomplett(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         n = n % 365 + 1;
-        if (!tf::xLosungErmittelnAusPuffer(datei, n, "2026", rtf)) {
+        if (!tf::LosungErmittelnAusPuffer(datei, n, "2026", rtf)) {
             state.SkipWithError("day not readable");
             return;
         }
-        const tf::TagestextErgebnis tag = tf::TagestextAufteilen(rtf, n);
+        const tf::Tagestextergebnis tag = tf::TagestextAufteilen(rtf, n);
         const tf::Tagesangaben angaben = tf::TagesangabenErmitteln("2026", 365, n);
         tf::TagesseiteErstellen(tagesseite, fragmente, angaben, tag.Text);
         tf::DruckseiteErstellen(druckseite, fragmente, angaben, tag.Text);

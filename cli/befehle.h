@@ -13,10 +13,10 @@ inline constexpr int kAbgelehnt = 1;    // the system refuses (precondition, dat
 inline constexpr int kAufruffehler = 2; // usage error
 
 struct Kontext {
-    Arbeitsbereich ab;
-    std::vector<std::string> args; // arguments after the command name
-    std::ostream& out;
-    std::ostream& err;
+    Arbeitsbereich Bereich;
+    std::vector<std::string> Argumente; // arguments after the command name
+    std::ostream& Aus;
+    std::ostream& Fehler;
 };
 
 using Befehl = int (*)(Kontext&);
@@ -25,7 +25,7 @@ using Befehl = int (*)(Kontext&);
 //   static const bool registriert = tf::cli::BefehlRegistrieren("years", "years", &Years);
 bool BefehlRegistrieren(std::string_view name, std::string_view aufruf, Befehl befehl);
 
-// Writes "Aufruf: tagesfunke <aufruf>" to err and returns kAufruffehler.
+// Writes "Aufruf: tagesfunke <aufruf>" to the error stream and returns kAufruffehler.
 int Aufruffehler(Kontext& k, std::string_view aufruf);
 
 // A message of the engine for the terminal: its CR LF line ends become plain line ends.

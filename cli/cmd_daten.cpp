@@ -12,10 +12,10 @@ constexpr std::string_view kAufrufJahre = "years";
 constexpr std::string_view kAufrufTag = "day YEAR N";
 
 int Jahre(Kontext& k) {
-    if (!k.args.empty())
+    if (!k.Argumente.empty())
         return Aufruffehler(k, kAufrufJahre);
-    for (const std::string& jahr : JahreErmitteln(k.ab.Systemordner))
-        k.out << jahr << "\n";
+    for (const std::string& jahr : JahreErmitteln(k.Bereich.Systemordner))
+        k.Aus << jahr << "\n";
     return kErfolg;
 }
 
@@ -28,25 +28,26 @@ std::optional<std::int32_t> ZahlLesen(const std::string& s) {
 }
 
 int Tag(Kontext& k) {
-    if (k.args.size() != 2)
+    if (k.Argumente.size() != 2)
         return Aufruffehler(k, kAufrufTag);
-    const std::string& jahr = k.args[0];
-    const auto n = ZahlLesen(k.args[1]);
+    const std::string& jahr = k.Argumente[0];
+    const auto n = ZahlLesen(k.Argumente[1]);
     if (!n)
         return Aufruffehler(k, kAufrufTag);
 
     RtfDokument rtf;
-    if (const DatendateiErgebnis e = xLosungErmitteln(k.ab.Systemordner, *n, jahr, rtf); !e) {
-        k.err << Terminaltext(DatendateiBeschaedigtMeldung(jahr)) << "\n" << e.Beschreibung << "\n";
+    if (const Datendateiergebnis e = xLosungErmitteln(k.Bereich.Systemordner, *n, jahr, rtf); !e) {
+        k.Fehler << Terminaltext(DatendateiBeschaedigtMeldung(jahr)) << "\n"
+                 << e.Beschreibung << "\n";
         return kAbgelehnt;
     }
-    const TagestextErgebnis tag = TagestextAufteilen(rtf, *n);
+    const Tagestextergebnis tag = TagestextAufteilen(rtf, *n);
     if (!tag) {
-        k.err << tag.Beschreibung << "\n";
+        k.Fehler << tag.Beschreibung << "\n";
         return kAbgelehnt;
     }
     const Tagestext& t = tag.Text;
-    k.out << "LosungEinleitung: " << t.LosungEinleitung << "\n"
+    k.Aus << "LosungEinleitung: " << t.LosungEinleitung << "\n"
           << "Losung: " << t.Losung << "\n"
           << "LosungStelle: " << t.LosungStelle << "\n"
           << "LehrtextEinleitung: " << t.LehrtextEinleitung << "\n"

@@ -13,29 +13,29 @@ constexpr std::string_view kAufruf =
 
 // The style as start-up loads it, fields in declared order, then the presets' shown names.
 int Zeigen(Kontext& k) {
-    const EinstellungsStand stand = StilLaden(k.ab.Systemordner);
+    const EinstellungsStand stand = StilLaden(k.Bereich.Systemordner);
     for (const EinstellungFeld& f : EinstellungFelder())
-        k.out << f.Name << " = " << FeldwertText(stand.Aktuell(), f) << "\n";
+        k.Aus << f.Name << " = " << FeldwertText(stand.Aktuell(), f) << "\n";
     for (const std::string& name : stand.AngezeigteNamen())
-        k.out << name << "\n";
+        k.Aus << name << "\n";
     return kErfolg;
 }
 
 int Zuruecksetzen(Kontext& k) {
-    if (!ErsterStartSchreiben(k.ab.Systemordner)) {
-        k.err << "Die Einstellungsdatei konnte nicht geschrieben werden: "
-              << (k.ab.Systemordner / EinstellungsDateiname).string() << "\n";
+    if (!ErsterStartSchreiben(k.Bereich.Systemordner)) {
+        k.Fehler << "Die Einstellungsdatei konnte nicht geschrieben werden: "
+                 << (k.Bereich.Systemordner / kEinstellungsdateiname).string() << "\n";
         return kAbgelehnt;
     }
     return kErfolg;
 }
 
 int Einstellungen(Kontext& k) {
-    if (k.args.size() != 1)
+    if (k.Argumente.size() != 1)
         return Aufruffehler(k, kAufruf);
-    if (k.args[0] == "show")
+    if (k.Argumente[0] == "show")
         return Zeigen(k);
-    if (k.args[0] == "reset")
+    if (k.Argumente[0] == "reset")
         return Zuruecksetzen(k);
     return Aufruffehler(k, kAufruf);
 }

@@ -20,13 +20,13 @@ constexpr std::string_view kAufrufVorschau =
 int Erstellen(Kontext& k) {
     std::string jahr;
     std::optional<std::string> vorgabe;
-    for (std::size_t i = 0; i < k.args.size(); ++i) {
-        if (k.args[i] == "--preset") {
-            if (vorgabe || i + 1 >= k.args.size())
+    for (std::size_t i = 0; i < k.Argumente.size(); ++i) {
+        if (k.Argumente[i] == "--preset") {
+            if (vorgabe || i + 1 >= k.Argumente.size())
                 return Aufruffehler(k, kAufrufErstellen);
-            vorgabe = k.args[++i];
-        } else if (jahr.empty() && !k.args[i].empty() && k.args[i][0] != '-') {
-            jahr = k.args[i];
+            vorgabe = k.Argumente[++i];
+        } else if (jahr.empty() && !k.Argumente[i].empty() && k.Argumente[i][0] != '-') {
+            jahr = k.Argumente[i];
         } else {
             return Aufruffehler(k, kAufrufErstellen);
         }
@@ -34,19 +34,20 @@ int Erstellen(Kontext& k) {
     if (jahr.empty())
         return Aufruffehler(k, kAufrufErstellen);
 
-    if (const auto fehlt = ErsteFehlendePflichtdatei(k.ab.Systemordner)) {
-        k.err << Terminaltext(PflichtdateiMeldung(*fehlt)) << "\n";
+    if (const auto fehlt = ErsteFehlendePflichtdatei(k.Bereich.Systemordner)) {
+        k.Fehler << Terminaltext(PflichtdateiMeldung(*fehlt)) << "\n";
         return kAbgelehnt;
     }
 
-    EinstellungsStand stand = StilLaden(k.ab.Systemordner);
+    EinstellungsStand stand = StilLaden(k.Bereich.Systemordner);
     if (vorgabe && !stand.VorgabeAnwendenNachName(*vorgabe)) {
-        k.err << "Es ist keine Einstellung unter dem Namen \"" << *vorgabe << "\" gespeichert.\n";
+        k.Fehler << "Es ist keine Einstellung unter dem Namen \"" << *vorgabe
+                 << "\" gespeichert.\n";
         return kAbgelehnt;
     }
 
     Erstellungsauftrag auftrag;
-    auftrag.Bereich = k.ab;
+    auftrag.Bereich = k.Bereich;
     auftrag.Stil = stand.Aktuell();
     auftrag.Jahr = jahr;
     auftrag.Stand = &stand;
@@ -56,33 +57,33 @@ int Erstellen(Kontext& k) {
     if (r.Status == Erstellungsstatus::Abgelehnt || r.Status == Erstellungsstatus::Datendatei) {
         // A refused precondition records no preset; a data file failing during the run keeps it.
         if (r.VorgabeVermerkt)
-            StilSpeichern(k.ab.Systemordner, stand);
+            StilSpeichern(k.Bereich.Systemordner, stand);
         for (int tag [[maybe_unused]] : r.TageOhneText)
-            k.err << kKeinLosungstext << "\n";
-        k.err << Terminaltext(r.Meldung) << "\n";
+            k.Fehler << kKeinLosungstext << "\n";
+        k.Fehler << Terminaltext(r.Meldung) << "\n";
         return kAbgelehnt;
     }
 
     // The window saves the settings on closing; so does the command, so the run's preset stays.
-    if (!StilSpeichern(k.ab.Systemordner, stand))
-        k.err << "Die Einstellungsdatei konnte nicht geschrieben werden: "
-              << (k.ab.Systemordner / EinstellungsDateiname).string() << "\n";
+    if (!StilSpeichern(k.Bereich.Systemordner, stand))
+        k.Fehler << "Die Einstellungsdatei konnte nicht geschrieben werden: "
+                 << (k.Bereich.Systemordner / kEinstellungsdateiname).string() << "\n";
     for (int tag [[maybe_unused]] : r.TageOhneText)
-        k.err << kKeinLosungstext << "\n";
-    k.err << Terminaltext(r.Meldung) << "\n";
+        k.Fehler << kKeinLosungstext << "\n";
+    k.Fehler << Terminaltext(r.Meldung) << "\n";
     if (r.Status != Erstellungsstatus::Erstellt)
         return kAbgelehnt;
-    k.out << r.Jahrgangsordner.string() << "\n";
+    k.Aus << r.Jahrgangsordner.string() << "\n";
     return kErfolg;
 }
 
 int Vorschau(Kontext& k) {
-    if (!k.args.empty())
+    if (!k.Argumente.empty())
         return Aufruffehler(k, kAufrufVorschau);
-    const EinstellungsStand stand = StilLaden(k.ab.Systemordner);
-    if (!BeispieleSchreiben(k.ab.Systemordner, stand.Aktuell())) {
-        k.err << "Die Vorschauseiten konnten nicht geschrieben werden: "
-              << k.ab.Systemordner.string() << "\n";
+    const EinstellungsStand stand = StilLaden(k.Bereich.Systemordner);
+    if (!BeispieleSchreiben(k.Bereich.Systemordner, stand.Aktuell())) {
+        k.Fehler << "Die Vorschauseiten konnten nicht geschrieben werden: "
+                 << k.Bereich.Systemordner.string() << "\n";
         return kAbgelehnt;
     }
     return kErfolg;

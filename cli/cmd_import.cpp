@@ -8,14 +8,14 @@ namespace {
 constexpr std::string_view kAufruf = "import FILE";
 
 int Importieren(Kontext& k) {
-    if (k.args.size() != 1 || k.args[0].empty())
+    if (k.Argumente.size() != 1 || k.Argumente[0].empty())
         return Aufruffehler(k, kAufruf);
-    const ImportErgebnis e = LosungenImportieren(fs::path(k.args[0]), k.ab.Systemordner);
+    const ImportErgebnis e = LosungenImportieren(fs::path(k.Argumente[0]), k.Bereich.Systemordner);
     if (!e) {
-        k.err << e.Beschreibung << "\n";
+        k.Fehler << e.Beschreibung << "\n";
         return kAbgelehnt;
     }
-    k.out << "Jahrgang " << e.Jahr << " importiert (" << e.Tage << " Tage): " << e.Datei.string()
+    k.Aus << "Jahrgang " << e.Jahr << " importiert (" << e.Tage << " Tage): " << e.Datei.string()
           << "\n";
     return kErfolg;
 }

@@ -11,8 +11,8 @@ namespace tf::cli {
 namespace {
 
 struct Eintrag {
-    std::string aufruf;
-    Befehl befehl;
+    std::string Aufruf;
+    Befehl Ausfuehren;
 };
 
 std::map<std::string, Eintrag, std::less<>>& Tabelle() {
@@ -32,7 +32,7 @@ void Hilfe(std::ostream& os) {
     os << "Aufruf: tagesfunke [--program-dir DIR] [--data-dir DIR] <Befehl> [Argumente]\n"
           "       tagesfunke --help | --version\n\nBefehle:\n";
     for (const auto& [name, e] : Tabelle())
-        os << "  " << e.aufruf << "\n";
+        os << "  " << e.Aufruf << "\n";
 }
 
 } // namespace
@@ -43,7 +43,7 @@ bool BefehlRegistrieren(std::string_view name, std::string_view aufruf, Befehl b
 }
 
 int Aufruffehler(Kontext& k, std::string_view aufruf) {
-    k.err << "Aufruf: tagesfunke " << aufruf << "\n";
+    k.Fehler << "Aufruf: tagesfunke " << aufruf << "\n";
     return kAufruffehler;
 }
 
@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
         tf::ArbeitsbereichEinrichten(programmordner.value_or(EigenerOrdner(argv[0])), datenordner),
         std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), std::cout,
         std::cerr};
-    return it->second.befehl(k);
+    return it->second.Ausfuehren(k);
 }

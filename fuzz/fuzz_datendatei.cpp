@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     tf::RtfDokument rtf;
     for (const std::int32_t id : {1, 2, 3, 366, 0, -1, 2147483647}) {
-        if (tf::xLosungErmittelnAusPuffer(datei, id, jahr, rtf))
+        if (tf::LosungErmittelnAusPuffer(datei, id, jahr, rtf))
             (void)tf::TagestextAufteilen(rtf, id);
     }
     return 0;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path datei = ziel / tf::DatendateiName(jahr);
-        const tf::DateiErgebnis geschrieben = tf::DateiErsetzen(
+        const tf::Dateiergebnis geschrieben = tf::DateiErsetzen(
             datei, tf::demo::DemodateiErzeugen(quelle.Paare, static_cast<int>(wert)));
         if (!geschrieben) {
             std::cerr << geschrieben.Beschreibung << "\n";

@@ -28,7 +28,7 @@ inline std::string_view Getrimmt(std::string_view s) {
     return s;
 }
 
-enum class DemoquelleFehler : std::uint8_t {
+enum class Demoquellenfehler : std::uint8_t {
     Keiner,
     Zeilenart,   // a line that is neither an AT nor an NT line
     Reihenfolge, // AT and NT lines do not alternate
@@ -38,13 +38,13 @@ enum class DemoquelleFehler : std::uint8_t {
     Leer,        // no pair at all
 };
 
-using DemoPruefung = Ergebnis<DemoquelleFehler>;
+using Demopruefung = Ergebnis<Demoquellenfehler>;
 
 // Whether a field can go into a record unchanged. The data file reader removes '#' and no-break
 // spaces and cuts the day at three blanks; the file is Windows-1252.
-inline DemoPruefung FeldPruefen(std::string_view feld) {
+inline Demopruefung FeldPruefen(std::string_view feld) {
     const auto fehler = [](const char* grund) {
-        return DemoPruefung{DemoquelleFehler::Feld, 0, grund};
+        return Demopruefung{Demoquellenfehler::Feld, 0, grund};
     };
     if (feld.empty())
         return fehler("leeres Feld");
@@ -70,7 +70,7 @@ struct Verszeile {
 };
 
 // One "AT"/"NT" line without its prefix into `z`.
-inline DemoPruefung VerszeileLesen(std::string_view rest, Verszeile& z) {
+inline Demopruefung VerszeileLesen(std::string_view rest, Verszeile& z) {
     std::vector<std::string_view> felder;
     for (std::size_t start = 0;;) {
         const std::size_t p = rest.find('|', start);
@@ -81,15 +81,15 @@ inline DemoPruefung VerszeileLesen(std::string_view rest, Verszeile& z) {
         start = p + 1;
     }
     if (felder.size() != 2 && felder.size() != 3)
-        return {DemoquelleFehler::Felder, 0, "erwartet: Stelle | [Einleitung: |] Vers"};
+        return {Demoquellenfehler::Felder, 0, "erwartet: Stelle | [Einleitung: |] Vers"};
     for (const std::string_view f : felder)
-        if (DemoPruefung p = FeldPruefen(f); !p)
+        if (Demopruefung p = FeldPruefen(f); !p)
             return p;
     z = Verszeile{std::string(felder[0]), {}, std::string(felder.back())};
     if (felder.size() == 3) {
         const std::string_view einl = felder[1];
         if (einl.back() != ':' || einl.find(':') != einl.size() - 1)
-            return {DemoquelleFehler::Einleitung, 0,
+            return {Demoquellenfehler::Einleitung, 0,
                     "die Einleitung muss mit ihrem einzigen ':' enden"};
         z.Einleitung = std::string(einl);
     }
@@ -98,8 +98,8 @@ inline DemoPruefung VerszeileLesen(std::string_view rest, Verszeile& z) {
 
 // The pairs of the source in order, or the first problem as "Zeile N: reason" (the offset is
 // that of the line).
-struct Demoquelle : DemoPruefung {
-    using DemoPruefung::DemoPruefung;
+struct Demoquelle : Demopruefung {
+    using Demopruefung::Demopruefung;
     std::vector<Tagestext> Paare;
 };
 
@@ -108,7 +108,7 @@ inline Demoquelle DemoquelleLesen(std::string_view inhalt) {
     std::optional<Verszeile> losung;
     int zeilennr = 0;
     std::size_t zeilenanfang = 0;
-    const auto scheitern = [&](DemoquelleFehler grund, const std::string& text) {
+    const auto scheitern = [&](Demoquellenfehler grund, const std::string& text) {
         return Demoquelle{grund, zeilenanfang, "Zeile " + std::to_string(zeilennr) + ": " + text};
     };
     for (std::size_t start = 0; start <= inhalt.size();) {
@@ -123,14 +123,14 @@ inline Demoquelle DemoquelleLesen(std::string_view inhalt) {
             continue;
         const std::string_view art = zeile.substr(0, 3);
         if (art != "AT " && art != "NT ")
-            return scheitern(DemoquelleFehler::Zeilenart,
+            return scheitern(Demoquellenfehler::Zeilenart,
                              "Zeile muss mit \"AT \" oder \"NT \" beginnen");
         if ((art == "AT ") == losung.has_value())
-            return scheitern(DemoquelleFehler::Reihenfolge,
+            return scheitern(Demoquellenfehler::Reihenfolge,
                              losung ? "nach einer AT-Zeile muss eine NT-Zeile folgen"
                                     : "eine NT-Zeile braucht eine AT-Zeile davor");
         Verszeile z;
-        if (const DemoPruefung p = VerszeileLesen(zeile.substr(3), z); !p)
+        if (const Demopruefung p = VerszeileLesen(zeile.substr(3), z); !p)
             return scheitern(p.Fehler, p.Beschreibung);
         if (art == "AT ") {
             losung = std::move(z);
@@ -144,9 +144,9 @@ inline Demoquelle DemoquelleLesen(std::string_view inhalt) {
         losung.reset();
     }
     if (losung)
-        return scheitern(DemoquelleFehler::Reihenfolge, "die letzte AT-Zeile hat keine NT-Zeile");
+        return scheitern(Demoquellenfehler::Reihenfolge, "die letzte AT-Zeile hat keine NT-Zeile");
     if (q.Paare.empty())
-        return scheitern(DemoquelleFehler::Leer, "keine Losungen gefunden");
+        return scheitern(Demoquellenfehler::Leer, "keine Losungen gefunden");
     return q;
 }
 

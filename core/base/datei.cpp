@@ -94,25 +94,25 @@ bool ProzessLaeuft(pid_t pid) {
 
 } // namespace
 
-DateiErgebnis DateiLesen(const fs::path& pfad, std::string& inhalt, std::uintmax_t grenze) {
+Dateiergebnis DateiLesen(const fs::path& pfad, std::string& inhalt, std::uintmax_t grenze) {
     inhalt.clear();
     std::error_code ec;
     const fs::file_status status = fs::status(pfad, ec);
     if (ec || !fs::exists(status))
-        return {DateiFehler::Fehlt, 0, "Die Datei " + pfad.string() + " ist nicht vorhanden."};
+        return {Dateifehler::Fehlt, 0, "Die Datei " + pfad.string() + " ist nicht vorhanden."};
     if (!fs::is_regular_file(status))
-        return {DateiFehler::KeineDatei, 0, pfad.string() + " ist keine Datei."};
+        return {Dateifehler::KeineDatei, 0, pfad.string() + " ist keine Datei."};
     const std::uintmax_t groesse = fs::file_size(pfad, ec);
     const std::string nichtLesbar = "Die Datei " + pfad.string() + " kann nicht gelesen werden.";
     if (ec)
-        return {DateiFehler::NichtLesbar, 0, nichtLesbar};
+        return {Dateifehler::NichtLesbar, 0, nichtLesbar};
     if (groesse > grenze)
-        return {DateiFehler::ZuGross, 0,
+        return {Dateifehler::ZuGross, 0,
                 "Die Datei " + pfad.string() + " ist größer als " + std::to_string(grenze) +
                     " Bytes."};
     std::FILE* datei = std::fopen(pfad.c_str(), "rb");
     if (!datei)
-        return {DateiFehler::NichtLesbar, 0, nichtLesbar};
+        return {Dateifehler::NichtLesbar, 0, nichtLesbar};
     inhalt.resize(static_cast<std::size_t>(groesse));
     const std::size_t gelesen = std::fread(inhalt.data(), 1, inhalt.size(), datei);
     const bool mehr = std::fgetc(datei) != EOF; // the file grew while it was read
@@ -120,7 +120,7 @@ DateiErgebnis DateiLesen(const fs::path& pfad, std::string& inhalt, std::uintmax
     std::fclose(datei);
     if (gelesen != inhalt.size() || mehr || fehler) {
         inhalt.clear();
-        return {DateiFehler::NichtLesbar, gelesen, nichtLesbar};
+        return {Dateifehler::NichtLesbar, gelesen, nichtLesbar};
     }
     return {};
 }
@@ -136,40 +136,40 @@ std::string DateianfangLesen(const fs::path& pfad, std::size_t n) {
     return anfang;
 }
 
-DateiErgebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt) {
+Dateiergebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt) {
     fs::path temp;
     const int fd = ZwischendateiAnlegen(ziel, temp);
     if (fd < 0)
-        return {DateiFehler::NichtAngelegt, 0,
+        return {Dateifehler::NichtAngelegt, 0,
                 "Die Datei " + temp.string() + " kann nicht angelegt werden."};
     const bool geschrieben = AllesSchreiben(fd, inhalt);
     if (::close(fd) != 0 || !geschrieben) {
         ::unlink(temp.c_str());
-        return {DateiFehler::NichtGeschrieben, 0,
+        return {Dateifehler::NichtGeschrieben, 0,
                 "Die Datei " + temp.string() + " kann nicht geschrieben werden."};
     }
     std::error_code ec;
     fs::rename(temp, ziel, ec);
     if (ec) {
         ::unlink(temp.c_str());
-        return {DateiFehler::NichtErsetzt, 0,
+        return {Dateifehler::NichtErsetzt, 0,
                 "Die Datei " + ziel.string() + " kann nicht ersetzt werden: " + ec.message()};
     }
     return {};
 }
 
-DateiErgebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel) {
+Dateiergebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel) {
     std::string inhalt;
-    if (DateiErgebnis gelesen = DateiLesen(quelle, inhalt); !gelesen)
+    if (Dateiergebnis gelesen = DateiLesen(quelle, inhalt); !gelesen)
         return gelesen;
     return DateiErsetzen(ziel, inhalt);
 }
 
-DateiErgebnis DateiEntfernen(const fs::path& ziel) {
+Dateiergebnis DateiEntfernen(const fs::path& ziel) {
     std::error_code ec;
     fs::remove(ziel, ec);
     if (ec)
-        return {DateiFehler::NichtEntfernt, 0,
+        return {Dateifehler::NichtEntfernt, 0,
                 "Die Datei " + ziel.string() + " kann nicht entfernt werden: " + ec.message()};
     return {};
 }

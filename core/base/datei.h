@@ -12,7 +12,7 @@
 
 namespace tf {
 
-enum class DateiFehler : std::uint8_t {
+enum class Dateifehler : std::uint8_t {
     Keiner,
     Fehlt,            // nothing at the path
     KeineDatei,       // a folder or another kind of entry
@@ -24,13 +24,13 @@ enum class DateiFehler : std::uint8_t {
     NichtEntfernt,    // the file is there and could not be removed
 };
 
-using DateiErgebnis = Ergebnis<DateiFehler>;
+using Dateiergebnis = Ergebnis<Dateifehler>;
 
 inline constexpr std::uintmax_t kOhneGrenze = std::numeric_limits<std::uintmax_t>::max();
 
 // Reads the whole regular file `pfad` into `inhalt` (empty after a failure). A file larger
 // than `grenze` bytes is refused as ZuGross without being read.
-DateiErgebnis DateiLesen(const std::filesystem::path& pfad, std::string& inhalt,
+Dateiergebnis DateiLesen(const std::filesystem::path& pfad, std::string& inhalt,
                          std::uintmax_t grenze = kOhneGrenze);
 
 // The first `n` bytes of a file (all of a shorter one); empty when it cannot be read.
@@ -41,13 +41,13 @@ std::string DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
 // two writers of one target never share a temporary file. The temporary file is named
 // "." + target name + ".tf-" + process id + "-" + six random letters or digits, for example
 // ".0101.html.tf-4711-a8Zq0B"; a failure removes it again. No flush to the device.
-DateiErgebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
+Dateiergebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
 
 // Copies a file: DateiLesen, then DateiErsetzen.
-DateiErgebnis DateiKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel);
+Dateiergebnis DateiKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel);
 
 // Removes a file if it is there; fails only when it is there and cannot be removed.
-DateiErgebnis DateiEntfernen(const std::filesystem::path& ziel);
+Dateiergebnis DateiEntfernen(const std::filesystem::path& ziel);
 
 // Removes from `ordner` the temporary files of DateiErsetzen whose writing process no longer
 // runs, as a run that was killed leaves them. Temporary files of running processes stay, and

@@ -31,41 +31,41 @@ std::string Feld(std::string_view name, std::uint64_t offset) {
     return std::string(name) + " (Offset " + std::to_string(offset) + ")";
 }
 
-DatendateiErgebnis ZuKurz(std::string_view name, std::uint64_t offset) {
-    return {DatendateiFehler::ZuKurz, offset, "Datei zu kurz: " + Feld(name, offset) + " fehlt"};
+Datendateiergebnis ZuKurz(std::string_view name, std::uint64_t offset) {
+    return {Datendateifehler::ZuKurz, offset, "Datei zu kurz: " + Feld(name, offset) + " fehlt"};
 }
 
 // A header field that holds another value than the one expected.
-DatendateiErgebnis FalscherWert(DatendateiFehler grund, std::string_view name, std::uint64_t offset,
+Datendateiergebnis FalscherWert(Datendateifehler grund, std::string_view name, std::uint64_t offset,
                                 std::int32_t wert, std::string_view soll) {
     return {grund, offset,
             Feld(name, offset) + " ist " + std::to_string(wert) + " statt " + std::string(soll)};
 }
 
 // Length field, kind marker, year and day count.
-DatendateiKopf KopfPruefen(std::string_view d, const std::string& Jahr) {
+Datendateikopf KopfPruefen(std::string_view d, const std::string& jahr) {
     const auto laenge = GanzzahlLesen(d, kLaengeOffset, 4);
     if (!laenge)
         return ZuKurz("Längenfeld", kLaengeOffset);
     if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != d.size())
-        return {DatendateiFehler::Laenge, kLaengeOffset,
+        return {Datendateifehler::Laenge, kLaengeOffset,
                 Feld("Längenfeld", kLaengeOffset) + " ist " + std::to_string(*laenge) +
                     ", die Datei hat " + std::to_string(d.size()) + " Bytes"};
     const auto kennung = GanzzahlLesen(d, kKennungOffset, 4);
     if (!kennung)
         return ZuKurz("Dateikennung", kKennungOffset);
     if (*kennung != kKennung)
-        return FalscherWert(DatendateiFehler::Kennung, "Dateikennung", kKennungOffset, *kennung,
+        return FalscherWert(Datendateifehler::Kennung, "Dateikennung", kKennungOffset, *kennung,
                             std::to_string(kKennung));
-    const auto jahr = GanzzahlLesen(d, kJahrOffset, 4);
-    if (!jahr)
+    const auto jahrFeld = GanzzahlLesen(d, kJahrOffset, 4);
+    if (!jahrFeld)
         return ZuKurz("Jahr", kJahrOffset);
-    if (std::to_string(*jahr) != Jahr)
-        return FalscherWert(DatendateiFehler::Jahr, "Jahr", kJahrOffset, *jahr, Jahr);
+    if (std::to_string(*jahrFeld) != jahr)
+        return FalscherWert(Datendateifehler::Jahr, "Jahr", kJahrOffset, *jahrFeld, jahr);
     const auto anzahl = GanzzahlLesen(d, kTageOffset, 4);
     if (!anzahl)
         return ZuKurz("Anzahl der Tage", kTageOffset);
-    DatendateiKopf kopf;
+    Datendateikopf kopf;
     kopf.Tage = *anzahl;
     return kopf;
 }
@@ -107,65 +107,65 @@ void AbDreiBlanksAbschneiden(RtfDokument& dok) {
 }
 
 // Reads, loads and cleans one record of the data file `d`.
-DatendateiErgebnis LosungLesen(std::string_view d, std::int32_t DatensatzID,
-                               const std::string& Jahr, RtfDokument& RtfL) {
-    RtfL.Leeren();
-    const DatendateiKopf kopf = KopfPruefen(d, Jahr);
+Datendateiergebnis LosungLesen(std::string_view d, std::int32_t datensatzID,
+                               const std::string& jahr, RtfDokument& rtfL) {
+    rtfL.Leeren();
+    const Datendateikopf kopf = KopfPruefen(d, jahr);
     if (!kopf)
         return kopf;
     const auto flag = GanzzahlLesen(d, kKennzeichenOffset, 2);
     if (!flag)
         return ZuKurz("Kennzeichen", kKennzeichenOffset);
     if (*flag != 0)
-        return FalscherWert(DatendateiFehler::Kennzeichen, "Kennzeichen", kKennzeichenOffset, *flag,
+        return FalscherWert(Datendateifehler::Kennzeichen, "Kennzeichen", kKennzeichenOffset, *flag,
                             "0");
 
-    const std::string tag = "Tag " + std::to_string(DatensatzID);
-    if (DatensatzID < 1 || DatensatzID > kopf.Tage)
-        return {DatendateiFehler::TagAusserhalb, kTageOffset,
+    const std::string tag = "Tag " + std::to_string(datensatzID);
+    if (datensatzID < 1 || datensatzID > kopf.Tage)
+        return {Datendateifehler::TagAusserhalb, kTageOffset,
                 tag + " liegt außerhalb des Index (1 bis " + std::to_string(kopf.Tage) + ")"};
     const std::uint64_t eintrag =
-        kIndexOffset + kIndexEintrag * static_cast<std::uint64_t>(DatensatzID - 1);
+        kIndexOffset + kIndexEintrag * static_cast<std::uint64_t>(datensatzID - 1);
     const std::string eintragText = "Indexeintrag von " + Feld(tag, eintrag);
     const auto position = GanzzahlLesen(d, eintrag, 4);
     const auto laenge = GanzzahlLesen(d, eintrag + 4, 4);
     if (!position || !laenge)
-        return {DatendateiFehler::ZuKurz, eintrag, eintragText + " liegt hinter dem Dateiende"};
+        return {Datendateifehler::ZuKurz, eintrag, eintragText + " liegt hinter dem Dateiende"};
     if (*position <= 0 || *laenge <= 0)
-        return {DatendateiFehler::Indexeintrag, eintrag,
+        return {Datendateifehler::Indexeintrag, eintrag,
                 eintragText + ": Position " + std::to_string(*position) + ", Länge " +
                     std::to_string(*laenge)};
     const auto start = static_cast<std::uint64_t>(*position) - 1;
     if (start > d.size() || static_cast<std::uint64_t>(*laenge) > d.size() - start)
-        return {DatendateiFehler::DatensatzUeberEnde, start,
+        return {Datendateifehler::DatensatzUeberEnde, start,
                 "Datensatz von " + tag + " (Offset " + std::to_string(start) + ", Länge " +
                     std::to_string(*laenge) + ") reicht über das Dateiende (" +
                     std::to_string(d.size()) + " Bytes)"};
 
     std::string satz(d.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(*laenge)));
     std::erase(satz, '#');
-    if (const RtfErgebnis rtf = RtfL.Laden(satz); !rtf)
-        return {DatendateiFehler::Rtf, start,
+    if (const RtfErgebnis rtf = rtfL.Laden(satz); !rtf)
+        return {Datendateifehler::Rtf, start,
                 "RTF von " + tag + " ist fehlerhaft: " + rtf.Beschreibung + " (Byte " +
                     std::to_string(rtf.Offset) + " ohne Füllzeichen)"};
-    GeschuetzteLeerzeichenEntfernen(RtfL);
-    EinzelneZeilenanfangsblanksEntfernen(RtfL);
-    AbDreiBlanksAbschneiden(RtfL);
+    GeschuetzteLeerzeichenEntfernen(rtfL);
+    EinzelneZeilenanfangsblanksEntfernen(rtfL);
+    AbDreiBlanksAbschneiden(rtfL);
     return {};
 }
 
-// The whole data file of `Jahr` in the system folder.
-DatendateiErgebnis DatendateiEinlesen(const fs::path& systemordner, const std::string& Jahr,
+// The whole data file of `jahr` in the system folder.
+Datendateiergebnis DatendateiEinlesen(const fs::path& systemordner, const std::string& jahr,
                                       std::string& inhalt) {
-    const fs::path datei = systemordner / DatendateiName(Jahr);
+    const fs::path datei = systemordner / DatendateiName(jahr);
     switch (DateiLesen(datei, inhalt).Fehler) {
-    case DateiFehler::Keiner:
+    case Dateifehler::Keiner:
         return {};
-    case DateiFehler::Fehlt:
-    case DateiFehler::KeineDatei:
-        return {DatendateiFehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
+    case Dateifehler::Fehlt:
+    case Dateifehler::KeineDatei:
+        return {Datendateifehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
     default:
-        return {DatendateiFehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
+        return {Datendateifehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
     }
 }
 
@@ -198,23 +198,23 @@ std::string DatendateiBeschaedigtMeldung(std::string_view jahr) {
     return m;
 }
 
-DatendateiErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
-                                             const std::string& Jahr, RtfDokument& RtfL) {
-    return LosungLesen(datei, DatensatzID, Jahr, RtfL);
+Datendateiergebnis LosungErmittelnAusPuffer(std::string_view datei, std::int32_t datensatzID,
+                                            const std::string& jahr, RtfDokument& rtfL) {
+    return LosungLesen(datei, datensatzID, jahr, rtfL);
 }
 
-DatendateiErgebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t DatensatzID,
-                                    const std::string& Jahr, RtfDokument& RtfL) {
+Datendateiergebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t datensatzID,
+                                    const std::string& jahr, RtfDokument& rtfL) {
     std::string inhalt;
-    if (DatendateiErgebnis e = DatendateiEinlesen(systemordner, Jahr, inhalt); !e)
+    if (Datendateiergebnis e = DatendateiEinlesen(systemordner, jahr, inhalt); !e)
         return e;
-    return LosungLesen(inhalt, DatensatzID, Jahr, RtfL);
+    return LosungLesen(inhalt, datensatzID, jahr, rtfL);
 }
 
-TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t DatensatzID) {
-    const std::u32string& t = RtfL.Text();
+Tagestextergebnis TagestextAufteilen(const RtfDokument& rtfL, std::int32_t datensatzID) {
+    const std::u32string& t = rtfL.Text();
     if (t.size() <= 19)
-        return {TagestextFehler::KeinText, t.size(), std::string(kKeinLosungstext)};
+        return {Tagestextfehler::KeinText, t.size(), std::string(kKeinLosungstext)};
     // The line breaks after the Losung, its reference, the empty line, the Lehrtext and its
     // reference; the first one is looked for from the second character on.
     std::array<std::size_t, 5> p{};
@@ -222,8 +222,8 @@ TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t Daten
     for (std::size_t& umbruch : p) {
         umbruch = t.find(U"\r\n", std::min(ab, t.size()));
         if (umbruch == std::u32string::npos)
-            return {TagestextFehler::UmbruchFehlt, ab,
-                    "Der Text von Tag " + std::to_string(DatensatzID) +
+            return {Tagestextfehler::UmbruchFehlt, ab,
+                    "Der Text von Tag " + std::to_string(datensatzID) +
                         " lässt sich nicht aufteilen: ein Zeilenumbruch fehlt."};
         ab = umbruch + 2;
     }
@@ -232,24 +232,24 @@ TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t Daten
     // A text starting "x\r\n" has its first break at index 1: the Losung line is then empty.
     const std::u32string_view losung = p[0] >= 2 ? tv.substr(2, p[0] - 2) : std::u32string_view{};
     const std::u32string_view lehrtext = tv.substr(p[2] + 2, p[3] - p[2] - 2);
-    TagestextErgebnis r;
+    Tagestextergebnis r;
     Tagestext& tt = r.Text;
-    ZeileAufteilen(losung, RtfL.FettAn(4), tt.LosungEinleitung, tt.Losung);
+    ZeileAufteilen(losung, rtfL.FettAn(4), tt.LosungEinleitung, tt.Losung);
     tt.LosungStelle = U32ZuUtf8(tv.substr(p[0] + 2, p[1] - p[0] - 2));
-    ZeileAufteilen(lehrtext, RtfL.FettAn(p[2] + 4), tt.LehrtextEinleitung, tt.Lehrtext);
+    ZeileAufteilen(lehrtext, rtfL.FettAn(p[2] + 4), tt.LehrtextEinleitung, tt.Lehrtext);
     tt.LehrtextStelle = U32ZuUtf8(tv.substr(p[3] + 2, p[4] - p[3] - 2));
     return r;
 }
 
-DatendateiKopf DatendateiKopfPruefen(const fs::path& systemordner, const std::string& Jahr) {
+Datendateikopf DatendateiKopfPruefen(const fs::path& systemordner, const std::string& jahr) {
     std::string inhalt;
-    if (DatendateiErgebnis e = DatendateiEinlesen(systemordner, Jahr, inhalt); !e)
+    if (Datendateiergebnis e = DatendateiEinlesen(systemordner, jahr, inhalt); !e)
         return e;
     if (inhalt.size() < kMindestgroesse)
-        return {DatendateiFehler::ZuKlein, 0,
+        return {Datendateifehler::ZuKlein, 0,
                 "Die Datendatei hat " + std::to_string(inhalt.size()) + " Bytes, weniger als " +
                     std::to_string(kMindestgroesse)};
-    return KopfPruefen(inhalt, Jahr);
+    return KopfPruefen(inhalt, jahr);
 }
 
 std::vector<std::string> JahreErmitteln(const fs::path& systemordner) {

@@ -12,7 +12,7 @@
 
 namespace tf {
 
-enum class DatendateiFehler : std::uint8_t {
+enum class Datendateifehler : std::uint8_t {
     Keiner,
     DateiFehlt,         // no data file of the year
     NichtLesbar,        // the file could not be opened
@@ -30,7 +30,7 @@ enum class DatendateiFehler : std::uint8_t {
 
 // Outcome of reading a data file: the offset is that of the failing field, index entry or
 // record in the file.
-using DatendateiErgebnis = Ergebnis<DatendateiFehler>;
+using Datendateiergebnis = Ergebnis<Datendateifehler>;
 
 // "Tägliche Losungen " + jahr + " 00.wwo" (UTF-8).
 std::string DatendateiName(std::string_view jahr);
@@ -39,19 +39,19 @@ std::string DatendateiName(std::string_view jahr);
 // damaged (CR LF between the lines).
 std::string DatendateiBeschaedigtMeldung(std::string_view jahr);
 
-// Reads day `DatensatzID` (1 = 1 January) of year `Jahr` from the system folder into `RtfL`
+// Reads day `datensatzID` (1 = 1 January) of year `jahr` from the system folder into `rtfL`
 // and cleans it (no-break spaces gone, single leading blanks gone, cut at the first three
 // blanks).
-DatendateiErgebnis xLosungErmitteln(const std::filesystem::path& systemordner,
-                                    std::int32_t DatensatzID, const std::string& Jahr,
-                                    RtfDokument& RtfL);
+Datendateiergebnis xLosungErmitteln(const std::filesystem::path& systemordner,
+                                    std::int32_t datensatzID, const std::string& jahr,
+                                    RtfDokument& rtfL);
 
 // The same on the bytes of a whole data file held in memory.
-DatendateiErgebnis xLosungErmittelnAusPuffer(std::string_view datei, std::int32_t DatensatzID,
-                                             const std::string& Jahr, RtfDokument& RtfL);
+Datendateiergebnis LosungErmittelnAusPuffer(std::string_view datei, std::int32_t datensatzID,
+                                            const std::string& jahr, RtfDokument& rtfL);
 
 // What a day's text lacks for the split.
-enum class TagestextFehler : std::uint8_t {
+enum class Tagestextfehler : std::uint8_t {
     Keiner,
     KeinText,     // 19 characters or fewer
     UmbruchFehlt, // fewer line breaks than the six parts need
@@ -62,23 +62,23 @@ inline constexpr std::string_view kKeinLosungstext = "kein Losungstext vorhanden
 
 // A day's text split into its six parts; the offset is the character position in the plain
 // text from where a missing line break was looked for.
-struct TagestextErgebnis : Ergebnis<TagestextFehler> {
-    using Ergebnis<TagestextFehler>::Ergebnis;
+struct Tagestextergebnis : Ergebnis<Tagestextfehler> {
+    using Ergebnis<Tagestextfehler>::Ergebnis;
     Tagestext Text;
 };
 
-// Splits the successfully read text of day `DatensatzID` into its six parts.
-TagestextErgebnis TagestextAufteilen(const RtfDokument& RtfL, std::int32_t DatensatzID);
+// Splits the successfully read text of day `datensatzID` into its six parts.
+Tagestextergebnis TagestextAufteilen(const RtfDokument& rtfL, std::int32_t datensatzID);
 
 // The generation run's data-file test: exists, at least 200000 bytes, length field = size,
 // kind marker 6666, year = jahr (flag not tested). Tage is the file's day count.
-struct DatendateiKopf : DatendateiErgebnis {
-    using DatendateiErgebnis::DatendateiErgebnis;
-    DatendateiKopf() = default;
-    DatendateiKopf(DatendateiErgebnis e) : DatendateiErgebnis(std::move(e)) {}
+struct Datendateikopf : Datendateiergebnis {
+    using Datendateiergebnis::Datendateiergebnis;
+    Datendateikopf() = default;
+    Datendateikopf(Datendateiergebnis e) : Datendateiergebnis(std::move(e)) {}
     int Tage = 0;
 };
-DatendateiKopf DatendateiKopfPruefen(const std::filesystem::path& systemordner,
+Datendateikopf DatendateiKopfPruefen(const std::filesystem::path& systemordner,
                                      const std::string& jahr);
 
 // Years of the data files in the system folder, in file-name order.

@@ -45,8 +45,8 @@ enum class Wort : std::uint8_t {
 };
 
 struct WortEintrag {
-    std::string_view name;
-    Wort wort;
+    std::string_view Name;
+    tf::Wort Wort;
 };
 
 // Sorted by name for binary search.
@@ -123,14 +123,14 @@ Wort WortSuchen(std::string_view name) {
     static const auto kNachBuchstabe = [] {
         std::array<std::vector<WortEintrag>, 26> t;
         for (const WortEintrag& e : kWoerter)
-            t[static_cast<std::size_t>(e.name[0] - 'a')].push_back(e);
+            t[static_cast<std::size_t>(e.Name[0] - 'a')].push_back(e);
         return t;
     }();
     if (name.empty() || name[0] < 'a' || name[0] > 'z')
         return Wort::Unbekannt;
     for (const WortEintrag& e : kNachBuchstabe[static_cast<std::size_t>(name[0] - 'a')])
-        if (e.name.size() == name.size() && e.name == name)
-            return e.wort;
+        if (e.Name.size() == name.size() && e.Name == name)
+            return e.Wort;
     return Wort::Unbekannt;
 }
 
@@ -160,23 +160,23 @@ enum class Ziel : std::uint8_t { Text, Farbtabelle, Ueberspringen };
 
 // Character format as the group state holds it: the colour is still a table index.
 struct Zustand {
-    bool fett = false;
-    bool kursiv = false;
-    bool unterstrichen = false;
-    int groesse = 24;
-    int farbIndex = 0;
-    Ausrichtung ausrichtung = Ausrichtung::Links;
-    int uc = 1;
-    Ziel ziel = Ziel::Text;
+    bool Fett = false;
+    bool Kursiv = false;
+    bool Unterstrichen = false;
+    int Groesse = 24;
+    int FarbIndex = 0;
+    tf::Ausrichtung Ausrichtung = tf::Ausrichtung::Links;
+    int Uc = 1;
+    tf::Ziel Ziel = tf::Ziel::Text;
 
     bool GleichesFormat(const Zustand& o) const {
-        return fett == o.fett && kursiv == o.kursiv && unterstrichen == o.unterstrichen &&
-               groesse == o.groesse && farbIndex == o.farbIndex;
+        return Fett == o.Fett && Kursiv == o.Kursiv && Unterstrichen == o.Unterstrichen &&
+               Groesse == o.Groesse && FarbIndex == o.FarbIndex;
     }
     void FormatZuruecksetzen() {
-        fett = kursiv = unterstrichen = false;
-        groesse = 24;
-        farbIndex = 0;
+        Fett = Kursiv = Unterstrichen = false;
+        Groesse = 24;
+        FarbIndex = 0;
     }
 };
 
@@ -184,9 +184,9 @@ constexpr int kMaxParameter = 1'000'000'000;
 constexpr int kMaxGroesse = 3276;
 
 std::uint64_t FormatSchluessel(const Zeichenformat& f) {
-    return (f.fett ? 1u : 0u) | (f.kursiv ? 2u : 0u) | (f.unterstrichen ? 4u : 0u) |
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.groesse) & 0xFFFFu) << 3) |
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.farbe)) << 19);
+    return (f.Fett ? 1u : 0u) | (f.Kursiv ? 2u : 0u) | (f.Unterstrichen ? 4u : 0u) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.Groesse) & 0xFFFFu) << 3) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.Farbe)) << 19);
 }
 
 } // namespace
@@ -248,12 +248,12 @@ std::uint32_t RtfLeser::FormatId() {
     if (idGueltig_ && z_.GleichesFormat(letzterZustand_))
         return letzteId_;
     Zeichenformat f;
-    f.fett = z_.fett;
-    f.kursiv = z_.kursiv;
-    f.unterstrichen = z_.unterstrichen;
-    f.groesse = z_.groesse;
-    if (z_.farbIndex >= 0 && static_cast<std::size_t>(z_.farbIndex) < farben_.size())
-        f.farbe = farben_[static_cast<std::size_t>(z_.farbIndex)];
+    f.Fett = z_.Fett;
+    f.Kursiv = z_.Kursiv;
+    f.Unterstrichen = z_.Unterstrichen;
+    f.Groesse = z_.Groesse;
+    if (z_.FarbIndex >= 0 && static_cast<std::size_t>(z_.FarbIndex) < farben_.size())
+        f.Farbe = farben_[static_cast<std::size_t>(z_.FarbIndex)];
     const auto [it, neu] = formatIds_.try_emplace(FormatSchluessel(f),
                                                   static_cast<std::uint32_t>(dok_.formate_.size()));
     if (neu)
@@ -267,7 +267,7 @@ std::uint32_t RtfLeser::FormatId() {
 void RtfLeser::Ausgeben(char32_t cp) {
     dok_.text_ += cp;
     dok_.formatIndex_.push_back(FormatId());
-    dok_.ausrichtungen_.back() = z_.ausrichtung;
+    dok_.ausrichtungen_.back() = z_.Ausrichtung;
 }
 
 void RtfLeser::ErsatzFlushen() {
@@ -278,7 +278,7 @@ void RtfLeser::ErsatzFlushen() {
 }
 
 void RtfLeser::Zeichen(char32_t cp) {
-    if (z_.ziel != Ziel::Text)
+    if (z_.Ziel != Ziel::Text)
         return;
     ErsatzFlushen();
     // Lone CR and LF would look like paragraph breaks in the plain text.
@@ -298,24 +298,24 @@ void RtfLeser::Lauftext(std::string_view bytes) {
         dok_.formatIndex_.push_back(id);
     }
     if (dok_.text_.size() != vorher)
-        dok_.ausrichtungen_.back() = z_.ausrichtung;
+        dok_.ausrichtungen_.back() = z_.Ausrichtung;
 }
 
 void RtfLeser::Absatzende() {
-    if (z_.ziel != Ziel::Text)
+    if (z_.Ziel != Ziel::Text)
         return;
     ErsatzFlushen();
-    dok_.ausrichtungen_.back() = z_.ausrichtung;
+    dok_.ausrichtungen_.back() = z_.Ausrichtung;
     const std::uint32_t id = FormatId();
     dok_.text_ += U"\r\n";
     dok_.formatIndex_.push_back(id);
     dok_.formatIndex_.push_back(id);
-    dok_.ausrichtungen_.push_back(z_.ausrichtung);
+    dok_.ausrichtungen_.push_back(z_.Ausrichtung);
 }
 
 void RtfLeser::Unicode(int n) {
-    ueberspringen_ = z_.uc;
-    if (z_.ziel != Ziel::Text)
+    ueberspringen_ = z_.Uc;
+    if (z_.Ziel != Ziel::Text)
         return;
     const auto cp = static_cast<char32_t>(n < 0 ? n + 65536 : n) & 0xFFFF;
     if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -339,11 +339,11 @@ void RtfLeser::Steuerwort(std::string_view name, bool mitParameter, int paramete
     sternGesehen_ = false;
     const Wort w = WortSuchen(name);
     if (nachStern && w != Wort::Bin) {
-        z_.ziel = Ziel::Ueberspringen; // {\* ...}: ignorable destination
+        z_.Ziel = Ziel::Ueberspringen; // {\* ...}: ignorable destination
         return;
     }
     const bool an = !mitParameter || parameter != 0;
-    if (z_.ziel == Ziel::Farbtabelle) {
+    if (z_.Ziel == Ziel::Farbtabelle) {
         const int wert = std::clamp(parameter, 0, 255);
         if (w == Wort::Red)
             rot_ = wert;
@@ -353,44 +353,44 @@ void RtfLeser::Steuerwort(std::string_view name, bool mitParameter, int paramete
             blau_ = wert;
         return;
     }
-    if (z_.ziel == Ziel::Ueberspringen)
+    if (z_.Ziel == Ziel::Ueberspringen)
         return;
     switch (w) {
     case Wort::Par:
         Absatzende();
         break;
     case Wort::B:
-        z_.fett = an;
+        z_.Fett = an;
         break;
     case Wort::I:
-        z_.kursiv = an;
+        z_.Kursiv = an;
         break;
     case Wort::Ul:
-        z_.unterstrichen = an;
+        z_.Unterstrichen = an;
         break;
     case Wort::UlNone:
-        z_.unterstrichen = false;
+        z_.Unterstrichen = false;
         break;
     case Wort::Fs:
-        z_.groesse = mitParameter && parameter > 0 ? std::min(parameter, kMaxGroesse) : 24;
+        z_.Groesse = mitParameter && parameter > 0 ? std::min(parameter, kMaxGroesse) : 24;
         break;
     case Wort::Cf:
-        z_.farbIndex = std::max(parameter, 0);
+        z_.FarbIndex = std::max(parameter, 0);
         break;
     case Wort::Qc:
-        z_.ausrichtung = Ausrichtung::Zentriert;
+        z_.Ausrichtung = Ausrichtung::Zentriert;
         break;
     case Wort::Qr:
-        z_.ausrichtung = Ausrichtung::Rechts;
+        z_.Ausrichtung = Ausrichtung::Rechts;
         break;
     case Wort::Ql:
-        z_.ausrichtung = Ausrichtung::Links;
+        z_.Ausrichtung = Ausrichtung::Links;
         break;
     case Wort::Qj:
-        z_.ausrichtung = Ausrichtung::Blocksatz;
+        z_.Ausrichtung = Ausrichtung::Blocksatz;
         break;
     case Wort::Pard:
-        z_.ausrichtung = Ausrichtung::Links;
+        z_.Ausrichtung = Ausrichtung::Links;
         break;
     case Wort::Plain:
         z_.FormatZuruecksetzen();
@@ -399,7 +399,7 @@ void RtfLeser::Steuerwort(std::string_view name, bool mitParameter, int paramete
         Unicode(parameter);
         break;
     case Wort::Uc:
-        z_.uc = std::clamp(parameter, 0, 16);
+        z_.Uc = std::clamp(parameter, 0, 16);
         break;
     case Wort::Tab:
         Zeichen(U'\t');
@@ -432,13 +432,13 @@ void RtfLeser::Steuerwort(std::string_view name, bool mitParameter, int paramete
         Zeichen(U'\u2002');
         break;
     case Wort::Colortbl:
-        z_.ziel = Ziel::Farbtabelle;
+        z_.Ziel = Ziel::Farbtabelle;
         farben_.clear();
         rot_ = gruen_ = blau_ = -1;
         idGueltig_ = false;
         break;
     case Wort::Ziel:
-        z_.ziel = Ziel::Ueberspringen;
+        z_.Ziel = Ziel::Ueberspringen;
         break;
     default:
         break;
@@ -509,7 +509,7 @@ RtfErgebnis RtfLeser::Lesen() {
                 continue;
             }
             sternGesehen_ = false;
-            if (z_.ziel == Ziel::Farbtabelle) {
+            if (z_.Ziel == Ziel::Farbtabelle) {
                 if (c == ';') {
                     farben_.push_back(rot_ < 0 && gruen_ < 0 && blau_ < 0
                                           ? -1
@@ -524,7 +524,7 @@ RtfErgebnis RtfLeser::Lesen() {
             std::size_t ende = i_;
             while (ende < n && !IstSonderzeichen(s_[ende]))
                 ++ende;
-            if (z_.ziel == Ziel::Text)
+            if (z_.Ziel == Ziel::Text)
                 Lauftext(s_.substr(i_ - 1, ende - i_ + 1));
             i_ = ende;
             continue;
@@ -652,7 +652,7 @@ bool RtfDokument::FettAn(std::size_t pos) const {
     if (text_.empty())
         return false;
     const std::size_t p = std::min(pos, text_.size());
-    return FormatBei(p == 0 ? 0 : p - 1).fett;
+    return FormatBei(p == 0 ? 0 : p - 1).Fett;
 }
 
 std::vector<Absatz> RtfDokument::Absaetze() const {
@@ -669,10 +669,10 @@ std::vector<Absatz> RtfDokument::Absaetze() const {
             continue;
         }
         const Zeichenformat& f = formate_[formatIndex_[k]];
-        auto& runs = out.back().abschnitte;
-        if (runs.empty() || !(runs.back().format == f))
+        auto& runs = out.back().Abschnitte;
+        if (runs.empty() || !(runs.back().Format == f))
             runs.push_back(Abschnitt{{}, f});
-        runs.back().text += text_[k];
+        runs.back().Text += text_[k];
     }
     return out;
 }

@@ -14,25 +14,25 @@ enum class Ausrichtung : std::uint8_t { Links, Zentriert, Rechts, Blocksatz };
 
 // Format of one character.
 struct Zeichenformat {
-    bool fett = false;
-    bool kursiv = false;
-    bool unterstrichen = false;
-    int groesse = 24;        // font size in half points (\fs)
-    std::int32_t farbe = -1; // 0xRRGGBB from the colour table, -1 = automatic colour
+    bool Fett = false;
+    bool Kursiv = false;
+    bool Unterstrichen = false;
+    int Groesse = 24;        // font size in half points (\fs)
+    std::int32_t Farbe = -1; // 0xRRGGBB from the colour table, -1 = automatic colour
 
     bool operator==(const Zeichenformat&) const = default;
 };
 
 // Consecutive characters of one format inside a paragraph.
 struct Abschnitt {
-    std::u32string text;
-    Zeichenformat format;
+    std::u32string Text;
+    Zeichenformat Format;
 };
 
 // One paragraph: its alignment and its runs (the CR LF that ends it is not part of them).
 struct Absatz {
-    Ausrichtung ausrichtung = Ausrichtung::Links;
-    std::vector<Abschnitt> abschnitte;
+    tf::Ausrichtung Ausrichtung = tf::Ausrichtung::Links;
+    std::vector<Abschnitt> Abschnitte;
 };
 
 enum class RtfFehler : std::uint8_t {

@@ -24,8 +24,8 @@ long long FuehrendeZahl(std::string_view s) {
 
 } // namespace
 
-const std::array<Bibeluebersetzung, BibeluebersetzungenAnzahl>& Bibeluebersetzungen() {
-    static constexpr std::array<Bibeluebersetzung, BibeluebersetzungenAnzahl> kUebersetzungen = {{
+const std::array<Bibeluebersetzung, kBibeluebersetzungenAnzahl>& Bibeluebersetzungen() {
+    static constexpr std::array<Bibeluebersetzung, kBibeluebersetzungenAnzahl> kUebersetzungen = {{
         {"EÜ", "eu", "Einheitsübersetzung", ""},
         {"HA", "ha", "Hoffnung für alle", ""},
         {"UE", "ue", "Unrev. Elberfelder", "Unrevidierte Elberfelder"},
@@ -51,7 +51,7 @@ Uebersetzungshaken GewaehlteUebersetzungen(const Einstellung& e) {
 }
 
 bool UebersetzungVerlinkt(int i, const Uebersetzungshaken& gewaehlt, bool losungszeile) {
-    if (i < 0 || i >= BibeluebersetzungenAnzahl)
+    if (i < 0 || i >= kBibeluebersetzungenAnzahl)
         return false;
     const auto& u = Bibeluebersetzungen()[static_cast<std::size_t>(i)];
     if (u.Beschreibung.empty() || !gewaehlt[static_cast<std::size_t>(i)])
@@ -100,7 +100,7 @@ void BibellinksAnhaengen(std::string& out, const Einstellung& e, const Uebersetz
                          std::string_view bibStelle, bool losungszeile,
                          std::string_view beispielziel) {
     bool irgendeine = false;
-    for (int i = 0; i < BibeluebersetzungenAnzahl; ++i)
+    for (int i = 0; i < kBibeluebersetzungenAnzahl; ++i)
         irgendeine = irgendeine || UebersetzungVerlinkt(i, gewaehlt, losungszeile);
     if (!irgendeine)
         return;
@@ -119,7 +119,7 @@ void BibellinksAnhaengen(std::string& out, const Einstellung& e, const Uebersetz
     const std::string_view fenster = beispiel ? "_self" : BibelZiel(e.BibFenster);
 
     using namespace zeilen;
-    for (int i = 0; i < BibeluebersetzungenAnzahl; ++i) {
+    for (int i = 0; i < kBibeluebersetzungenAnzahl; ++i) {
         if (!UebersetzungVerlinkt(i, gewaehlt, losungszeile))
             continue;
         const auto& u = Bibeluebersetzungen()[static_cast<std::size_t>(i)];

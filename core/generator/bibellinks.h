@@ -15,11 +15,11 @@ struct Bibeluebersetzung {
     std::string_view Beschreibung; // tooltip; empty = not offered
 };
 
-inline constexpr int BibeluebersetzungenAnzahl = 10;
-const std::array<Bibeluebersetzung, BibeluebersetzungenAnzahl>& Bibeluebersetzungen();
+inline constexpr int kBibeluebersetzungenAnzahl = 10;
+const std::array<Bibeluebersetzung, kBibeluebersetzungenAnzahl>& Bibeluebersetzungen();
 
 // Chosen translations by position: the style's choice, or the preview's ticked boxes.
-using Uebersetzungshaken = std::array<bool, BibeluebersetzungenAnzahl>;
+using Uebersetzungshaken = std::array<bool, kBibeluebersetzungenAnzahl>;
 
 // Which translations the style chooses: code + "/" occurs in BibUebers (case-sensitive).
 Uebersetzungshaken GewaehlteUebersetzungen(const Einstellung& e);

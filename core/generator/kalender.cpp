@@ -230,7 +230,7 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     VerweisAnhaengen(out, art, adr.HerausgeberSeite, "Zur Herrnhuter Losungs-Seite",
                      adr.HerausgeberHost);
     out += " erhalten Sie weitere Informationen zu den Losungen. ";
-    out += CRLF;
+    out += kCrLf;
     Zeile(out, 0, "</font></td>");
     Zeile(out, 3, "</tr>");
     AbstandszeileAnhaengen(out);
@@ -246,7 +246,7 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     out += ", mit dem Sie ohne Programmierkenntnisse automatisch eine eigene, farblich "
            "angepasste Version dieser <b>Tagesfunke</b>-Ausgabe erstellen k&ouml;nnen. Die so "
            "erstellte Ausgabe d&uuml;rfen Sie auf Ihrer eigenen Homepage verwenden.";
-    out += CRLF;
+    out += kCrLf;
     Zeile(out, 0, "<br><br>");
     out += "Auf der ";
     {
@@ -259,7 +259,7 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     out += " finden Sie au&szlig;erdem <b>weitere kostenlose Programme</b> sowie "
            "<b>fertige Seiten</b>, die Sie <b>per Hyperlink</b> auf Ihrer eigenen Homepage "
            "anzeigen k&ouml;nnen.";
-    out += CRLF;
+    out += kCrLf;
     Zeile(out, 0, "</font></td>");
     Zeile(out, 3, "</tr>");
     AbstandszeileAnhaengen(out);

@@ -52,7 +52,8 @@ Vorbedingungsergebnis Verweigert(std::string_view meldung, Eingabefeld fokus = E
     return r;
 }
 
-Erstellungsergebnis Datendateifehler(std::string_view jahr) {
+// The end of a run whose data file cannot be read.
+Erstellungsergebnis DatendateiAbbruch(std::string_view jahr) {
     Erstellungsergebnis r;
     r.Status = Erstellungsstatus::Datendatei;
     r.Titel = kErstellenTitel;
@@ -103,10 +104,10 @@ struct Seitenpuffer {
 // One day from the record in `rtf`: splits its text, writes the day page and, with
 // Druckformat, the print page into `pfad`; without Druckformat an older print page goes.
 // A day whose text cannot be split is left untouched; the result says why.
-TagestextFehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
+Tagestextfehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
                                          const Tagesangaben& a, const fs::path& pfad,
                                          Seitenpuffer& puffer, Dateibilanz& bilanz) {
-    const TagestextErgebnis text = TagestextAufteilen(rtf, a.DatensatzID);
+    const Tagestextergebnis text = TagestextAufteilen(rtf, a.DatensatzID);
     if (!text)
         return text.Fehler;
     TagesseiteErstellen(puffer.Seite, f, a, text.Text);
@@ -118,7 +119,7 @@ TagestextFehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfra
     } else {
         bilanz.Entfernen(druckpfad);
     }
-    return TagestextFehler::Keiner;
+    return Tagestextfehler::Keiner;
 }
 
 } // namespace
@@ -136,7 +137,7 @@ Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Eins
         return Verweigert(kStartseiteFehlt, Eingabefeld::Startseite, 3);
     if (jahr.empty())
         return Verweigert(kJahrFehlt, Eingabefeld::Jahresliste);
-    const DatendateiKopf kopf = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
+    const Datendateikopf kopf = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
     // A day count beyond the calendar year would name dates of the next year, whose page
     // names repeat those of January: such a file counts as damaged.
     if (!kopf || kopf.Tage < 1 || kopf.Tage > TageImJahr(JahrAusText(jahr)))
@@ -152,7 +153,7 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     const std::string jahrText(jahr);
     std::string daten;
     if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten))
-        return Datendateifehler(jahr);
+        return DatendateiAbbruch(jahr);
 
     Erstellungsergebnis r;
     Dateibilanz bilanz;
@@ -170,8 +171,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     for (int n = 1; n <= tage; ++n) {
         if (fortschritt)
             fortschritt(n, kFortschrittMaximum);
-        if (!xLosungErmittelnAusPuffer(daten, n, jahrText, rtf)) {
-            Erstellungsergebnis fehler = Datendateifehler(jahr);
+        if (!LosungErmittelnAusPuffer(daten, n, jahrText, rtf)) {
+            Erstellungsergebnis fehler = DatendateiAbbruch(jahr);
             fehler.Jahrgangsordner = jg;
             fehler.TageOhneText = std::move(r.TageOhneText);
             fehler.TageUnteilbar = std::move(r.TageUnteilbar);
@@ -180,13 +181,13 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
         }
         const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
         switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz)) {
-        case TagestextFehler::KeinText:
+        case Tagestextfehler::KeinText:
             r.TageOhneText.push_back(n);
             break;
-        case TagestextFehler::UmbruchFehlt:
+        case Tagestextfehler::UmbruchFehlt:
             r.TageUnteilbar.push_back(n);
             break;
-        case TagestextFehler::Keiner:
+        case Tagestextfehler::Keiner:
             break;
         }
     }

@@ -11,17 +11,17 @@ std::string HtmlDateiNameZu(const Datum& d) {
     return s;
 }
 
-Tagesangaben TagesangabenErmitteln(std::string_view jahr, int tage, int datensatzId) {
+Tagesangaben TagesangabenErmitteln(std::string_view jahr, int tage, int datensatzID) {
     const int j = JahrAusText(jahr);
-    const Datum d = DatumZumTag(j, datensatzId);
+    const Datum d = DatumZumTag(j, datensatzID);
 
     Tagesangaben a;
     a.Jahr = std::string(jahr);
     a.Tage = tage;
-    a.DatensatzID = datensatzId;
+    a.DatensatzID = datensatzID;
     a.HtmlDateiName = HtmlDateiNameZu(d);
-    a.HtmlTagZurueck = HtmlDateiNameZu(DatumZumTag(j, datensatzId - 1));
-    a.HtmlTagVor = HtmlDateiNameZu(DatumZumTag(j, datensatzId + 1));
+    a.HtmlTagZurueck = HtmlDateiNameZu(DatumZumTag(j, datensatzID - 1));
+    a.HtmlTagVor = HtmlDateiNameZu(DatumZumTag(j, datensatzID + 1));
 
     a.DatumstitelLang = WochentagName(Wochentag(d));
     a.DatumstitelLang += ", ";

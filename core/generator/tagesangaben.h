@@ -21,6 +21,6 @@ struct Tagesangaben {
 // MMDD.html of a date.
 std::string HtmlDateiNameZu(const Datum& d);
 
-Tagesangaben TagesangabenErmitteln(std::string_view jahr, int tage, int datensatzId);
+Tagesangaben TagesangabenErmitteln(std::string_view jahr, int tage, int datensatzID);
 
 } // namespace tf

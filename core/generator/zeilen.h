@@ -9,48 +9,48 @@
 
 namespace tf::zeilen {
 
-inline constexpr std::string_view CRLF = "\r\n";
+inline constexpr std::string_view kCrLf = "\r\n";
 
 // A data text to be encoded with HtmlKodieren while appended.
 struct Kodiert {
-    std::string_view utf8;
+    std::string_view Utf8;
 };
 // A typed text to be converted to Windows-1252 while appended.
 struct Getippt {
-    std::string_view utf8;
+    std::string_view Utf8;
 };
 struct Zahl {
-    long long wert;
+    long long Wert;
 };
 // A number 0..99 written with two digits.
 struct ZweiStellen {
-    int wert;
+    int Wert;
 };
 
 inline void Teil(std::string& out, std::string_view s) {
     out.append(s);
 }
 inline void Teil(std::string& out, Kodiert k) {
-    HtmlKodierenAnhaengen(out, k.utf8);
+    HtmlKodierenAnhaengen(out, k.Utf8);
 }
 inline void Teil(std::string& out, Getippt g) {
-    Cp1252Anhaengen(out, g.utf8);
+    Cp1252Anhaengen(out, g.Utf8);
 }
 inline void Teil(std::string& out, Zahl z) {
     char puffer[24];
-    const auto r = std::to_chars(puffer, puffer + sizeof puffer, z.wert);
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, z.Wert);
     out.append(puffer, r.ptr);
 }
 
 inline void Teil(std::string& out, ZweiStellen z) {
-    ZweiStellenAnhaengen(out, z.wert);
+    ZweiStellenAnhaengen(out, z.Wert);
 }
 
 // Appends the parts as one line: `tabs` TAB characters, the parts, CR LF.
 template <class... T> void Zeile(std::string& out, int tabs, const T&... teile) {
     out.append(static_cast<std::size_t>(tabs), '\t');
     (Teil(out, teile), ...);
-    out.append(CRLF);
+    out.append(kCrLf);
 }
 
 // Opening and closing lines of a coloured title row holding an inner table. The day page

@@ -217,17 +217,17 @@ bool EnthaeltOhneGross(std::string_view s, std::string_view wort) {
 } // namespace
 
 ImportFormat ImportFormatErkennen(std::string_view bytes) {
-    if (BeginntMit(bytes, "PK\x03\x04") || BeginntMit(bytes, "PK\x05\x06"))
+    if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06"))
         return ImportFormat::Zip;
     std::string_view s = bytes;
     std::string breit;
-    if (BeginntMit(s, "\xFF\xFE") || BeginntMit(s, "\xFE\xFF")) {
+    if (s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF")) {
         // Look at the first characters of UTF-16 text through their low bytes.
-        const std::size_t versatz = BeginntMit(s, "\xFF\xFE") ? 2 : 3;
+        const std::size_t versatz = s.starts_with("\xFF\xFE") ? 2 : 3;
         for (std::size_t i = versatz; i < s.size() && breit.size() < 4096; i += 2)
             breit += s[i];
         s = breit;
-    } else if (BeginntMit(s, "\xEF\xBB\xBF")) {
+    } else if (s.starts_with("\xEF\xBB\xBF")) {
         s.remove_prefix(3);
     }
     const std::size_t erstes = s.find_first_not_of(" \t\r\n");

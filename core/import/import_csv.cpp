@@ -15,7 +15,7 @@ using importdetail::Zeilenmeldung;
 Entschluesselt NachUtf8(std::string_view bytes) {
     if (auto utf16 = Utf16MitBomLesen(bytes))
         return Entschluesselt(std::move(*utf16));
-    if (BeginntMit(bytes, "\xEF\xBB\xBF"))
+    if (bytes.starts_with("\xEF\xBB\xBF"))
         return Utf8Verlangen(bytes.substr(3));
     if (Utf8Fehlerstelle(bytes) == std::string_view::npos)
         return Entschluesselt(std::string(bytes));
@@ -111,9 +111,10 @@ std::string Getrimmt(std::string_view s) {
     return out;
 }
 
-enum Spalte { kDatum, kLosungstext, kLosungsvers, kLehrtext, kLehrtextvers, kSpalten };
-constexpr std::array<const char*, kSpalten> kSpaltennamen = {"Datum", "Losungstext", "Losungsvers",
-                                                             "Lehrtext", "Lehrtextvers"};
+// The columns read, in the order of kSpaltennamen.
+enum class Spalte : std::size_t { Datum, Losungstext, Losungsvers, Lehrtext, Lehrtextvers };
+constexpr std::array<const char*, 5> kSpaltennamen = {"Datum", "Losungstext", "Losungsvers",
+                                                      "Lehrtext", "Lehrtextvers"};
 
 } // namespace
 
@@ -133,16 +134,16 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
     if (s.Liste.empty())
         return {ImportFehler::KeineTage, 0, "Die Datei enthält keine Tage."};
 
-    std::array<int, kSpalten> index;
+    std::array<int, kSpaltennamen.size()> index;
     index.fill(-1);
     const Satz& kopf = s.Liste.front();
     for (std::size_t k = 0; k < kopf.Felder.size(); ++k) {
         const std::string name = Getrimmt(kopf.Felder[k]);
-        for (int sp = 0; sp < kSpalten; ++sp)
+        for (std::size_t sp = 0; sp < kSpaltennamen.size(); ++sp)
             if (index[sp] < 0 && name == Getrimmt(kSpaltennamen[sp]))
                 index[sp] = static_cast<int>(k);
     }
-    for (int sp = 0; sp < kSpalten; ++sp)
+    for (std::size_t sp = 0; sp < kSpaltennamen.size(); ++sp)
         if (index[sp] < 0)
             return {ImportFehler::SpalteFehlt, kopf.Offset,
                     Zeilenmeldung(kopf.Zeile, std::string("Der Kopfzeile fehlt die Spalte „") +
@@ -152,7 +153,7 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
     for (std::size_t n = 1; n < s.Liste.size(); ++n) {
         const Satz& satz = s.Liste[n];
         const auto feld = [&](Spalte sp) -> std::optional<std::string> {
-            const auto k = static_cast<std::size_t>(index[sp]);
+            const auto k = static_cast<std::size_t>(index[static_cast<std::size_t>(sp)]);
             if (k >= satz.Felder.size())
                 return std::nullopt;
             return satz.Felder[k];
@@ -160,11 +161,11 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
         RohTag t;
         t.Zeile = satz.Zeile;
         t.Offset = satz.Offset;
-        t.Datum = feld(kDatum);
-        t.Losungstext = feld(kLosungstext);
-        t.Losungsvers = feld(kLosungsvers);
-        t.Lehrtext = feld(kLehrtext);
-        t.Lehrtextvers = feld(kLehrtextvers);
+        t.Datum = feld(Spalte::Datum);
+        t.Losungstext = feld(Spalte::Losungstext);
+        t.Losungsvers = feld(Spalte::Losungsvers);
+        t.Lehrtext = feld(Spalte::Lehrtext);
+        t.Lehrtextvers = feld(Spalte::Lehrtextvers);
         tage.push_back(std::move(t));
     }
     return importdetail::JahrgangBilden(tage);

@@ -26,14 +26,14 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
                                    const ImportFortschritt& fortschritt) {
     std::string bytes;
     switch (DateiLesen(quelle, bytes, kImportHoechstgroesse).Fehler) {
-    case DateiFehler::Keiner:
+    case Dateifehler::Keiner:
         break;
-    case DateiFehler::Fehlt:
+    case Dateifehler::Fehlt:
         return Abgelehnt(ImportFehler::DateiFehlt,
                          "Die Datei " + Genannt(quelle) + " wurde nicht gefunden.");
-    case DateiFehler::KeineDatei:
+    case Dateifehler::KeineDatei:
         return Abgelehnt(ImportFehler::KeineDatei, Genannt(quelle) + " ist keine Datei.");
-    case DateiFehler::ZuGross:
+    case Dateifehler::ZuGross:
         return importdetail::ZuGross();
     default:
         return Abgelehnt(ImportFehler::NichtLesbar,
@@ -59,7 +59,7 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
     }
     ImportErgebnis e;
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
-    if (const DateiErgebnis geschrieben =
+    if (const Dateiergebnis geschrieben =
             DateiErsetzen(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze));
         !geschrieben)
         return Abgelehnt(ImportFehler::NichtGeschrieben, geschrieben.Beschreibung);

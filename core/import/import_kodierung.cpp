@@ -80,12 +80,8 @@ std::string Utf16ZuUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-bool BeginntMit(std::string_view text, std::string_view anfang) {
-    return text.substr(0, anfang.size()) == anfang;
-}
-
 std::optional<std::string> Utf16MitBomLesen(std::string_view bytes) {
-    if (!BeginntMit(bytes, "\xFF\xFE") && !BeginntMit(bytes, "\xFE\xFF"))
+    if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF"))
         return std::nullopt;
     return Utf16ZuUtf8(bytes.substr(2), bytes[0] == '\xFE');
 }

@@ -29,8 +29,6 @@ struct Entschluesselt : Ergebnis<ImportFehler> {
     std::string Text;
 };
 
-bool BeginntMit(std::string_view text, std::string_view anfang);
-
 // UTF-16 text behind its byte order mark, as UTF-8; nullopt when there is no such mark.
 std::optional<std::string> Utf16MitBomLesen(std::string_view bytes);
 

@@ -22,7 +22,7 @@ std::string Klein(std::string_view s) {
 
 // The encoding named in the XML declaration, lower case; empty without one.
 std::string DeklarierteKodierung(std::string_view bytes) {
-    if (!BeginntMit(bytes, "<?xml"))
+    if (!bytes.starts_with("<?xml"))
         return {};
     const std::string_view dekl = bytes.substr(0, bytes.find("?>"));
     const std::size_t p = dekl.find("encoding");
@@ -40,7 +40,7 @@ std::string DeklarierteKodierung(std::string_view bytes) {
 Entschluesselt NachUtf8(std::string_view bytes) {
     if (auto utf16 = Utf16MitBomLesen(bytes))
         return Entschluesselt(std::move(*utf16));
-    const bool bom = BeginntMit(bytes, "\xEF\xBB\xBF");
+    const bool bom = bytes.starts_with("\xEF\xBB\xBF");
     if (bom)
         bytes.remove_prefix(3);
     const std::string kodierung = bom ? "utf-8" : DeklarierteKodierung(bytes);

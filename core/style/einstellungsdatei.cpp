@@ -97,7 +97,7 @@ bool GleicherInhalt(const fs::path& pfad, std::string_view bytes) {
 
 // Keeps the unreadable file beside the original; never overwrites an earlier backup.
 std::optional<fs::path> SicherungAnlegen(const fs::path& datei, std::string_view bytes) {
-    const std::string basis = datei.filename().string() + std::string(SicherungsEndung);
+    const std::string basis = datei.filename().string() + std::string(kSicherungsendung);
     for (int nummer = 0; nummer < 1000; ++nummer) {
         const fs::path kandidat =
             datei.parent_path() / (nummer == 0 ? basis : basis + std::to_string(nummer));
@@ -210,8 +210,8 @@ Leseergebnis EinstellungsdateiLesen(std::string_view bytes, Dateiinhalt& inhalt)
     const std::int32_t u = leser.Int32();
     if (!leser.Ok())
         return leser.Ergebnis();
-    // Every record takes at least LeererDatensatzGroesse bytes.
-    if (u < 0 || static_cast<std::size_t>(u) + 1 > leser.Rest() / LeererDatensatzGroesse) {
+    // Every record takes at least kLeererDatensatzGroesse bytes.
+    if (u < 0 || static_cast<std::size_t>(u) + 1 > leser.Rest() / kLeererDatensatzGroesse) {
         leser.Scheitern(Lesefehler::ObergrenzeUngueltig, uOffset);
         return leser.Ergebnis();
     }
@@ -242,13 +242,13 @@ Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes) {
 }
 
 Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
-    const fs::path datei = systemordner / EinstellungsDateiname;
+    const fs::path datei = systemordner / kEinstellungsdateiname;
     std::string bytes;
-    const DateiErgebnis gelesen = DateiLesen(datei, bytes, kHoechstGroesse);
+    const Dateiergebnis gelesen = DateiLesen(datei, bytes, kHoechstGroesse);
     Ladeergebnis r = gelesen ? EinstellungenAuswerten(std::string_view(bytes))
                              : EinstellungenAuswerten(std::nullopt);
     // Too large for its length word: rejected without reading it.
-    if (gelesen.Fehler == DateiFehler::ZuGross)
+    if (gelesen.Fehler == Dateifehler::ZuGross)
         r.Lesen = Leseergebnis(Lesefehler::LaengeFalsch, 0);
     if (r.Lesen.Abgebrochen())
         r.Sicherung = SicherungAnlegen(datei, bytes);
@@ -257,7 +257,7 @@ Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
 
 bool EinstellungSpeichern(const fs::path& systemordner, const EinstellungsStand& stand) {
     return static_cast<bool>(
-        DateiErsetzen(systemordner / EinstellungsDateiname, EinstellungsdateiBytes(stand)));
+        DateiErsetzen(systemordner / kEinstellungsdateiname, EinstellungsdateiBytes(stand)));
 }
 
 EinstellungsStand StilLaden(const fs::path& systemordner) {

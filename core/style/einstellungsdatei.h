@@ -20,13 +20,13 @@
 
 namespace tf {
 
-inline constexpr std::string_view EinstellungsDateiname = "ilOptions3.dat";
+inline constexpr std::string_view kEinstellungsdateiname = "ilOptions3.dat";
 // A file that passed the acceptance test but could not be read is kept as
 // "ilOptions3.dat.defekt" (then ".defekt1", ".defekt2", ... when that name holds other bytes).
-inline constexpr std::string_view SicherungsEndung = ".defekt";
+inline constexpr std::string_view kSicherungsendung = ".defekt";
 
 // Size of a record whose five strings are empty.
-inline constexpr std::size_t LeererDatensatzGroesse = 78;
+inline constexpr std::size_t kLeererDatensatzGroesse = 78;
 
 enum class Lesefehler {
     Keiner,
@@ -83,7 +83,7 @@ struct Ladeergebnis {
 Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes);
 
 // Start-up loading from systemordner / "ilOptions3.dat". A file that broke off is first kept
-// as a backup beside it (SicherungsEndung; an existing backup with the same bytes is reused).
+// as a backup beside it (kSicherungsendung; an existing backup with the same bytes is reused).
 Ladeergebnis EinstellungLaden(const std::filesystem::path& systemordner);
 
 // Writes the state to systemordner / "ilOptions3.dat": the complete file goes to a temporary

@@ -48,7 +48,7 @@ int ListenTextVergleich(std::string_view a, std::string_view b) {
 std::string AngezeigterName(std::string_view gespeichert) {
     std::size_t zeichen = 0;
     std::size_t i = 0;
-    while (i < gespeichert.size() && zeichen < NamensSchluesselLaenge) {
+    while (i < gespeichert.size() && zeichen < kNamensSchluesselLaenge) {
         ++i;
         // Skip continuation bytes of the same code point.
         while (i < gespeichert.size() &&
@@ -56,7 +56,7 @@ std::string AngezeigterName(std::string_view gespeichert) {
             ++i;
         ++zeichen;
     }
-    if (zeichen < NamensSchluesselLaenge)
+    if (zeichen < kNamensSchluesselLaenge)
         return {};
     return std::string(gespeichert.substr(i));
 }
@@ -330,7 +330,7 @@ EinstellungsStand ErsterStartStand() {
     EinstellungsStand stand;
     for (const Einstellung& v : EingebauteVorgaben())
         stand.VorgabeAnhaengen(v);
-    stand.AuswahlSetzen(ErsterStartAuswahl);
+    stand.AuswahlSetzen(kErsterStartAuswahl);
     return stand;
 }
 

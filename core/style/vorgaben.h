@@ -15,7 +15,7 @@ namespace tf {
 // Sort key of built-in presets and of presets saved by the user.
 inline constexpr std::string_view NamensPraefix = "99990000000000    ";
 // Characters of the sort key at the start of every stored name.
-inline constexpr std::size_t NamensSchluesselLaenge = 18;
+inline constexpr std::size_t kNamensSchluesselLaenge = 18;
 
 // List order of stored names: ascending, case-insensitive, by the full text (key included).
 // Texts are UTF-8 (as held in memory). Both texts are compared code point by code point after
@@ -122,13 +122,13 @@ class EinstellungsStand {
 };
 
 // List position selected after a first start: "z.B.: Lemon" (preset 7).
-inline constexpr int ErsterStartAuswahl = 8;
+inline constexpr int kErsterStartAuswahl = 8;
 
 // The 23 built-in presets, in their fixed order (array elements 1 to 23).
 std::vector<Einstellung> EingebauteVorgaben();
 
 // The state of a first start: standard style, the 23 built-in presets, position
-// ErsterStartAuswahl selected and applied.
+// kErsterStartAuswahl selected and applied.
 EinstellungsStand ErsterStartStand();
 
 } // namespace tf

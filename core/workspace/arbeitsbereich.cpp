@@ -51,7 +51,7 @@ std::string PfadangabeLesen(const fs::path& systemordner) {
 }
 
 std::optional<std::string> ErsteFehlendePflichtdatei(const fs::path& systemordner) {
-    for (std::string_view name : PflichtDateien) {
+    for (std::string_view name : kPflichtdateien) {
         std::error_code ec;
         if (!fs::is_regular_file(systemordner / name, ec))
             return std::string(name);

@@ -34,7 +34,7 @@ Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
 std::string PfadangabeLesen(const fs::path& systemordner);
 
 // The installation files in the order they are tested at start.
-inline constexpr std::array<std::string_view, 13> PflichtDateien = {
+inline constexpr std::array<std::string_view, 13> kPflichtdateien = {
     "xgdown001.gif",   "xgnext001.gif", "xgoup001.gif", "xgprev001.gif", "xdruckformat.gif",
     "xgdown009.gif",   "xgnext009.gif", "xgoup009.gif", "xgprev009.gif", "beisp.html",
     "frameindex.html", "oben.html",     "unten.html"};

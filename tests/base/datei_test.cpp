@@ -48,8 +48,8 @@ TEST_F(Datei, ErsetzenLaesstNurDasZielZurueck) {
 }
 
 TEST_F(Datei, ErsetzenScheitertOhneReste) {
-    const DateiErgebnis ohneOrdner = DateiErsetzen(ordner_ / "fehlt" / "x.wwo", "neu");
-    EXPECT_EQ(ohneOrdner.Fehler, DateiFehler::NichtAngelegt);
+    const Dateiergebnis ohneOrdner = DateiErsetzen(ordner_ / "fehlt" / "x.wwo", "neu");
+    EXPECT_EQ(ohneOrdner.Fehler, Dateifehler::NichtAngelegt);
     const std::string anfang = "Die Datei " + (ordner_ / "fehlt" / ".x.wwo.tf-").string() +
                                std::to_string(::getpid()) + "-";
     EXPECT_EQ(ohneOrdner.Beschreibung.rfind(anfang, 0), 0u) << ohneOrdner.Beschreibung;
@@ -57,8 +57,8 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
 
     // A folder in the way of the target: the rename fails and the temporary file goes again.
     fs::create_directories(ordner_ / "belegt" / "inhalt");
-    const DateiErgebnis belegt = DateiErsetzen(ordner_ / "belegt", "neu");
-    EXPECT_EQ(belegt.Fehler, DateiFehler::NichtErsetzt);
+    const Dateiergebnis belegt = DateiErsetzen(ordner_ / "belegt", "neu");
+    EXPECT_EQ(belegt.Fehler, Dateifehler::NichtErsetzt);
     EXPECT_EQ(belegt.Beschreibung.rfind(
                   "Die Datei " + (ordner_ / "belegt").string() + " kann nicht ersetzt werden: ", 0),
               0u)
@@ -95,17 +95,17 @@ TEST_F(Datei, LesenNenntDenGrund) {
     EXPECT_TRUE(DateiLesen(datei, inhalt, 4));
     EXPECT_EQ(inhalt, std::string("ab\0c", 4));
 
-    const DateiErgebnis zuGross = DateiLesen(datei, inhalt, 3);
-    EXPECT_EQ(zuGross.Fehler, DateiFehler::ZuGross);
+    const Dateiergebnis zuGross = DateiLesen(datei, inhalt, 3);
+    EXPECT_EQ(zuGross.Fehler, Dateifehler::ZuGross);
     EXPECT_EQ(zuGross.Beschreibung, "Die Datei " + datei.string() + " ist größer als 3 Bytes.");
     EXPECT_EQ(inhalt, "");
 
-    const DateiErgebnis fehlt = DateiLesen(ordner_ / "fehlt", inhalt);
-    EXPECT_EQ(fehlt.Fehler, DateiFehler::Fehlt);
+    const Dateiergebnis fehlt = DateiLesen(ordner_ / "fehlt", inhalt);
+    EXPECT_EQ(fehlt.Fehler, Dateifehler::Fehlt);
     EXPECT_EQ(fehlt.Beschreibung,
               "Die Datei " + (ordner_ / "fehlt").string() + " ist nicht vorhanden.");
-    const DateiErgebnis ordner = DateiLesen(ordner_, inhalt);
-    EXPECT_EQ(ordner.Fehler, DateiFehler::KeineDatei);
+    const Dateiergebnis ordner = DateiLesen(ordner_, inhalt);
+    EXPECT_EQ(ordner.Fehler, Dateifehler::KeineDatei);
     EXPECT_EQ(ordner.Beschreibung, ordner_.string() + " ist keine Datei.");
 
     EXPECT_EQ(DateianfangLesen(datei, 2), "ab");
@@ -118,13 +118,13 @@ TEST_F(Datei, KopierenUndEntfernen) {
     ASSERT_TRUE(DateiErsetzen(ordner_ / "ziel", "alt"));
     EXPECT_TRUE(DateiKopieren(ordner_ / "quelle", ordner_ / "ziel"));
     EXPECT_EQ(Inhalt(ordner_ / "ziel"), "inhalt");
-    EXPECT_EQ(DateiKopieren(ordner_ / "fehlt", ordner_ / "ziel").Fehler, DateiFehler::Fehlt);
+    EXPECT_EQ(DateiKopieren(ordner_ / "fehlt", ordner_ / "ziel").Fehler, Dateifehler::Fehlt);
     EXPECT_EQ(Inhalt(ordner_ / "ziel"), "inhalt");
 
     EXPECT_TRUE(DateiEntfernen(ordner_ / "ziel"));
     EXPECT_TRUE(DateiEntfernen(ordner_ / "ziel")); // already gone
     fs::create_directories(ordner_ / "voll" / "inhalt");
-    EXPECT_EQ(DateiEntfernen(ordner_ / "voll").Fehler, DateiFehler::NichtEntfernt);
+    EXPECT_EQ(DateiEntfernen(ordner_ / "voll").Fehler, Dateifehler::NichtEntfernt);
     EXPECT_EQ(Namen(), (std::vector<std::string>{"quelle", "voll"}));
 }
 

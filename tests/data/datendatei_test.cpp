@@ -62,7 +62,7 @@ std::string EinTag(const std::string& rtf) {
 // The cleaned plain text of day 1 of a one-day file, as UTF-8.
 std::string Bereinigt(const std::string& rtf) {
     RtfDokument d;
-    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
+    const Datendateiergebnis e = LosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
     EXPECT_TRUE(e) << e.Beschreibung;
     return U32ZuUtf8(d.Text());
 }
@@ -93,7 +93,7 @@ struct KopfFall {
     const char* name;
     std::size_t offset;
     std::string bytes; // written over the file at offset
-    DatendateiFehler fehler;
+    Datendateifehler fehler;
     std::size_t fehlerOffset;
     const char* beschreibung;
 };
@@ -106,7 +106,7 @@ TEST_P(KopfVerweigert, ReadFailsWithReasonOffsetAndDescription) {
     std::string d = DatendateiErzeugen(2005, {"{\\rtf1 x}"});
     d.replace(f.offset, f.bytes.size(), f.bytes);
     RtfDokument rtf;
-    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(d, 1, "2005", rtf);
+    const Datendateiergebnis e = LosungErmittelnAusPuffer(d, 1, "2005", rtf);
     EXPECT_EQ(e.Fehler, f.fehler);
     EXPECT_EQ(e.Offset, f.fehlerOffset);
     EXPECT_EQ(e.Beschreibung, f.beschreibung);
@@ -118,7 +118,7 @@ std::string Le32(std::int64_t v) {
     return s;
 }
 
-using F = DatendateiFehler;
+using F = Datendateifehler;
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, KopfVerweigert,
@@ -170,24 +170,24 @@ TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
 TEST(Datendatei, RealSizeDifferentFromLengthFieldIsRefused) {
     std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     RtfDokument rtf;
-    ASSERT_TRUE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+    ASSERT_TRUE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
     d += '\0';
-    EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+    EXPECT_FALSE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
 }
 
 TEST(Datendatei, YearIsComparedAsDecimalText) {
     const std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     RtfDokument rtf;
     for (const char* jahr : {"02005", " 2005", "2005 ", "+2005", "abcd"})
-        EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, jahr, rtf)) << jahr;
+        EXPECT_FALSE(LosungErmittelnAusPuffer(d, 1, jahr, rtf)) << jahr;
 }
 
 TEST(Datendatei, DayNumberOutsideIndexIsRefused) {
     const std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     RtfDokument rtf;
     for (const std::int32_t n : {0, -1, 2, INT32_MIN, INT32_MAX})
-        EXPECT_FALSE(xLosungErmittelnAusPuffer(d, n, "2005", rtf)) << n;
-    EXPECT_TRUE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+        EXPECT_FALSE(LosungErmittelnAusPuffer(d, n, "2005", rtf)) << n;
+    EXPECT_TRUE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
 }
 
 TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
@@ -197,23 +197,23 @@ TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
         std::string d = ganz.substr(0, n);
         if (n >= 4)
             Int32Setzen(d, 0, static_cast<std::int64_t>(n)); // consistent length field
-        EXPECT_FALSE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf)) << n;
+        EXPECT_FALSE(LosungErmittelnAusPuffer(d, 1, "2005", rtf)) << n;
     }
-    EXPECT_TRUE(xLosungErmittelnAusPuffer(ganz, 1, "2005", rtf));
+    EXPECT_TRUE(LosungErmittelnAusPuffer(ganz, 1, "2005", rtf));
 }
 
 TEST(Datendatei, RecordEndingExactlyAtFileEndIsRead) {
     // DateiVonHand stores the only record last, with nothing after it.
     const std::string d = DateiVonHand(2005, {"{\\rtf1 x}"});
     RtfDokument rtf;
-    ASSERT_TRUE(xLosungErmittelnAusPuffer(d, 1, "2005", rtf));
+    ASSERT_TRUE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
     EXPECT_EQ(rtf.Text(), U"x");
 }
 
 TEST(Datendatei, BrokenRtfIsAReadFailure) {
     RtfDokument rtf;
-    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(EinTag("#kein RTF"), 1, "2005", rtf);
-    EXPECT_EQ(e.Fehler, DatendateiFehler::Rtf);
+    const Datendateiergebnis e = LosungErmittelnAusPuffer(EinTag("#kein RTF"), 1, "2005", rtf);
+    EXPECT_EQ(e.Fehler, Datendateifehler::Rtf);
     EXPECT_EQ(e.Offset, 111u); // the record, behind the index (107 bytes) and four fillers
     EXPECT_EQ(e.Beschreibung, "RTF von Tag 1 ist fehlerhaft: Kein RTF-Dokument (\"{\\rtf\" "
                               "fehlt) (Byte 0 ohne Füllzeichen)");
@@ -261,21 +261,21 @@ TEST(Reinigung, OnlyNoBreakSpacesAndSingleLeadingBlanksGo) {
 
 // ---- split ----
 
-TagestextErgebnis AufteilenVon(const std::string& rtf) {
+Tagestextergebnis AufteilenVon(const std::string& rtf) {
     RtfDokument d;
-    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
+    const Datendateiergebnis e = LosungErmittelnAusPuffer(EinTag(rtf), 1, "2005", d);
     EXPECT_TRUE(e) << e.Beschreibung;
     return TagestextAufteilen(d, 1);
 }
 
 TEST(Aufteilen, NineteenCharactersAreNoText) {
     // CR LF AAA CR LF B CR LF CR LF C CR LF DD CR LF = 19 characters.
-    const TagestextErgebnis kurz =
+    const Tagestextergebnis kurz =
         AufteilenVon("{\\rtf1 \\par AAA\\par B\\par\\par C\\par DD\\par}");
-    EXPECT_EQ(kurz.Fehler, TagestextFehler::KeinText);
+    EXPECT_EQ(kurz.Fehler, Tagestextfehler::KeinText);
     EXPECT_EQ(kurz.Offset, 19u);
     EXPECT_EQ(kurz.Beschreibung, "kein Losungstext vorhanden!");
-    const TagestextErgebnis t = AufteilenVon("{\\rtf1 \\par AAAA\\par B\\par\\par C\\par DD\\par}");
+    const Tagestextergebnis t = AufteilenVon("{\\rtf1 \\par AAAA\\par B\\par\\par C\\par DD\\par}");
     ASSERT_TRUE(t) << t.Beschreibung;
     EXPECT_EQ(t.Text, (Tagestext{"", "AAAA", "B", "", "C", "DD"}));
 }
@@ -290,8 +290,8 @@ TEST(Aufteilen, MissingLineBreakSaysWhereTheSearchFailed) {
         {"{\\rtf1 Ein langer Text ganz ohne Umbruch}", 1},
     };
     for (const auto& f : faelle) {
-        const TagestextErgebnis t = AufteilenVon(f.rtf);
-        EXPECT_EQ(t.Fehler, TagestextFehler::UmbruchFehlt) << f.rtf;
+        const Tagestextergebnis t = AufteilenVon(f.rtf);
+        EXPECT_EQ(t.Fehler, Tagestextfehler::UmbruchFehlt) << f.rtf;
         EXPECT_EQ(t.Offset, f.offset) << f.rtf;
         EXPECT_EQ(t.Beschreibung,
                   "Der Text von Tag 1 lässt sich nicht aufteilen: ein Zeilenumbruch fehlt.");
@@ -346,9 +346,9 @@ TEST_P(RundReise, ReadsBackExactly) {
     const std::string satz = TagesdatensatzErzeugen(t);
     const std::string d = DatendateiErzeugen(2024, {satz, satz});
     RtfDokument rtf;
-    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(d, 2, "2024", rtf);
+    const Datendateiergebnis e = LosungErmittelnAusPuffer(d, 2, "2024", rtf);
     ASSERT_TRUE(e) << e.Beschreibung;
-    const TagestextErgebnis zurueck = TagestextAufteilen(rtf, 2);
+    const Tagestextergebnis zurueck = TagestextAufteilen(rtf, 2);
     ASSERT_TRUE(zurueck) << U32ZuUtf8(rtf.Text());
     EXPECT_EQ(zurueck.Text, t);
 }
@@ -369,8 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
     TempOrdner tmp;
     RtfDokument rtf;
-    const DatendateiErgebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
-    EXPECT_EQ(fehlt.Fehler, DatendateiFehler::DateiFehlt);
+    const Datendateiergebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
+    EXPECT_EQ(fehlt.Fehler, Datendateifehler::DateiFehlt);
     EXPECT_EQ(fehlt.Beschreibung,
               "Datendatei nicht vorhanden: " + (tmp.System() / DatendateiName("2005")).string());
 
@@ -390,22 +390,22 @@ TEST(Datendatei, GenerationHeaderTest) {
     const auto tage = [&](const char* jahr) {
         return DatendateiKopfPruefen(tmp.System(), jahr).Tage;
     };
-    EXPECT_EQ(fehler("2005"), DatendateiFehler::DateiFehlt);
+    EXPECT_EQ(fehler("2005"), Datendateifehler::DateiFehlt);
 
     std::vector<std::string> saetze(365, TagesdatensatzErzeugen(kBeispiel));
     std::string d = DatendateiErzeugen(2005, saetze);
     ASSERT_GE(d.size(), 200000u);
     Schreiben(datei, d);
-    EXPECT_EQ(fehler("2005"), DatendateiFehler::Keiner);
+    EXPECT_EQ(fehler("2005"), Datendateifehler::Keiner);
     EXPECT_EQ(tage("2005"), 365);
-    EXPECT_EQ(fehler("2004"), DatendateiFehler::DateiFehlt); // other file name
+    EXPECT_EQ(fehler("2004"), Datendateifehler::DateiFehlt); // other file name
 
     // The flag is not part of this test, but the reader refuses it.
     d[16] = '\x01';
     Schreiben(datei, d);
     EXPECT_EQ(tage("2005"), 365);
     RtfDokument rtf;
-    EXPECT_EQ(xLosungErmitteln(tmp.System(), 1, "2005", rtf).Fehler, DatendateiFehler::Kennzeichen);
+    EXPECT_EQ(xLosungErmitteln(tmp.System(), 1, "2005", rtf).Fehler, Datendateifehler::Kennzeichen);
 
     // 200000 bytes pass, 199999 do not (length field kept consistent).
     std::string klein = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
@@ -415,7 +415,7 @@ TEST(Datendatei, GenerationHeaderTest) {
     klein.pop_back();
     Int32Setzen(klein, 0, 199999);
     Schreiben(datei, klein);
-    EXPECT_EQ(fehler("2005"), DatendateiFehler::ZuKlein);
+    EXPECT_EQ(fehler("2005"), Datendateifehler::ZuKlein);
 
     const std::string falscheKennung = [&] {
         std::string x = DatendateiErzeugen(2005, {});
@@ -423,7 +423,7 @@ TEST(Datendatei, GenerationHeaderTest) {
         return x;
     }();
     Schreiben(datei, falscheKennung);
-    EXPECT_EQ(fehler("2005"), DatendateiFehler::Kennung);
+    EXPECT_EQ(fehler("2005"), Datendateifehler::Kennung);
 }
 
 // ---- year discovery ----
@@ -459,19 +459,19 @@ std::string FixtureDatei() {
 
 TEST(Fixture, CleanedTextAndSplit) {
     RtfDokument rtf;
-    const DatendateiErgebnis e = xLosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
+    const Datendateiergebnis e = LosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
     ASSERT_TRUE(e) << e.Beschreibung;
     EXPECT_EQ(U32ZuUtf8(rtf.Text()),
               "\r\nDer HERR ist mein Hirte, mir wird nichts mangeln.\r\nPsalm23,1\r\n\r\n"
               "Jesus Christus spricht: Ich bin der gute Hirte.\r\n  Johannes 10,11\r\n");
-    const TagestextErgebnis t = TagestextAufteilen(rtf, 1);
+    const Tagestextergebnis t = TagestextAufteilen(rtf, 1);
     ASSERT_TRUE(t);
     EXPECT_EQ(t.Text, (Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.",
                                  "Psalm23,1", "Jesus Christus spricht:", " Ich bin der gute Hirte.",
                                  "  Johannes 10,11"}));
 
-    ASSERT_TRUE(xLosungErmittelnAusPuffer(FixtureDatei(), 2, "2005", rtf));
-    EXPECT_EQ(TagestextAufteilen(rtf, 2).Fehler, TagestextFehler::KeinText);
+    ASSERT_TRUE(LosungErmittelnAusPuffer(FixtureDatei(), 2, "2005", rtf));
+    EXPECT_EQ(TagestextAufteilen(rtf, 2).Fehler, Tagestextfehler::KeinText);
 }
 
 struct Lauf {

@@ -119,50 +119,50 @@ TEST(Rtf, FormatsPerCharacterAndAlignmentPerParagraph) {
 
     const Zeichenformat normal;
     Zeichenformat fett;
-    fett.fett = true;
+    fett.Fett = true;
     Zeichenformat kursiv;
-    kursiv.kursiv = true;
+    kursiv.Kursiv = true;
     Zeichenformat kursivRot = kursiv;
-    kursivRot.farbe = 0xFF0000;
+    kursivRot.Farbe = 0xFF0000;
 
-    EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Zentriert);
-    ASSERT_EQ(a[0].abschnitte.size(), 2u);
-    EXPECT_EQ(a[0].abschnitte[0].text, U"A");
-    EXPECT_EQ(a[0].abschnitte[0].format, normal);
-    EXPECT_EQ(a[0].abschnitte[1].text, U"B");
-    EXPECT_EQ(a[0].abschnitte[1].format, fett);
+    EXPECT_EQ(a[0].Ausrichtung, Ausrichtung::Zentriert);
+    ASSERT_EQ(a[0].Abschnitte.size(), 2u);
+    EXPECT_EQ(a[0].Abschnitte[0].Text, U"A");
+    EXPECT_EQ(a[0].Abschnitte[0].Format, normal);
+    EXPECT_EQ(a[0].Abschnitte[1].Text, U"B");
+    EXPECT_EQ(a[0].Abschnitte[1].Format, fett);
 
-    EXPECT_EQ(a[1].ausrichtung, Ausrichtung::Links);
-    ASSERT_EQ(a[1].abschnitte.size(), 2u);
-    EXPECT_EQ(a[1].abschnitte[0].format, kursiv);
-    EXPECT_EQ(a[1].abschnitte[1].format, kursivRot);
+    EXPECT_EQ(a[1].Ausrichtung, Ausrichtung::Links);
+    ASSERT_EQ(a[1].Abschnitte.size(), 2u);
+    EXPECT_EQ(a[1].Abschnitte[0].Format, kursiv);
+    EXPECT_EQ(a[1].Abschnitte[1].Format, kursivRot);
 
-    EXPECT_EQ(a[2].ausrichtung, Ausrichtung::Rechts);
-    ASSERT_EQ(a[2].abschnitte.size(), 2u);
+    EXPECT_EQ(a[2].Ausrichtung, Ausrichtung::Rechts);
+    ASSERT_EQ(a[2].Abschnitte.size(), 2u);
     Zeichenformat kursivRotUnter = kursivRot;
-    kursivRotUnter.unterstrichen = true;
-    EXPECT_EQ(a[2].abschnitte[0].format, kursivRotUnter);
+    kursivRotUnter.Unterstrichen = true;
+    EXPECT_EQ(a[2].Abschnitte[0].Format, kursivRotUnter);
     Zeichenformat kursivRotGross = kursivRot;
-    kursivRotGross.groesse = 40;
-    EXPECT_EQ(a[2].abschnitte[1].format, kursivRotGross);
+    kursivRotGross.Groesse = 40;
+    EXPECT_EQ(a[2].Abschnitte[1].Format, kursivRotGross);
 
-    EXPECT_EQ(a[3].ausrichtung, Ausrichtung::Blocksatz);
-    ASSERT_EQ(a[3].abschnitte.size(), 3u);
-    EXPECT_EQ(a[3].abschnitte[0].text, U"G");
+    EXPECT_EQ(a[3].Ausrichtung, Ausrichtung::Blocksatz);
+    ASSERT_EQ(a[3].Abschnitte.size(), 3u);
+    EXPECT_EQ(a[3].Abschnitte[0].Text, U"G");
     Zeichenformat alleGruppe = kursivRotGross;
-    alleGruppe.fett = true;
-    EXPECT_EQ(a[3].abschnitte[0].format, alleGruppe);     // group state pushed ...
-    EXPECT_EQ(a[3].abschnitte[1].format, kursivRotGross); // ... and popped
-    EXPECT_EQ(a[3].abschnitte[2].text, U"I");
-    EXPECT_EQ(a[3].abschnitte[2].format, normal); // \plain
+    alleGruppe.Fett = true;
+    EXPECT_EQ(a[3].Abschnitte[0].Format, alleGruppe);     // group state pushed ...
+    EXPECT_EQ(a[3].Abschnitte[1].Format, kursivRotGross); // ... and popped
+    EXPECT_EQ(a[3].Abschnitte[2].Text, U"I");
+    EXPECT_EQ(a[3].Abschnitte[2].Format, normal); // \plain
 }
 
 TEST(Rtf, ColourIndexOutsideTableIsAutomatic) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf0 A\\cf1 B\\cf7 C}"));
-    EXPECT_EQ(d.FormatBei(0).farbe, -1);
-    EXPECT_EQ(d.FormatBei(1).farbe, 0x010203);
-    EXPECT_EQ(d.FormatBei(2).farbe, -1);
+    EXPECT_EQ(d.FormatBei(0).Farbe, -1);
+    EXPECT_EQ(d.FormatBei(1).Farbe, 0x010203);
+    EXPECT_EQ(d.FormatBei(2).Farbe, -1);
 }
 
 TEST(Rtf, BoldAtInsertionPoint) {
@@ -187,8 +187,8 @@ TEST(Rtf, DeleteByPlainTextPosition) {
     EXPECT_EQ(d.Text(), U"ACDE\r\nF");
     std::vector<Absatz> a = d.Absaetze();
     ASSERT_EQ(a.size(), 2u);
-    EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Zentriert);
-    EXPECT_EQ(a[1].ausrichtung, Ausrichtung::Links);
+    EXPECT_EQ(a[0].Ausrichtung, Ausrichtung::Zentriert);
+    EXPECT_EQ(a[1].Ausrichtung, Ausrichtung::Links);
     d.Loeschen(5, 1); // only the LF of a pair: the whole pair goes
     EXPECT_EQ(d.Text(), U"ACDEF");
     EXPECT_EQ(d.Absaetze().size(), 1u);
@@ -205,8 +205,8 @@ TEST(Rtf, ClearGivesEmptyLeftParagraph) {
     EXPECT_TRUE(d.Text().empty());
     const std::vector<Absatz> a = d.Absaetze();
     ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(a[0].ausrichtung, Ausrichtung::Links);
-    EXPECT_TRUE(a[0].abschnitte.empty());
+    EXPECT_EQ(a[0].Ausrichtung, Ausrichtung::Links);
+    EXPECT_TRUE(a[0].Abschnitte.empty());
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(Befehl, Verweigerungen) {
               "Die Tagesfunke konnten nicht erstellt werden.\n");
     EXPECT_EQ(ohneDatei.out, "");
     EXPECT_FALSE(fs::exists(daten_ / "2005"));
-    EXPECT_FALSE(fs::exists(system_ / EinstellungsDateiname));
+    EXPECT_FALSE(fs::exists(system_ / kEinstellungsdateiname));
 
     fs::remove(system_ / "unten.html");
     const Ausgabe ohnePflicht = Aufruf("generate 2005");

@@ -19,12 +19,12 @@ struct Gelesen {
 Gelesen TagLesen(const fs::path& system, int n, const std::string& jahr) {
     RtfDokument rtf;
     Gelesen g;
-    const DatendateiErgebnis r = xLosungErmitteln(system, n, jahr, rtf);
+    const Datendateiergebnis r = xLosungErmitteln(system, n, jahr, rtf);
     if (!r) {
         g.grund = r.Beschreibung;
         return g;
     }
-    const TagestextErgebnis t = TagestextAufteilen(rtf, n);
+    const Tagestextergebnis t = TagestextAufteilen(rtf, n);
     g.ok = static_cast<bool>(t);
     g.grund = t.Beschreibung;
     g.text = t.Text;

@@ -33,7 +33,7 @@ tf::Tagestext TagLesen(const std::string& jahr, int n) {
     tf::RtfDokument rtf;
     const auto ergebnis = tf::xLosungErmitteln(kSystem, n, jahr, rtf);
     EXPECT_TRUE(ergebnis) << ergebnis.Beschreibung;
-    const tf::TagestextErgebnis t = tf::TagestextAufteilen(rtf, n);
+    const tf::Tagestextergebnis t = tf::TagestextAufteilen(rtf, n);
     EXPECT_TRUE(t) << t.Beschreibung;
     return t.Text;
 }
@@ -55,7 +55,7 @@ TEST(Demodaten, EveryPairReadsBackUnchanged) {
     for (std::size_t i = 0; i < paare.size(); ++i) {
         tf::RtfDokument rtf;
         ASSERT_TRUE(
-            tf::xLosungErmittelnAusPuffer(datei, static_cast<std::int32_t>(i + 1), "2026", rtf));
+            tf::LosungErmittelnAusPuffer(datei, static_cast<std::int32_t>(i + 1), "2026", rtf));
         EXPECT_EQ(tf::TagestextAufteilen(rtf, static_cast<std::int32_t>(i + 1)).Text, paare[i])
             << "pair " << i + 1 << ": " << paare[i].LosungStelle;
     }
@@ -111,8 +111,8 @@ TEST(Demodaten, LeapYearGets366Days) {
         tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "", "Vers zwei.", "Johannes 1,1"}};
     const std::string datei = tf::demo::DemodateiErzeugen(paare, 2028);
     tf::RtfDokument rtf;
-    EXPECT_TRUE(tf::xLosungErmittelnAusPuffer(datei, 366, "2028", rtf));
-    EXPECT_FALSE(tf::xLosungErmittelnAusPuffer(datei, 367, "2028", rtf));
+    EXPECT_TRUE(tf::LosungErmittelnAusPuffer(datei, 366, "2028", rtf));
+    EXPECT_FALSE(tf::LosungErmittelnAusPuffer(datei, 367, "2028", rtf));
 }
 
 struct Quellfehler {

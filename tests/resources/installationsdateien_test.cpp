@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Pfeile, PfeilTest, ::testing::ValuesIn(kPfeile), [](con
 
 TEST(Installationsdateien, AllRequiredFilesShip) {
     EXPECT_EQ(tf::ErsteFehlendePflichtdatei(kSystem), std::nullopt);
-    for (const auto name : tf::PflichtDateien)
+    for (const auto name : tf::kPflichtdateien)
         EXPECT_GT(fs::file_size(kSystem / name), 0u) << name;
 }
 

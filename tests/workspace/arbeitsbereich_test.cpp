@@ -61,7 +61,7 @@ TEST(Pfadangabe, FehlendeDateiGibtLeer) {
 
 TEST(Pflichtdateien, ErsteFehlendeInTestreihenfolge) {
     TempOrdner t;
-    for (auto name : PflichtDateien)
+    for (auto name : kPflichtdateien)
         Schreiben(t.pfad() / name, "x");
     EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), std::nullopt);
 
