@@ -1,11 +1,12 @@
 #include "core/base/datei.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <random>
+#include <algorithm>
 #include <thread>
+
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -14,20 +15,6 @@ namespace fs = std::filesystem;
 
 class Datei : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ordner_ = fs::temp_directory_path() /
-                  ("tf_datei_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(ordner_);
-        fs::create_directories(ordner_);
-    }
-    void TearDown() override { fs::remove_all(ordner_); }
-
-    std::string Inhalt(const fs::path& p) const {
-        std::string s;
-        EXPECT_TRUE(DateiLesen(p, s)) << p;
-        return s;
-    }
     std::vector<std::string> Namen() const {
         std::vector<std::string> n;
         for (const auto& e : fs::directory_iterator(ordner_))
@@ -36,14 +23,17 @@ class Datei : public ::testing::Test {
         return n;
     }
 
-    fs::path ordner_;
+    test::TempOrdner tmp_;
+    const fs::path ordner_ = tmp_.Pfad();
 };
+
+using test::DateiInhalt;
 
 TEST_F(Datei, ErsetzenLaesstNurDasZielZurueck) {
     const fs::path ziel = ordner_ / "x.wwo";
     ASSERT_TRUE(DateiErsetzen(ziel, std::string(5000, 'a')));
     ASSERT_TRUE(DateiErsetzen(ziel, "neu"));
-    EXPECT_EQ(Inhalt(ziel), "neu");
+    EXPECT_EQ(DateiInhalt(ziel), "neu");
     EXPECT_EQ(Namen(), std::vector<std::string>{"x.wwo"});
 }
 
@@ -83,7 +73,7 @@ TEST_F(Datei, ZweiSchreiberDesselbenZielsStoerenSichNicht) {
     erster.join();
     zweiter.join();
     EXPECT_FALSE(fehlschlag);
-    const std::string ende = Inhalt(ziel);
+    const std::string ende = DateiInhalt(ziel);
     EXPECT_TRUE(ende == a || ende == b) << ende.size();
     EXPECT_EQ(Namen(), std::vector<std::string>{"0101.html"});
 }
@@ -117,9 +107,9 @@ TEST_F(Datei, KopierenUndEntfernen) {
     ASSERT_TRUE(DateiErsetzen(ordner_ / "quelle", "inhalt"));
     ASSERT_TRUE(DateiErsetzen(ordner_ / "ziel", "alt"));
     EXPECT_TRUE(DateiKopieren(ordner_ / "quelle", ordner_ / "ziel"));
-    EXPECT_EQ(Inhalt(ordner_ / "ziel"), "inhalt");
+    EXPECT_EQ(DateiInhalt(ordner_ / "ziel"), "inhalt");
     EXPECT_EQ(DateiKopieren(ordner_ / "fehlt", ordner_ / "ziel").Fehler, Dateifehler::Fehlt);
-    EXPECT_EQ(Inhalt(ordner_ / "ziel"), "inhalt");
+    EXPECT_EQ(DateiInhalt(ordner_ / "ziel"), "inhalt");
 
     EXPECT_TRUE(DateiEntfernen(ordner_ / "ziel"));
     EXPECT_TRUE(DateiEntfernen(ordner_ / "ziel")); // already gone
@@ -128,18 +118,8 @@ TEST_F(Datei, KopierenUndEntfernen) {
     EXPECT_EQ(Namen(), (std::vector<std::string>{"quelle", "voll"}));
 }
 
-// The id of a process that has ended.
-pid_t BeendeterProzess() {
-    const pid_t kind = ::fork();
-    if (kind == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    return kind;
-}
-
 TEST_F(Datei, AufraeumenEntferntNurResteBeendeterLaeufe) {
-    const std::string tot = std::to_string(BeendeterProzess());
+    const std::string tot = std::to_string(test::BeendeterProzess());
     const std::string lebt = std::to_string(::getppid());
     const std::string selbst = std::to_string(::getpid());
     const std::string rest = ".0101.html.tf-" + tot + "-a8Zq0B";

@@ -38,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Fall{95, "Blue", "#0000FF", 16711680},
                       Fall{140, "Lavenderblush", "#FFF0F5", 16118015},
                       // Position 0 and anything outside 0..140 read as the empty row.
-                      Fall{0, "", "", 0}, Fall{-1, "", "", 0}, Fall{141, "", "", 0}));
+                      Fall{0, "", "", 0}, Fall{-1, "", "", 0}, Fall{141, "", "", 0}),
+    [](const ::testing::TestParamInfo<Fall>& p) {
+        const int i = p.param.Index;
+        return *p.param.Name ? std::string(p.param.Name)
+                             : "Leer" + (i < 0 ? "Minus" + std::to_string(-i) : std::to_string(i));
+    });
 
 TEST(Webfarbtabelle, TeiltFarbenWieDieCssListe) {
     EXPECT_EQ(Webfarbtabelle(88).Hex, "#00FFFF");

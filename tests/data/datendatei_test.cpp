@@ -2,55 +2,32 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/data/zeichensatz.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Schreiben(const fs::path& p, std::string_view bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Fixture(const char* name) {
-    return Lesen(fs::path(TF_SOURCE_DIR) / "tests/fixtures/data" / name);
-}
-
-void Int32Setzen(std::string& d, std::size_t offset, std::int64_t wert) {
-    const auto v = static_cast<std::uint32_t>(wert);
-    for (std::size_t k = 0; k < 4; ++k)
-        d[offset + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
-}
-
 // A data file laid out by hand, independent of the writer: records stored in reverse day order,
 // separated by '#' filler, no padding.
 std::string DateiVonHand(int jahr, const std::vector<std::string>& saetze) {
     std::string d(99 + 8 * saetze.size(), '\0');
-    Int32Setzen(d, 4, 6666);
-    Int32Setzen(d, 8, jahr);
-    Int32Setzen(d, 12, static_cast<std::int64_t>(saetze.size()));
+    test::Int32Setzen(d, 4, 6666);
+    test::Int32Setzen(d, 8, jahr);
+    test::Int32Setzen(d, 12, static_cast<std::int64_t>(saetze.size()));
     for (std::size_t n = saetze.size(); n-- > 0;) {
         d += "####";
-        Int32Setzen(d, 99 + 8 * n, static_cast<std::int64_t>(d.size() + 1));
-        Int32Setzen(d, 99 + 8 * n + 4, static_cast<std::int64_t>(saetze[n].size()));
+        test::Int32Setzen(d, 99 + 8 * n, static_cast<std::int64_t>(d.size() + 1));
+        test::Int32Setzen(d, 99 + 8 * n + 4, static_cast<std::int64_t>(saetze[n].size()));
         d += saetze[n];
     }
-    Int32Setzen(d, 0, static_cast<std::int64_t>(d.size()));
+    test::Int32Setzen(d, 0, static_cast<std::int64_t>(d.size()));
     return d;
 }
 
@@ -67,20 +44,10 @@ std::string Bereinigt(const std::string& rtf) {
     return U32ZuUtf8(d.Text());
 }
 
-struct TempOrdner {
-    fs::path pfad;
-    TempOrdner() {
-        pfad = fs::temp_directory_path() /
-               ("tf_data_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(pfad);
-        fs::create_directories(pfad / "System");
-    }
-    ~TempOrdner() {
-        std::error_code ec;
-        fs::remove_all(pfad, ec);
-    }
-    fs::path System() const { return pfad / "System"; }
+// A temporary program folder with its System folder.
+struct Programmordner : test::TempOrdner {
+    Programmordner() { fs::create_directories(System()); }
+    fs::path System() const { return Pfad() / "System"; }
 };
 
 const Tagestext kBeispiel{"Jesus Christus spricht:",  " Ich bin der gute Hirte.",
@@ -112,46 +79,41 @@ TEST_P(KopfVerweigert, ReadFailsWithReasonOffsetAndDescription) {
     EXPECT_EQ(e.Beschreibung, f.beschreibung);
 }
 
-std::string Le32(std::int64_t v) {
-    std::string s(4, '\0');
-    Int32Setzen(s, 0, v);
-    return s;
-}
-
 using F = Datendateifehler;
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, KopfVerweigert,
     ::testing::Values(
-        KopfFall{"LaengeEinsZuGross", 0, Le32(200001), F::Laenge, 0,
+        KopfFall{"LaengeEinsZuGross", 0, test::Le32(200001), F::Laenge, 0,
                  "Längenfeld (Offset 0) ist 200001, die Datei hat 200000 Bytes"},
-        KopfFall{"LaengeEinsZuKlein", 0, Le32(199999), F::Laenge, 0,
+        KopfFall{"LaengeEinsZuKlein", 0, test::Le32(199999), F::Laenge, 0,
                  "Längenfeld (Offset 0) ist 199999, die Datei hat 200000 Bytes"},
         KopfFall{"KennungVertauscht", 4, std::string("\x1A\x0A\x00\x00", 4), F::Kennung, 4,
                  "Dateikennung (Offset 4) ist 2586 statt 6666"},
-        KopfFall{"FalschesJahr", 8, Le32(2004), F::Jahr, 8, "Jahr (Offset 8) ist 2004 statt 2005"},
+        KopfFall{"FalschesJahr", 8, test::Le32(2004), F::Jahr, 8,
+                 "Jahr (Offset 8) ist 2004 statt 2005"},
         KopfFall{"FlagNichtNull", 16, std::string("\x01\x00", 2), F::Kennzeichen, 16,
                  "Kennzeichen (Offset 16) ist 1 statt 0"},
         KopfFall{"FlagNegativ", 16, std::string("\xFF\xFF", 2), F::Kennzeichen, 16,
                  "Kennzeichen (Offset 16) ist -1 statt 0"},
-        KopfFall{"PositionNull", 99, Le32(0), F::Indexeintrag, 99,
+        KopfFall{"PositionNull", 99, test::Le32(0), F::Indexeintrag, 99,
                  "Indexeintrag von Tag 1 (Offset 99): Position 0, Länge 9"},
-        KopfFall{"PositionNegativ", 99, Le32(-5), F::Indexeintrag, 99,
+        KopfFall{"PositionNegativ", 99, test::Le32(-5), F::Indexeintrag, 99,
                  "Indexeintrag von Tag 1 (Offset 99): Position -5, Länge 9"},
-        KopfFall{"LaengeNull", 103, Le32(0), F::Indexeintrag, 99,
+        KopfFall{"LaengeNull", 103, test::Le32(0), F::Indexeintrag, 99,
                  "Indexeintrag von Tag 1 (Offset 99): Position 108, Länge 0"},
-        KopfFall{"LaengeNegativ", 103, Le32(-1), F::Indexeintrag, 99,
+        KopfFall{"LaengeNegativ", 103, test::Le32(-1), F::Indexeintrag, 99,
                  "Indexeintrag von Tag 1 (Offset 99): Position 108, Länge -1"},
-        KopfFall{"LaengeRiesig", 103, Le32(0x7FFFFFFF), F::DatensatzUeberEnde, 107,
+        KopfFall{"LaengeRiesig", 103, test::Le32(0x7FFFFFFF), F::DatensatzUeberEnde, 107,
                  "Datensatz von Tag 1 (Offset 107, Länge 2147483647) reicht über das Dateiende "
                  "(200000 Bytes)"},
-        KopfFall{"PositionHinterDemEnde", 99, Le32(200001), F::DatensatzUeberEnde, 200000,
+        KopfFall{"PositionHinterDemEnde", 99, test::Le32(200001), F::DatensatzUeberEnde, 200000,
                  "Datensatz von Tag 1 (Offset 200000, Länge 9) reicht über das Dateiende "
                  "(200000 Bytes)"},
-        KopfFall{"PositionRiesig", 99, Le32(0x7FFFFFFF), F::DatensatzUeberEnde, 2147483646,
+        KopfFall{"PositionRiesig", 99, test::Le32(0x7FFFFFFF), F::DatensatzUeberEnde, 2147483646,
                  "Datensatz von Tag 1 (Offset 2147483646, Länge 9) reicht über das Dateiende "
                  "(200000 Bytes)"},
-        KopfFall{"TageNull", 12, Le32(0), F::TagAusserhalb, 12,
+        KopfFall{"TageNull", 12, test::Le32(0), F::TagAusserhalb, 12,
                  "Tag 1 liegt außerhalb des Index (1 bis 0)"}),
     [](const auto& fall) { return std::string(fall.param.name); });
 
@@ -163,7 +125,7 @@ TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
                   "\x40\x0D\x03\x00\x0A\x1A\x00\x00\xD5\x07\x00\x00\x02\x00\x00\x00\x00\x00", 18));
     EXPECT_EQ(d.substr(18, 81), std::string(81, '\0'));
     // Index: day 1 at 1-based position 116, day 2 right behind it.
-    EXPECT_EQ(d.substr(99, 16), Le32(116) + Le32(9) + Le32(125) + Le32(10));
+    EXPECT_EQ(d.substr(99, 16), test::Le32(116) + test::Le32(9) + test::Le32(125) + test::Le32(10));
     EXPECT_EQ(d.substr(115, 19), "{\\rtf1 a}{\\rtf1 bc}");
 }
 
@@ -196,7 +158,7 @@ TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
     for (std::size_t n = 0; n < ganz.size(); ++n) {
         std::string d = ganz.substr(0, n);
         if (n >= 4)
-            Int32Setzen(d, 0, static_cast<std::int64_t>(n)); // consistent length field
+            test::Int32Setzen(d, 0, static_cast<std::int64_t>(n)); // consistent length field
         EXPECT_FALSE(LosungErmittelnAusPuffer(d, 1, "2005", rtf)) << n;
     }
     EXPECT_TRUE(LosungErmittelnAusPuffer(ganz, 1, "2005", rtf));
@@ -339,10 +301,15 @@ TEST(Aufteilen, TextNotStartingWithLineBreakLosesTwoCharacters) {
 
 // ---- writer round trip ----
 
-class RundReise : public ::testing::TestWithParam<Tagestext> {};
+struct RundreiseFall {
+    const char* name;
+    Tagestext text;
+};
+
+class RundReise : public ::testing::TestWithParam<RundreiseFall> {};
 
 TEST_P(RundReise, ReadsBackExactly) {
-    const Tagestext& t = GetParam();
+    const Tagestext& t = GetParam().text;
     const std::string satz = TagesdatensatzErzeugen(t);
     const std::string d = DatendateiErzeugen(2024, {satz, satz});
     RtfDokument rtf;
@@ -356,18 +323,23 @@ TEST_P(RundReise, ReadsBackExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, RundReise,
     ::testing::Values(
-        kBeispiel,
-        Tagestext{"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm 23,1",
-                  "Paulus schreibt:", " Freuet euch in dem Herrn allewege!", "Philipper 4,4"},
-        Tagestext{"Ἰησοῦς λέγει:", " Ἐγώ εἰμι τὸ φῶς τοῦ κόσμου.", "Johannes 8,12", "",
-                  "שָׁלוֹם 😀 €‚ƒ„…", "Åbo – Œuvre — “ok”"},
-        Tagestext{"Zeichen:", " {Klammern} \\ Rückstrich # Raute\tTab", "Stelle #1", "", "x", "y"},
-        Tagestext{"Nur Einleitung:", "", "Stelle", "", "Ä", "S"}));
+        RundreiseFall{"MitEinleitung", kBeispiel},
+        RundreiseFall{"LehrtextMitEinleitung",
+                      {"", "Der HERR ist mein Hirte, mir wird nichts mangeln.", "Psalm 23,1",
+                       "Paulus schreibt:", " Freuet euch in dem Herrn allewege!", "Philipper 4,4"}},
+        RundreiseFall{"ZeichenAusserhalbVonWindows1252",
+                      {"Ἰησοῦς λέγει:", " Ἐγώ εἰμι τὸ φῶς τοῦ κόσμου.", "Johannes 8,12", "",
+                       "שָׁלוֹם 😀 €‚ƒ„…", "Åbo – Œuvre — “ok”"}},
+        RundreiseFall{
+            "RtfSteuerzeichenUndFuellzeichen",
+            {"Zeichen:", " {Klammern} \\ Rückstrich # Raute\tTab", "Stelle #1", "", "x", "y"}},
+        RundreiseFall{"NurEinleitung", {"Nur Einleitung:", "", "Stelle", "", "Ä", "S"}}),
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 // ---- data-file test of the generation run and the file variant ----
 
 TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
-    TempOrdner tmp;
+    Programmordner tmp;
     RtfDokument rtf;
     const Datendateiergebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
     EXPECT_EQ(fehlt.Fehler, Datendateifehler::DateiFehlt);
@@ -382,7 +354,7 @@ TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
 }
 
 TEST(Datendatei, GenerationHeaderTest) {
-    TempOrdner tmp;
+    Programmordner tmp;
     const fs::path datei = tmp.System() / DatendateiName("2005");
     const auto fehler = [&](const char* jahr) {
         return DatendateiKopfPruefen(tmp.System(), jahr).Fehler;
@@ -395,14 +367,14 @@ TEST(Datendatei, GenerationHeaderTest) {
     std::vector<std::string> saetze(365, TagesdatensatzErzeugen(kBeispiel));
     std::string d = DatendateiErzeugen(2005, saetze);
     ASSERT_GE(d.size(), 200000u);
-    Schreiben(datei, d);
+    test::DateiAnlegen(datei, d);
     EXPECT_EQ(fehler("2005"), Datendateifehler::Keiner);
     EXPECT_EQ(tage("2005"), 365);
     EXPECT_EQ(fehler("2004"), Datendateifehler::DateiFehlt); // other file name
 
     // The flag is not part of this test, but the reader refuses it.
     d[16] = '\x01';
-    Schreiben(datei, d);
+    test::DateiAnlegen(datei, d);
     EXPECT_EQ(tage("2005"), 365);
     RtfDokument rtf;
     EXPECT_EQ(xLosungErmitteln(tmp.System(), 1, "2005", rtf).Fehler, Datendateifehler::Kennzeichen);
@@ -410,11 +382,11 @@ TEST(Datendatei, GenerationHeaderTest) {
     // 200000 bytes pass, 199999 do not (length field kept consistent).
     std::string klein = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     ASSERT_EQ(klein.size(), 200000u);
-    Schreiben(datei, klein);
+    test::DateiAnlegen(datei, klein);
     EXPECT_EQ(tage("2005"), 1);
     klein.pop_back();
-    Int32Setzen(klein, 0, 199999);
-    Schreiben(datei, klein);
+    test::Int32Setzen(klein, 0, 199999);
+    test::DateiAnlegen(datei, klein);
     EXPECT_EQ(fehler("2005"), Datendateifehler::ZuKlein);
 
     const std::string falscheKennung = [&] {
@@ -422,28 +394,28 @@ TEST(Datendatei, GenerationHeaderTest) {
         x.replace(4, 4, std::string("\x1A\x0A\x00\x00", 4));
         return x;
     }();
-    Schreiben(datei, falscheKennung);
+    test::DateiAnlegen(datei, falscheKennung);
     EXPECT_EQ(fehler("2005"), Datendateifehler::Kennung);
 }
 
 // ---- year discovery ----
 
 TEST(Jahre, PatternTrimAndOrder) {
-    TempOrdner tmp;
+    Programmordner tmp;
     for (const char* jahr : {"2005", "2004", "abcd",
                              "\xC3\xA4"
                              "005",
                              " 205", "205 ", "20055", "2 05"})
-        Schreiben(tmp.System() / DatendateiName(jahr), "x");
-    Schreiben(tmp.System() / "T\xC3\xA4gliche Losungen 2006 00.txt", "x");
-    Schreiben(tmp.System() / "T\xC3\xA4gliche Losungen 2007 01.wwo", "x");
-    Schreiben(tmp.System() / "Taegliche Losungen 2008 00.wwo", "x");
+        test::DateiAnlegen(tmp.System() / DatendateiName(jahr), "x");
+    test::DateiAnlegen(tmp.System() / "T\xC3\xA4gliche Losungen 2006 00.txt", "x");
+    test::DateiAnlegen(tmp.System() / "T\xC3\xA4gliche Losungen 2007 01.wwo", "x");
+    test::DateiAnlegen(tmp.System() / "Taegliche Losungen 2008 00.wwo", "x");
     fs::create_directories(tmp.System() / DatendateiName("2003"));
     EXPECT_EQ(JahreErmitteln(tmp.System()),
               (std::vector<std::string>{"2 05", "2004", "2005", "abcd",
                                         "\xC3\xA4"
                                         "005"}));
-    EXPECT_TRUE(JahreErmitteln(tmp.pfad / "fehlt").empty());
+    EXPECT_TRUE(JahreErmitteln(tmp.Pfad() / "fehlt").empty());
 }
 
 TEST(Jahre, FileName) {
@@ -453,7 +425,8 @@ TEST(Jahre, FileName) {
 // ---- hand-made fixture and the command line ----
 
 std::string FixtureDatei() {
-    return DateiVonHand(2005, {Fixture("tag1_bereinigung.rtf"), Fixture("tag2_zu_kurz.rtf"),
+    return DateiVonHand(2005, {test::Fixture("data/tag1_bereinigung.rtf"),
+                               test::Fixture("data/tag2_zu_kurz.rtf"),
                                TagesdatensatzErzeugen(kBeispiel)});
 }
 
@@ -474,56 +447,43 @@ TEST(Fixture, CleanedTextAndSplit) {
     EXPECT_EQ(TagestextAufteilen(rtf, 2).Fehler, Tagestextfehler::KeinText);
 }
 
-struct Lauf {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Lauf Ausfuehren(const TempOrdner& tmp, const std::string& argumente) {
-    const fs::path out = tmp.pfad / "out.txt";
-    const fs::path err = tmp.pfad / "err.txt";
-    const std::string befehl = "'" + std::string(TF_BINARY_DIR) + "/tagesfunke' --program-dir '" +
-                               tmp.pfad.string() + "' --data-dir '" +
-                               (tmp.pfad / "daten").string() + "' " + argumente + " >'" +
-                               out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(befehl.c_str());
-    return Lauf{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Lesen(out), Lesen(err)};
+test::Ausgabe Ausfuehren(const Programmordner& tmp, std::string_view argumente) {
+    return test::TagesfunkeAufrufen(tmp.Pfad(), tmp.Pfad() / "daten", argumente);
 }
 
 TEST(Kommandozeile, DayAndYears) {
-    TempOrdner tmp;
-    Schreiben(tmp.System() / DatendateiName("2005"), FixtureDatei());
+    Programmordner tmp;
+    test::DateiAnlegen(tmp.System() / DatendateiName("2005"), FixtureDatei());
 
-    const Lauf tag1 = Ausfuehren(tmp, "day 2005 1");
-    EXPECT_EQ(tag1.code, 0) << tag1.err;
-    EXPECT_EQ(tag1.out, "LosungEinleitung: \n"
+    const test::Ausgabe tag1 = Ausfuehren(tmp, "day 2005 1");
+    EXPECT_EQ(tag1.Code, 0) << tag1.Fehler;
+    EXPECT_EQ(tag1.Aus, "LosungEinleitung: \n"
                         "Losung: Der HERR ist mein Hirte, mir wird nichts mangeln.\n"
                         "LosungStelle: Psalm23,1\n"
                         "LehrtextEinleitung: Jesus Christus spricht:\n"
                         "Lehrtext:  Ich bin der gute Hirte.\n"
                         "LehrtextStelle:   Johannes 10,11\n");
 
-    const Lauf kurz = Ausfuehren(tmp, "day 2005 2");
-    EXPECT_EQ(kurz.code, 1);
-    EXPECT_EQ(kurz.out, "");
-    EXPECT_EQ(kurz.err, "kein Losungstext vorhanden!\n");
+    const test::Ausgabe kurz = Ausfuehren(tmp, "day 2005 2");
+    EXPECT_EQ(kurz.Code, 1);
+    EXPECT_EQ(kurz.Aus, "");
+    EXPECT_EQ(kurz.Fehler, "kein Losungstext vorhanden!\n");
 
     for (const char* fehlt : {"day 2005 4", "day 2005 0", "day 2004 1"}) {
-        const Lauf l = Ausfuehren(tmp, fehlt);
-        EXPECT_EQ(l.code, 1) << fehlt;
+        const test::Ausgabe l = Ausfuehren(tmp, fehlt);
+        EXPECT_EQ(l.Code, 1) << fehlt;
         EXPECT_NE(
-            l.err.find("Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!"),
+            l.Fehler.find("Die Datendatei für die Losungen ist nicht vorhanden oder beschädigt!"),
             std::string::npos)
             << fehlt;
     }
     for (const char* falsch :
          {"day 2005", "day 2005 x", "day 2005 1 2", "day 2005 1x", "years 2005"})
-        EXPECT_EQ(Ausfuehren(tmp, falsch).code, 2) << falsch;
+        EXPECT_EQ(Ausfuehren(tmp, falsch).Code, 2) << falsch;
 
-    const Lauf jahre = Ausfuehren(tmp, "years");
-    EXPECT_EQ(jahre.code, 0);
-    EXPECT_EQ(jahre.out, "2005\n");
+    const test::Ausgabe jahre = Ausfuehren(tmp, "years");
+    EXPECT_EQ(jahre.Code, 0);
+    EXPECT_EQ(jahre.Aus, "2005\n");
 }
 
 } // namespace

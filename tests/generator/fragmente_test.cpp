@@ -4,7 +4,7 @@
 
 #include "core/data/zeichensatz.h"
 #include "core/generator/seite_schreiben.h"
-#include "hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {

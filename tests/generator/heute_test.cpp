@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {

@@ -2,26 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
 
 using test::Anzahl;
 using test::HatZeile;
+using test::Index;
+using test::kArial;
 using test::Zeilen;
 namespace fs = std::filesystem;
-
-constexpr std::string_view kArial = "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
 
 std::string Kalender(const Einstellung& e, int tage = 365, std::string_view pfadangabe = "",
                      std::string_view jahr = "2005") {
     const Seitenfragmente f = SeitenfragmenteErmitteln(e, pfadangabe, jahr);
     return KalenderSeiteErstellen(f, jahr, tage, pfadangabe);
-}
-
-std::size_t Index(const std::vector<std::string>& z, std::string_view zeile) {
-    return static_cast<std::size_t>(std::find(z.begin(), z.end(), zeile) - z.begin());
 }
 
 std::size_t Tageszeilen(std::string_view s) {
@@ -239,11 +235,24 @@ TEST(Kalender, SchreibtUeberEineLaengereAlteDatei) {
                                            "/losung/"));
 }
 
-TEST(Kalender, GroesseOhnePfadangabe) {
-    // About 36 KB composed in memory.
-    const std::size_t n = Kalender(StandardEinstellung()).size();
-    EXPECT_GT(n, 30000u);
-    EXPECT_LT(n, 42000u);
+// The link base stands before every day link and in the today link; a leap year adds exactly
+// the link of 29 February.
+TEST(Kalender, LinkbasisUndSchalttagAendernNurIhreVerweise) {
+    const Einstellung e = StandardEinstellung();
+    const std::string ohne = Kalender(e);
+    const std::string mit = Kalender(e, 365, "/losung/");
+    const std::string heuteOhne = "../heute.html";
+    const std::string heuteMit = "/losung/heute.html";
+    EXPECT_EQ(mit.size(), ohne.size() + 365 * std::string("/losung/2005/").size() +
+                              heuteMit.size() - heuteOhne.size());
+    EXPECT_EQ(Anzahl(mit, "<a href=\"/losung/2005/"), 365u);
+    const std::string schaltjahr = Kalender(e, 366);
+    EXPECT_EQ(schaltjahr.size() - ohne.size(),
+              std::string("<a href=\"0229.html\" target=\"_self\" title=\"Zum "
+                          "Losungstext\">[29]</a>\r\n")
+                  .size());
+    EXPECT_TRUE(HatZeile(schaltjahr, "<a href=\"0229.html\" target=\"_self\" title=\"Zum "
+                                     "Losungstext\">[29]</a>"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/generator/lauf.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -12,7 +11,7 @@
 #include "core/generator/fragmente.h"
 #include "core/generator/tagesangaben.h"
 #include "core/generator/tagesseite.h"
-#include "hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -35,8 +34,7 @@ class Lauf : public ::testing::Test {
         ab_.Systemordner = tmp_.Pfad() / "System";
         ab_.Datenordner = tmp_.Pfad() / "Daten" / "losung";
         fs::create_directories(ab_.Datenordner);
-        fs::copy(fs::path(TF_SOURCE_DIR) / "resources" / "System", ab_.Systemordner,
-                 fs::copy_options::recursive);
+        test::InstallationsdateienKopieren(ab_.Systemordner);
         stil_ = StandardEinstellung();
     }
 
@@ -291,20 +289,10 @@ TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
     EXPECT_FALSE(fs::exists(ab_.Datenordner / "heute.html"));
 }
 
-// The id of a process that has ended.
-pid_t BeendeterProzess() {
-    const pid_t kind = ::fork();
-    if (kind == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    return kind;
-}
-
 TEST_F(Lauf, RaeumtResteAbgebrochenerLaeufeAuf) {
     Datendatei(2005, 365);
     fs::create_directories(Jg("2005"));
-    const std::string tot = std::to_string(BeendeterProzess());
+    const std::string tot = std::to_string(test::BeendeterProzess());
     const fs::path rest = Jg("2005") / (".0101.html.tf-" + tot + "-a8Zq0B");
     const fs::path restHeute = ab_.Datenordner / (".heute.html.tf-" + tot + "-a8Zq0B");
     const fs::path laufend =

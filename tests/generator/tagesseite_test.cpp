@@ -4,11 +4,14 @@
 
 #include <functional>
 
-#include "hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
 
+using test::Block;
+using test::Index;
+using test::kArial;
 using test::Zeilen;
 
 const Tagestext kText{"Der Herr spricht:", " Ich bin bei dir.", "Jesaja 41,10", "",
@@ -19,20 +22,6 @@ std::string Seite(const Einstellung& e, int id, int tage = 365, std::string_view
     const Seitenfragmente f = SeitenfragmenteErmitteln(e, pfadangabe, "2005");
     return TagesseiteErstellen(f, TagesangabenErmitteln("2005", tage, id), t);
 }
-
-// Lines from index `ab` on, as one block joined by CR LF.
-std::string Block(const std::vector<std::string>& z, std::size_t ab, std::size_t n) {
-    std::string s;
-    for (std::size_t i = ab; i < ab + n && i < z.size(); ++i)
-        s += z[i] + "\r\n";
-    return s;
-}
-
-std::size_t Index(const std::vector<std::string>& z, std::string_view zeile) {
-    return static_cast<std::size_t>(std::find(z.begin(), z.end(), zeile) - z.begin());
-}
-
-constexpr std::string_view kArial = "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
 
 TEST(Tagesseite, KopfOhneDruckformat) {
     const std::string s = Seite(StandardEinstellung(), 2);

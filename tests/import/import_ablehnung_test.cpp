@@ -209,16 +209,16 @@ TEST_P(SchlechteEingabe, IsRefusedWithOneMessageAndWritesNothing) {
     fs::create_directories(system);
     // An existing data file of the year stays as it is.
     const fs::path alt = system / "Tägliche Losungen 2023 00.wwo";
-    DateiSchreiben(alt, "alt");
+    DateiAnlegen(alt, "alt");
     const fs::path quelle = ordner.Pfad() / "eingabe.dat";
-    DateiSchreiben(quelle, f.bytes());
+    DateiAnlegen(quelle, f.bytes());
     int aufrufe = 0;
     const ImportErgebnis e = LosungenImportieren(quelle, system, [&](int, int) { ++aufrufe; });
     EXPECT_EQ(e.Fehler, f.fehler);
     EXPECT_EQ(e.Beschreibung, f.meldung);
     EXPECT_EQ(aufrufe, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(system), fs::directory_iterator()), 1);
-    EXPECT_EQ(DateiLesen(alt), "alt");
+    EXPECT_EQ(DateiInhalt(alt), "alt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SchlechteEingabe, ::testing::ValuesIn(kFaelle),
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, SchlechteEingabe, ::testing::ValuesIn(kFaelle),
 TEST(LosungenImportieren, RefusesAFileOverTheSizeLimitWithoutReadingIt) {
     TempOrdner ordner;
     const fs::path quelle = ordner.Pfad() / "gross.xml";
-    DateiSchreiben(quelle, "<FreeXml>");
+    DateiAnlegen(quelle, "<FreeXml>");
     fs::resize_file(quelle, 50u << 20); // sparse: nothing is written to disk
     const ImportErgebnis e = LosungenImportieren(quelle, ordner.Pfad());
     EXPECT_FALSE(e);
@@ -246,7 +246,7 @@ TEST(LosungenImportieren, NamesAMissingFileAndAMissingSystemFolder) {
     EXPECT_EQ(LosungenImportieren(ordner.Pfad(), ordner.Pfad()).Beschreibung,
               "„" + ordner.Pfad().string() + "“ ist keine Datei.");
     const fs::path quelle = ordner.Pfad() / "l.xml";
-    DateiSchreiben(quelle, XmlErzeugen(JahrErzeugen(2023)));
+    DateiAnlegen(quelle, XmlErzeugen(JahrErzeugen(2023)));
     const fs::path system = ordner.Pfad() / "System";
     EXPECT_EQ(LosungenImportieren(quelle, system).Beschreibung,
               "Der Systemordner „" + system.string() + "“ fehlt.");

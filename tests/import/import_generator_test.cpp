@@ -18,11 +18,10 @@ TEST(ImportGenerator, ImportedReferencesGetBibleLinks) {
     ab.Systemordner = tmp.Pfad() / "System";
     ab.Datenordner = tmp.Pfad() / "Daten" / "losung";
     fs::create_directories(ab.Datenordner);
-    fs::copy(fs::path(TF_SOURCE_DIR) / "resources" / "System", ab.Systemordner,
-             fs::copy_options::recursive);
+    InstallationsdateienKopieren(ab.Systemordner);
 
     const fs::path quelle = tmp.Pfad() / "Losungen 2024.xml";
-    DateiSchreiben(quelle, XmlErzeugen(JahrErzeugen(2024)));
+    DateiAnlegen(quelle, XmlErzeugen(JahrErzeugen(2024)));
     const ImportErgebnis imp = LosungenImportieren(quelle, ab.Systemordner);
     ASSERT_TRUE(imp) << imp.Beschreibung;
 
@@ -43,7 +42,7 @@ TEST(ImportGenerator, ImportedReferencesGetBibleLinks) {
         {"0110.html", "href=\"../../bibel/ue/2mos14.html#14\""}, // "2. Mose 14,14"
     };
     for (const auto& f : faelle) {
-        const std::string seite = DateiLesen(ab.Datenordner / "2024" / f.seite);
+        const std::string seite = DateiInhalt(ab.Datenordner / "2024" / f.seite);
         EXPECT_NE(seite.find(f.link), std::string::npos) << f.seite;
     }
 }

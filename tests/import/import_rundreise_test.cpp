@@ -47,8 +47,8 @@ TEST(ImportRundreise, EveryDayReadsBackAsImported) {
     const fs::path quelle = ordner.Pfad() / "Losungen Free 2024.zip";
     XmlArt art;
     art.Bom = art.Crlf = true;
-    DateiSchreiben(quelle,
-                   ZipErzeugen({{"Losungen Free 2024.xml", XmlErzeugen(JahrErzeugen(2024), art)}}));
+    DateiAnlegen(quelle,
+                 ZipErzeugen({{"Losungen Free 2024.xml", XmlErzeugen(JahrErzeugen(2024), art)}}));
     std::vector<std::pair<int, int>> schritte;
     const ImportErgebnis e =
         LosungenImportieren(quelle, system, [&](int a, int b) { schritte.emplace_back(a, b); });
@@ -71,9 +71,9 @@ TEST(ImportRundreise, CsvInLatin9ReplacesAnOlderFileOfTheYear) {
     TempOrdner ordner;
     const fs::path system = ordner.Pfad() / "System";
     fs::create_directories(system);
-    DateiSchreiben(system / "Tägliche Losungen 2023 00.wwo", "alt");
+    DateiAnlegen(system / "Tägliche Losungen 2023 00.wwo", "alt");
     const fs::path quelle = ordner.Pfad() / "losungen.txt"; // detected by content
-    DateiSchreiben(quelle, CsvErzeugen(JahrErzeugen(2023, true)));
+    DateiAnlegen(quelle, CsvErzeugen(JahrErzeugen(2023, true)));
     const ImportErgebnis e = LosungenImportieren(quelle, system);
     ASSERT_TRUE(e) << e.Beschreibung;
     EXPECT_EQ(e.Tage, 365);
@@ -89,7 +89,7 @@ TEST(ImportRundreise, CharactersOutsideWindows1252AndQuotesSurvive) {
     tage[9].Losungstext = "/Er sprach:/ „Ω ẞ“ – {geschweift} \\ #betont# 🙂";
     tage[9].Lehrtextvers = "Römer\u00A08,28";
     const fs::path quelle = ordner.Pfad() / "l.xml";
-    DateiSchreiben(quelle, XmlErzeugen(tage));
+    DateiAnlegen(quelle, XmlErzeugen(tage));
     ASSERT_TRUE(LosungenImportieren(quelle, system));
     const Gelesen g = TagLesen(system, 10, "2023");
     ASSERT_TRUE(g.ok) << g.grund;

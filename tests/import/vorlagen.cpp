@@ -4,12 +4,8 @@
 #include <zip.h>
 
 #include <array>
-#include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "core/data/zeichensatz.h"
 
@@ -262,35 +258,6 @@ std::string ZipErzeugen(const std::vector<std::pair<std::string, std::string>>& 
     zip_source_free(quelle);
     zip_error_fini(&fehler);
     return out;
-}
-
-std::string DateiLesen(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void DateiSchreiben(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-TempOrdner::TempOrdner() {
-    static std::atomic<int> zaehler{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "tf_import_" + std::to_string(::getpid()) + "_" + std::to_string(zaehler++);
-    if (info)
-        name += std::string("_") + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    pfad_ = fs::temp_directory_path() / name;
-    fs::remove_all(pfad_);
-    fs::create_directories(pfad_);
-}
-
-TempOrdner::~TempOrdner() {
-    std::error_code ec;
-    fs::remove_all(pfad_, ec);
 }
 
 } // namespace tf::test

@@ -1,16 +1,14 @@
 #pragma once
 // Full-year inputs in the download's formats, made from a handful of invented or public-domain
 // (Luther 1912) verses, and the day texts an import of them must give.
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/data/tagestext.h"
+#include "tests/support/hilfen.h"
 
 namespace tf::test {
-
-namespace fs = std::filesystem;
 
 // One day as the publisher writes it (UTF-8).
 struct QuellTag {
@@ -42,21 +40,5 @@ std::string NachLatin9(const std::string& utf8);
 
 // A ZIP archive holding the given entries (name, bytes), deflated.
 std::string ZipErzeugen(const std::vector<std::pair<std::string, std::string>>& eintraege);
-
-std::string DateiLesen(const fs::path& p);
-void DateiSchreiben(const fs::path& p, const std::string& bytes);
-
-// A fresh temporary folder, removed with the object.
-class TempOrdner {
-  public:
-    TempOrdner();
-    ~TempOrdner();
-    TempOrdner(const TempOrdner&) = delete;
-    TempOrdner& operator=(const TempOrdner&) = delete;
-    const fs::path& Pfad() const { return pfad_; }
-
-  private:
-    fs::path pfad_;
-};
 
 } // namespace tf::test

@@ -4,37 +4,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
-#include "core/data/zeichensatz.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Zeilen(std::string_view s) {
-    std::vector<std::string> z;
-    std::size_t start = 0;
-    for (std::size_t p; (p = s.find("\r\n", start)) != std::string_view::npos; start = p + 2)
-        z.emplace_back(s.substr(start, p - start));
-    z.emplace_back(s.substr(start));
-    return z;
-}
-
-bool HatZeile(std::string_view s, std::string_view zeile) {
-    const auto z = Zeilen(s);
-    return std::find(z.begin(), z.end(), zeile) != z.end();
-}
-
-std::size_t Anzahl(std::string_view s, std::string_view teil) {
-    std::size_t n = 0;
-    for (std::size_t p = s.find(teil); p != std::string_view::npos; p = s.find(teil, p + 1))
-        ++n;
-    return n;
-}
-
-constexpr std::string_view kArial = "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
+using test::Anzahl;
+using test::HatZeile;
+using test::kArial;
+using test::Zeilen;
 
 TEST(BeispielLosung, StandardStil) {
     const std::string s = BeispielLosungSeiteErstellen(StandardEinstellung());
@@ -53,9 +34,11 @@ TEST(BeispielLosung, StandardStil) {
                         "Liebe Gottes vollkommen.</b><br>"));
     EXPECT_TRUE(HatZeile(s, "<font face=\"" + std::string(kArial) +
                                 "\" size=\"-1\">1.Samuel 15,22</font></font></p>"));
-    // Sample texts as the preview's data says.
-    EXPECT_EQ(kBeispielLosung.size(), 30u);
-    EXPECT_EQ(Utf8ZuU32(kBeispielLehrtext).size(), 68u);
+    // The sample's Losung and Lehrtext with their references.
+    EXPECT_TRUE(HatZeile(s, "<p><font face=\"" + std::string(kArial) +
+                                "\" size=\"-1\"><b>Gehorsam ist besser als Opfer.</b><br>"));
+    EXPECT_TRUE(HatZeile(s, "<font face=\"" + std::string(kArial) +
+                                "\" size=\"-1\">1.Johannes 2,5</font></font></p>"));
 }
 
 TEST(BeispielLosung, AlleVerweiseBleibenInDerVorschau) {
@@ -187,15 +170,13 @@ TEST(BeispielKalender, NurJanuarUndFebruar) {
 }
 
 TEST(Beispiele, SchreibenBeideDateien) {
-    std::random_device rd;
-    const fs::path ordner = fs::temp_directory_path() / ("tf_vorschau_" + std::to_string(rd()));
-    fs::create_directories(ordner);
-    const Einstellung e = StandardEinstellung();
-    EXPECT_TRUE(BeispieleSchreiben(ordner, e));
-    EXPECT_EQ(fs::file_size(ordner / "temp.html"), BeispielLosungSeiteErstellen(e).size());
-    EXPECT_EQ(fs::file_size(ordner / "tempk.html"), BeispielKalenderSeiteErstellen(e).size());
-    EXPECT_FALSE(BeispieleSchreiben(ordner / "fehlt", e));
-    fs::remove_all(ordner);
+    const test::TempOrdner ordner;
+    Einstellung e = StandardEinstellung();
+    e.BibLink = 1;
+    EXPECT_TRUE(BeispieleSchreiben(ordner.Pfad(), e));
+    EXPECT_EQ(test::DateiInhalt(ordner.Pfad() / "temp.html"), BeispielLosungSeiteErstellen(e));
+    EXPECT_EQ(test::DateiInhalt(ordner.Pfad() / "tempk.html"), BeispielKalenderSeiteErstellen(e));
+    EXPECT_FALSE(BeispieleSchreiben(ordner.Pfad() / "fehlt", e));
 }
 
 } // namespace

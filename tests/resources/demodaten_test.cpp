@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/data/datendatei.h"
+#include "tests/support/hilfen.h"
 #include "tools/demoquelle.h"
 
 namespace fs = std::filesystem;
@@ -16,15 +15,8 @@ namespace {
 const fs::path kQuelle = fs::path(TF_SOURCE_DIR) / "resources" / "demo" / "demolosungen.txt";
 const fs::path kSystem = fs::path(TF_BINARY_DIR) / "System";
 
-std::string DateiLesen(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 std::vector<tf::Tagestext> Paare() {
-    const tf::demo::Demoquelle q = tf::demo::DemoquelleLesen(DateiLesen(kQuelle));
+    const tf::demo::Demoquelle q = tf::demo::DemoquelleLesen(tf::test::DateiInhalt(kQuelle));
     EXPECT_TRUE(q) << q.Beschreibung;
     return q.Paare;
 }
@@ -41,7 +33,8 @@ tf::Tagestext TagLesen(const std::string& jahr, int n) {
 TEST(Demodaten, SourceHasEnoughPairsAndIsMarkedAsDemo) {
     const auto paare = Paare();
     EXPECT_GE(paare.size(), 60u);
-    EXPECT_TRUE(DateiLesen(kQuelle).starts_with("# DEMODATEN - NICHT DIE ECHTEN LOSUNGEN"));
+    EXPECT_TRUE(
+        tf::test::DateiInhalt(kQuelle).starts_with("# DEMODATEN - NICHT DIE ECHTEN LOSUNGEN"));
 }
 
 // Every pair goes through a record and comes back unchanged, so the source holds nothing the
@@ -66,7 +59,7 @@ TEST(Demodaten, BuiltFilesMatchTheSource) {
     for (const int jahr : {2026, 2027}) {
         const fs::path datei = kSystem / tf::DatendateiName(std::to_string(jahr));
         ASSERT_TRUE(fs::exists(datei)) << datei << " missing: build the target tf_demodaten";
-        EXPECT_TRUE(DateiLesen(datei) == tf::demo::DemodateiErzeugen(paare, jahr))
+        EXPECT_TRUE(tf::test::DateiInhalt(datei) == tf::demo::DemodateiErzeugen(paare, jahr))
             << datei << " is out of date with " << kQuelle;
     }
 }

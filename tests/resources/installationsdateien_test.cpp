@@ -3,26 +3,18 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/workspace/arbeitsbereich.h"
+#include "tests/support/hilfen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kSystem = fs::path(TF_SOURCE_DIR) / "resources" / "System";
-
-std::string DateiLesen(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct Farbe {
     std::uint8_t r, g, b;
@@ -174,7 +166,7 @@ class PfeilTest : public ::testing::TestWithParam<Pfeil> {};
 
 TEST_P(PfeilTest, DecodesWithPageSizeColourTransparencyAndDirection) {
     const Pfeil& f = GetParam();
-    const auto g = GifDekodieren(DateiLesen(kSystem / f.name));
+    const auto g = GifDekodieren(tf::test::DateiInhalt(kSystem / f.name));
     ASSERT_TRUE(g) << f.name << " is not a valid one-image GIF89a";
     EXPECT_EQ(g->breite, f.breite);
     EXPECT_EQ(g->hoehe, f.hoehe);
@@ -230,7 +222,7 @@ TEST(Installationsdateien, AllRequiredFilesShip) {
 }
 
 TEST(Installationsdateien, PrintIconHasPageSizeAndTransparentBackground) {
-    const auto g = GifDekodieren(DateiLesen(kSystem / "xdruckformat.gif"));
+    const auto g = GifDekodieren(tf::test::DateiInhalt(kSystem / "xdruckformat.gif"));
     ASSERT_TRUE(g);
     EXPECT_EQ(g->breite, 18);
     EXPECT_EQ(g->hoehe, 12);
@@ -240,7 +232,7 @@ TEST(Installationsdateien, PrintIconHasPageSizeAndTransparentBackground) {
 
 TEST(Installationsdateien, HtmlPagesAreAsciiWithCrLf) {
     for (const char* name : {"beisp.html", "frameindex.html", "oben.html", "unten.html"}) {
-        const std::string d = DateiLesen(kSystem / name);
+        const std::string d = tf::test::DateiInhalt(kSystem / name);
         ASSERT_FALSE(d.empty()) << name;
         for (std::size_t i = 0; i < d.size(); ++i) {
             const auto c = static_cast<unsigned char>(d[i]);
@@ -258,7 +250,7 @@ TEST(Installationsdateien, HtmlPagesAreAsciiWithCrLf) {
 }
 
 TEST(Installationsdateien, PreviewFramesetShowsDayLeftAndCalendarRight) {
-    const std::string d = DateiLesen(kSystem / "beisp.html");
+    const std::string d = tf::test::DateiInhalt(kSystem / "beisp.html");
     const auto tag = d.find("src=\"temp.html\"");
     const auto kalender = d.find("src=\"tempk.html\"");
     ASSERT_NE(tag, std::string::npos);
@@ -268,7 +260,7 @@ TEST(Installationsdateien, PreviewFramesetShowsDayLeftAndCalendarRight) {
 }
 
 TEST(Installationsdateien, TestFramesetHasLowerFrameAndItsPages) {
-    const std::string d = DateiLesen(kSystem / "frameindex.html");
+    const std::string d = tf::test::DateiInhalt(kSystem / "frameindex.html");
     EXPECT_NE(d.find("<frame name=\"Frame_Unten\" src=\"unten.html\""), std::string::npos);
     EXPECT_NE(d.find("src=\"oben.html\""), std::string::npos);
     // The test page compares the view's location name with the file name.

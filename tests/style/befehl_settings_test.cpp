@@ -1,9 +1,6 @@
 // The "settings" command of the tagesfunke executable.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Lauf {
-    int Code = -1;
-    std::string Aus;
-    std::string Fehler;
-};
+using Lauf = tf::test::Ausgabe;
 
 class SettingsBefehl : public ::testing::Test {
   protected:
@@ -26,45 +19,26 @@ class SettingsBefehl : public ::testing::Test {
 
     void SetUp() override { fs::create_directories(System()); }
 
-    Lauf Aufrufen(const std::string& argumente) const {
-        const fs::path aus = ordner.Pfad() / "aus.txt";
-        const fs::path fehler = ordner.Pfad() / "fehler.txt";
-        const std::string befehl =
-            std::string("'") + TF_BINARY_DIR + "/tagesfunke' --program-dir '" +
-            ordner.Pfad().string() + "' --data-dir '" + (ordner.Pfad() / "daten").string() + "' " +
-            argumente + " >'" + aus.string() + "' 2>'" + fehler.string() + "'";
-        const int status = std::system(befehl.c_str());
-        Lauf l;
-        l.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        l.Aus = tf::test::DateiLesen(aus);
-        l.Fehler = tf::test::DateiLesen(fehler);
-        return l;
-    }
-
-    static std::vector<std::string> Zeilen(const std::string& text) {
-        std::vector<std::string> zeilen;
-        std::istringstream ein(text);
-        for (std::string z; std::getline(ein, z);)
-            zeilen.push_back(z);
-        return zeilen;
+    Lauf Aufrufen(std::string_view argumente) const {
+        return tf::test::TagesfunkeAufrufen(ordner.Pfad(), ordner.Pfad() / "daten", argumente);
     }
 
     tf::test::TempOrdner ordner;
 };
 
 TEST_F(SettingsBefehl, ResetSchreibtDieDateiDesErstenStarts) {
-    tf::test::DateiSchreiben(System() / "ilOptions3.dat", "alt");
+    tf::test::DateiAnlegen(System() / "ilOptions3.dat", "alt");
     const Lauf l = Aufrufen("settings reset");
     EXPECT_EQ(l.Code, 0) << l.Fehler;
-    EXPECT_EQ(tf::test::DateiLesen(System() / "ilOptions3.dat"),
-              tf::test::Fixture("erster_start.dat"));
+    EXPECT_EQ(tf::test::DateiInhalt(System() / "ilOptions3.dat"),
+              tf::test::Fixture("style/erster_start.dat"));
     EXPECT_EQ(std::distance(fs::directory_iterator(System()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsBefehl, ShowOhneDateiZeigtErstenStartUndSchreibtNichts) {
     const Lauf l = Aufrufen("settings show");
     ASSERT_EQ(l.Code, 0) << l.Fehler;
-    const auto zeilen = Zeilen(l.Aus);
+    const auto zeilen = tf::test::Textzeilen(l.Aus);
     ASSERT_EQ(zeilen.size(), 39u + 23u);
     EXPECT_EQ(zeilen[0], "Name = 99990000000000    z.B.: Lemon");
     EXPECT_EQ(zeilen[1], "BibLink = 0");
@@ -86,7 +60,7 @@ TEST_F(SettingsBefehl, ShowZeigtGespeichertenStand) {
     ASSERT_TRUE(tf::StilSpeichern(System(), s));
     const Lauf l = Aufrufen("settings show");
     ASSERT_EQ(l.Code, 0) << l.Fehler;
-    const auto zeilen = Zeilen(l.Aus);
+    const auto zeilen = tf::test::Textzeilen(l.Aus);
     ASSERT_EQ(zeilen.size(), 40u);
     EXPECT_EQ(zeilen[0], "Name = ");
     EXPECT_EQ(zeilen[6], "Frei1 = 7");

@@ -118,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReparaturFall{"BibFenster", 4, 4}, ReparaturFall{"StartseiteFenster", 4, 2},
                       ReparaturFall{"StartseiteFenster", 3, 3},
                       ReparaturFall{"Schriftfamilie", 3, 3}, ReparaturFall{"Schriftfamilie", 4, 0},
-                      ReparaturFall{"Frei1", 7, 7}, ReparaturFall{"Frei1", -300, -300}));
+                      ReparaturFall{"Frei1", 7, 7}, ReparaturFall{"Frei1", -300, -300}),
+    [](const ::testing::TestParamInfo<ReparaturFall>& p) {
+        const int wert = p.param.Geladen;
+        return std::string(p.param.Feld) + "_" +
+               (wert < 0 ? "minus" + std::to_string(-wert) : std::to_string(wert));
+    });
 
 TEST(Einstellung, DruckformatNurMitZeileKalender) {
     struct Fall {

@@ -52,7 +52,7 @@ TEST(Einstellungsdatei, ErsterStartErgibt3948Bytes) {
     EXPECT_EQ(Int16An(b, 244), 29); // preset 1 "z.B.: Beige"
     EXPECT_EQ(b.substr(246, 29), Gespeichert("z.B.: Beige"));
     // Golden copy, also the first seed of the fuzz corpus.
-    EXPECT_EQ(b, tf::test::Fixture("erster_start.dat"));
+    EXPECT_EQ(b, tf::test::Fixture("style/erster_start.dat"));
 }
 
 TEST(Einstellungsdatei, FremdeZeichenAlsWindows1252) {
@@ -134,7 +134,7 @@ TEST(Einstellungsdatei, KeineDateiErgibtErstenStart) {
 
 // Fixture: a current record with values outside the accepted sets, P = 0, U = 0.
 TEST(Einstellungsdatei, UNullBehaeltReparierteAktuelleEinstellung) {
-    const auto r = tf::EinstellungenAuswerten(tf::test::Fixture("u_null.dat"));
+    const auto r = tf::EinstellungenAuswerten(tf::test::Fixture("style/u_null.dat"));
     ASSERT_TRUE(r.Lesen) << r.Lesen.Beschreibung;
     EXPECT_TRUE(r.Stand.List1().empty());
     EXPECT_EQ(r.Stand.U(), 0);
@@ -290,7 +290,7 @@ std::vector<BruchFall> BruchFaelle() {
     }
     {
         // Cut inside the name of the last preset; presets 1 to 22 were read completely.
-        faelle.push_back({"abgeschnitten", tf::test::Fixture("abgeschnitten.dat"),
+        faelle.push_back({"abgeschnitten", tf::test::Fixture("style/abgeschnitten.dat"),
                           Lesefehler::TextUeberEnde, 3777});
     }
     return faelle;
@@ -331,7 +331,7 @@ TEST_F(DateiTest, ErsterStartSchreibenUndLaden) {
     EXPECT_EQ(ohne.Lesen.Fehler, Lesefehler::DateiFehlt);
     EXPECT_TRUE(Dateinamen().empty()); // loading writes nothing
     ASSERT_TRUE(tf::ErsterStartSchreiben(ordner.Pfad()));
-    EXPECT_EQ(tf::test::DateiLesen(Datei()), ErsterStartBytes());
+    EXPECT_EQ(tf::test::DateiInhalt(Datei()), ErsterStartBytes());
     EXPECT_EQ(Dateinamen(), std::vector<std::string>{"ilOptions3.dat"});
     const EinstellungsStand s = tf::StilLaden(ordner.Pfad());
     EXPECT_EQ(s.Auswahl(), 8);
@@ -339,11 +339,11 @@ TEST_F(DateiTest, ErsterStartSchreibenUndLaden) {
 }
 
 TEST_F(DateiTest, SpeichernErsetztDieAlteDateiOhneRest) {
-    tf::test::DateiSchreiben(Datei(), "alt");
+    tf::test::DateiAnlegen(Datei(), "alt");
     EinstellungsStand s = tf::ErsterStartStand();
     ASSERT_TRUE(s.AktuelleSpeichern("Rot"));
     ASSERT_TRUE(tf::StilSpeichern(ordner.Pfad(), s));
-    EXPECT_EQ(tf::test::DateiLesen(Datei()), tf::EinstellungsdateiBytes(s));
+    EXPECT_EQ(tf::test::DateiInhalt(Datei()), tf::EinstellungsdateiBytes(s));
     EXPECT_EQ(Dateinamen(), std::vector<std::string>{"ilOptions3.dat"});
     EXPECT_EQ(tf::StilLaden(ordner.Pfad()).AngezeigteNamen()[0], "Rot");
 }
@@ -351,22 +351,22 @@ TEST_F(DateiTest, SpeichernErsetztDieAlteDateiOhneRest) {
 // A save that cannot complete leaves what was there and no temporary file.
 TEST_F(DateiTest, FehlgeschlagenesSpeichernLaesstAltesStehen) {
     fs::create_directory(Datei()); // the name is taken by a folder that cannot be replaced
-    tf::test::DateiSchreiben(Datei() / "inhalt", "x");
+    tf::test::DateiAnlegen(Datei() / "inhalt", "x");
     EXPECT_FALSE(tf::StilSpeichern(ordner.Pfad(), tf::ErsterStartStand()));
-    EXPECT_EQ(tf::test::DateiLesen(Datei() / "inhalt"), "x");
+    EXPECT_EQ(tf::test::DateiInhalt(Datei() / "inhalt"), "x");
     EXPECT_EQ(Dateinamen(), std::vector<std::string>{"ilOptions3.dat"});
     EXPECT_FALSE(tf::StilSpeichern(ordner.Pfad() / "fehlt", tf::ErsterStartStand()));
 }
 
 TEST_F(DateiTest, DefekteDateiWirdGesichertOhneAeltereZuUeberschreiben) {
-    const std::string defekt = tf::test::Fixture("abgeschnitten.dat");
-    tf::test::DateiSchreiben(Datei(), defekt);
+    const std::string defekt = tf::test::Fixture("style/abgeschnitten.dat");
+    tf::test::DateiAnlegen(Datei(), defekt);
     const auto r = tf::EinstellungLaden(ordner.Pfad());
     EXPECT_TRUE(r.Lesen.Abgebrochen());
     ASSERT_TRUE(r.Sicherung);
     EXPECT_EQ(r.Sicherung->filename(), "ilOptions3.dat.defekt");
-    EXPECT_EQ(tf::test::DateiLesen(*r.Sicherung), defekt);
-    EXPECT_EQ(tf::test::DateiLesen(Datei()), defekt); // loading leaves the file itself alone
+    EXPECT_EQ(tf::test::DateiInhalt(*r.Sicherung), defekt);
+    EXPECT_EQ(tf::test::DateiInhalt(Datei()), defekt); // loading leaves the file itself alone
 
     // The same broken file again: the existing backup is reused.
     EXPECT_EQ(tf::EinstellungLaden(ordner.Pfad()).Sicherung, r.Sicherung);
@@ -375,12 +375,12 @@ TEST_F(DateiTest, DefekteDateiWirdGesichertOhneAeltereZuUeberschreiben) {
     // Another broken file gets the next free name; the first backup stays.
     std::string anders = ErsterStartBytes();
     tf::test::Int32Setzen(anders, kU, -1);
-    tf::test::DateiSchreiben(Datei(), anders);
+    tf::test::DateiAnlegen(Datei(), anders);
     const auto r2 = tf::EinstellungLaden(ordner.Pfad());
     ASSERT_TRUE(r2.Sicherung);
     EXPECT_EQ(r2.Sicherung->filename(), "ilOptions3.dat.defekt1");
-    EXPECT_EQ(tf::test::DateiLesen(*r2.Sicherung), anders);
-    EXPECT_EQ(tf::test::DateiLesen(ordner.Pfad() / "ilOptions3.dat.defekt"), defekt);
+    EXPECT_EQ(tf::test::DateiInhalt(*r2.Sicherung), anders);
+    EXPECT_EQ(tf::test::DateiInhalt(ordner.Pfad() / "ilOptions3.dat.defekt"), defekt);
 
     // Saving afterwards replaces the broken file, the backups remain.
     ASSERT_TRUE(tf::StilSpeichern(ordner.Pfad(), r2.Stand));
@@ -389,7 +389,7 @@ TEST_F(DateiTest, DefekteDateiWirdGesichertOhneAeltereZuUeberschreiben) {
 }
 
 TEST_F(DateiTest, AbgelehnteDateiWirdNichtGesichert) {
-    tf::test::DateiSchreiben(Datei(), ErsterStartBytes() + "x");
+    tf::test::DateiAnlegen(Datei(), ErsterStartBytes() + "x");
     const auto r = tf::EinstellungLaden(ordner.Pfad());
     EXPECT_EQ(r.Lesen.Fehler, Lesefehler::LaengeFalsch);
     EXPECT_FALSE(r.Sicherung);

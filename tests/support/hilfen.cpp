@@ -1,0 +1,170 @@
+#include "tests/support/hilfen.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace tf::test {
+
+TempOrdner::TempOrdner() {
+    static std::atomic<int> zaehler{0};
+    std::string name = "tf_test_" + std::to_string(::getpid()) + "_" + std::to_string(zaehler++);
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        name += std::string("_") + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    pfad_ = fs::temp_directory_path() / name;
+    fs::remove_all(pfad_);
+    fs::create_directories(pfad_);
+}
+
+TempOrdner::~TempOrdner() {
+    std::error_code ec;
+    fs::remove_all(pfad_, ec);
+}
+
+std::string DateiInhalt(const fs::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), {});
+}
+
+bool DateiAnlegen(const fs::path& p, std::string_view bytes) {
+    std::ofstream aus(p, std::ios::binary | std::ios::trunc);
+    aus.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    aus.close();
+    return static_cast<bool>(aus);
+}
+
+std::string Fixture(std::string_view pfad) {
+    return DateiInhalt(fs::path(TF_SOURCE_DIR) / "tests" / "fixtures" / pfad);
+}
+
+void InstallationsdateienKopieren(const fs::path& systemordner) {
+    fs::copy(fs::path(TF_SOURCE_DIR) / "resources" / "System", systemordner,
+             fs::copy_options::recursive);
+}
+
+Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
+                           std::string_view argumente) {
+    const TempOrdner ablage;
+    const fs::path aus = ablage.Pfad() / "aus.txt";
+    const fs::path fehler = ablage.Pfad() / "fehler.txt";
+    const std::string befehl = "'" + std::string(TF_BINARY_DIR) + "/tagesfunke' --program-dir '" +
+                               programmordner.string() + "' --data-dir '" + datenordner.string() +
+                               "' " + std::string(argumente) + " >'" + aus.string() + "' 2>'" +
+                               fehler.string() + "'";
+    const int status = std::system(befehl.c_str());
+    Ausgabe a;
+    a.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    a.Aus = DateiInhalt(aus);
+    a.Fehler = DateiInhalt(fehler);
+    return a;
+}
+
+namespace {
+
+// The pieces of `text` between the separators (the last one also when it is empty).
+std::vector<std::string> Teile(std::string_view text, std::string_view trenner) {
+    std::vector<std::string> teile;
+    std::size_t start = 0;
+    for (std::size_t p; (p = text.find(trenner, start)) != std::string_view::npos;
+         start = p + trenner.size())
+        teile.emplace_back(text.substr(start, p - start));
+    teile.emplace_back(text.substr(start));
+    return teile;
+}
+
+} // namespace
+
+std::vector<std::string> Zeilen(std::string_view seite) {
+    return Teile(seite, "\r\n");
+}
+
+std::vector<std::string> Textzeilen(std::string_view text) {
+    std::vector<std::string> z = Teile(text, "\n");
+    if (z.back().empty())
+        z.pop_back();
+    return z;
+}
+
+bool HatZeile(std::string_view seite, std::string_view zeile) {
+    const auto z = Zeilen(seite);
+    return Index(z, zeile) < z.size();
+}
+
+std::size_t Index(const std::vector<std::string>& z, std::string_view zeile) {
+    return static_cast<std::size_t>(std::find(z.begin(), z.end(), zeile) - z.begin());
+}
+
+std::string Block(const std::vector<std::string>& z, std::size_t ab, std::size_t n) {
+    std::string s;
+    for (std::size_t i = ab; i < ab + n && i < z.size(); ++i)
+        s += z[i] + "\r\n";
+    return s;
+}
+
+std::size_t Anzahl(std::string_view text, std::string_view teil) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(teil); p != std::string_view::npos; p = text.find(teil, p + 1))
+        ++n;
+    return n;
+}
+
+::testing::AssertionResult SaubereSeite(std::string_view seite) {
+    for (std::size_t i = 0; i < seite.size(); ++i) {
+        const auto c = static_cast<unsigned char>(seite[i]);
+        if (c == '\n' && (i == 0 || seite[i - 1] != '\r'))
+            return ::testing::AssertionFailure() << "lone LF at " << i;
+        if (c == '\r' && (i + 1 >= seite.size() || seite[i + 1] != '\n'))
+            return ::testing::AssertionFailure() << "lone CR at " << i;
+        if (c >= 0x80)
+            return ::testing::AssertionFailure() << "byte " << int(c) << " at " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::int32_t Int32An(std::string_view bytes, std::size_t offset) {
+    std::uint32_t wert = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        wert |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i]))
+                << (8 * i);
+    return static_cast<std::int32_t>(wert);
+}
+
+std::int16_t Int16An(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                     (static_cast<unsigned char>(bytes[offset + 1]) << 8));
+}
+
+void Int32Setzen(std::string& bytes, std::size_t offset, std::int64_t wert) {
+    const auto v = static_cast<std::uint32_t>(wert);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void Int16Setzen(std::string& bytes, std::size_t offset, std::int16_t wert) {
+    bytes[offset] = static_cast<char>(static_cast<std::uint16_t>(wert) & 0xFF);
+    bytes[offset + 1] = static_cast<char>(static_cast<std::uint16_t>(wert) >> 8);
+}
+
+std::string Le32(std::int64_t wert) {
+    std::string s(4, '\0');
+    Int32Setzen(s, 0, wert);
+    return s;
+}
+
+pid_t BeendeterProzess() {
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return kind;
+}
+
+} // namespace tf::test

@@ -1,0 +1,82 @@
+#pragma once
+// Helpers every test folder shares: temporary folders, files, the command line as a process,
+// the lines of a page and little-endian integers. Independent of the engine, so that tests
+// check the engine's bytes with their own means.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder below the temporary directory, named after the process and the test,
+// removed with the object.
+class TempOrdner {
+  public:
+    TempOrdner();
+    ~TempOrdner();
+    TempOrdner(const TempOrdner&) = delete;
+    TempOrdner& operator=(const TempOrdner&) = delete;
+    const fs::path& Pfad() const { return pfad_; }
+
+  private:
+    fs::path pfad_;
+};
+
+// The bytes of a file; empty when it cannot be read.
+std::string DateiInhalt(const fs::path& p);
+// Writes a file; false when it cannot be written.
+bool DateiAnlegen(const fs::path& p, std::string_view bytes);
+// The bytes of tests/fixtures/<pfad>.
+std::string Fixture(std::string_view pfad);
+
+// Copies the installation files of resources/System into `systemordner` (created).
+void InstallationsdateienKopieren(const fs::path& systemordner);
+
+// One run of the command line `tagesfunke`: exit code, stdout and stderr.
+struct Ausgabe {
+    int Code = -1;
+    std::string Aus;
+    std::string Fehler;
+};
+// Runs the built `tagesfunke --program-dir <programmordner> --data-dir <datenordner>
+// <argumente>`; `argumente` is shell text (quote paths with single quotes).
+Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
+                           std::string_view argumente);
+
+// The font list of the standard style in the pages.
+inline constexpr std::string_view kArial = "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
+
+// Lines of a page split at CR LF (the text after the last CR LF is the last element).
+std::vector<std::string> Zeilen(std::string_view seite);
+// Lines of a terminal text split at LF (no element after a final LF).
+std::vector<std::string> Textzeilen(std::string_view text);
+bool HatZeile(std::string_view seite, std::string_view zeile);
+// Index of the first line equal to `zeile`; z.size() when there is none.
+std::size_t Index(const std::vector<std::string>& z, std::string_view zeile);
+// `n` lines from index `ab` on, each followed by CR LF.
+std::string Block(const std::vector<std::string>& z, std::size_t ab, std::size_t n);
+// How often `teil` occurs in `text` (overlapping occurrences count).
+std::size_t Anzahl(std::string_view text, std::string_view teil);
+// Only CR LF line ends, and only ASCII: fixed texts and encoded data need no other byte.
+::testing::AssertionResult SaubereSeite(std::string_view seite);
+
+// Little-endian integers at a byte offset.
+std::int32_t Int32An(std::string_view bytes, std::size_t offset);
+std::int16_t Int16An(std::string_view bytes, std::size_t offset);
+void Int32Setzen(std::string& bytes, std::size_t offset, std::int64_t wert);
+void Int16Setzen(std::string& bytes, std::size_t offset, std::int16_t wert);
+// Four bytes of a little-endian int32.
+std::string Le32(std::int64_t wert);
+
+// The id of a process that has ended.
+pid_t BeendeterProzess();
+
+} // namespace tf::test
