@@ -1,9 +1,10 @@
 #include "core/base/datei.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +89,33 @@ pid_t SchreiberVon(std::string_view name) {
     return pid;
 }
 
+std::string NichtLesbar(const fs::path& pfad) {
+    return "Die Datei " + pfad.string() + " kann nicht gelesen werden.";
+}
+
+// Opens the regular file `pfad` for reading and tells its size; a file larger than `grenze`
+// is not opened.
+Dateiergebnis Oeffnen(const fs::path& pfad, std::uintmax_t grenze, std::uintmax_t& groesse,
+                      std::FILE*& datei) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(pfad, ec);
+    if (ec || !fs::exists(status))
+        return {Dateifehler::Fehlt, 0, "Die Datei " + pfad.string() + " ist nicht vorhanden."};
+    if (!fs::is_regular_file(status))
+        return {Dateifehler::KeineDatei, 0, pfad.string() + " ist keine Datei."};
+    groesse = fs::file_size(pfad, ec);
+    if (ec)
+        return {Dateifehler::NichtLesbar, 0, NichtLesbar(pfad)};
+    if (groesse > grenze)
+        return {Dateifehler::ZuGross, 0,
+                "Die Datei " + pfad.string() + " ist größer als " + std::to_string(grenze) +
+                    " Bytes."};
+    datei = std::fopen(pfad.c_str(), "rb");
+    if (!datei)
+        return {Dateifehler::NichtLesbar, 0, NichtLesbar(pfad)};
+    return {};
+}
+
 bool ProzessLaeuft(pid_t pid) {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
 }
@@ -96,43 +124,38 @@ bool ProzessLaeuft(pid_t pid) {
 
 Dateiergebnis DateiLesen(const fs::path& pfad, std::string& inhalt, std::uintmax_t grenze) {
     inhalt.clear();
-    std::error_code ec;
-    const fs::file_status status = fs::status(pfad, ec);
-    if (ec || !fs::exists(status))
-        return {Dateifehler::Fehlt, 0, "Die Datei " + pfad.string() + " ist nicht vorhanden."};
-    if (!fs::is_regular_file(status))
-        return {Dateifehler::KeineDatei, 0, pfad.string() + " ist keine Datei."};
-    const std::uintmax_t groesse = fs::file_size(pfad, ec);
-    const std::string nichtLesbar = "Die Datei " + pfad.string() + " kann nicht gelesen werden.";
-    if (ec)
-        return {Dateifehler::NichtLesbar, 0, nichtLesbar};
-    if (groesse > grenze)
-        return {Dateifehler::ZuGross, 0,
-                "Die Datei " + pfad.string() + " ist größer als " + std::to_string(grenze) +
-                    " Bytes."};
-    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-    if (!datei)
-        return {Dateifehler::NichtLesbar, 0, nichtLesbar};
-    inhalt.resize(static_cast<std::size_t>(groesse));
+    std::uintmax_t groesse = 0;
+    std::FILE* datei = nullptr;
+    if (Dateiergebnis offen = Oeffnen(pfad, grenze, groesse, datei); !offen)
+        return offen;
+    try {
+        inhalt.resize(static_cast<std::size_t>(groesse));
+    } catch (const std::bad_alloc&) {
+        std::fclose(datei);
+        return {Dateifehler::NichtLesbar, 0, NichtLesbar(pfad)};
+    }
     const std::size_t gelesen = std::fread(inhalt.data(), 1, inhalt.size(), datei);
     const bool mehr = std::fgetc(datei) != EOF; // the file grew while it was read
     const bool fehler = std::ferror(datei) != 0;
     std::fclose(datei);
     if (gelesen != inhalt.size() || mehr || fehler) {
         inhalt.clear();
-        return {Dateifehler::NichtLesbar, gelesen, nichtLesbar};
+        return {Dateifehler::NichtLesbar, gelesen, NichtLesbar(pfad)};
     }
     return {};
 }
 
-std::string DateianfangLesen(const fs::path& pfad, std::size_t n) {
-    std::string anfang;
-    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-    if (!datei)
-        return anfang;
-    anfang.resize(n);
-    anfang.resize(std::fread(anfang.data(), 1, n, datei));
+Dateianfang DateianfangLesen(const fs::path& pfad, std::size_t n) {
+    Dateianfang anfang;
+    std::FILE* datei = nullptr;
+    if (Dateiergebnis offen = Oeffnen(pfad, kOhneGrenze, anfang.Groesse, datei); !offen)
+        return offen;
+    anfang.Bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(n, anfang.Groesse)));
+    const std::size_t gelesen = std::fread(anfang.Bytes.data(), 1, anfang.Bytes.size(), datei);
+    const bool fehler = std::ferror(datei) != 0;
     std::fclose(datei);
+    if (gelesen != anfang.Bytes.size() || fehler)
+        return Dateiergebnis{Dateifehler::NichtLesbar, gelesen, NichtLesbar(pfad)};
     return anfang;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/base/ergebnis.h"
 
@@ -33,8 +34,17 @@ inline constexpr std::uintmax_t kOhneGrenze = std::numeric_limits<std::uintmax_t
 Dateiergebnis DateiLesen(const std::filesystem::path& pfad, std::string& inhalt,
                          std::uintmax_t grenze = kOhneGrenze);
 
-// The first `n` bytes of a file (all of a shorter one); empty when it cannot be read.
-std::string DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
+// The first bytes of a file and its whole size.
+struct Dateianfang : Dateiergebnis {
+    using Dateiergebnis::Dateiergebnis;
+    Dateianfang() = default;
+    Dateianfang(Dateiergebnis e) : Dateiergebnis(std::move(e)) {}
+    std::string Bytes;
+    std::uintmax_t Groesse = 0;
+};
+
+// The first `n` bytes of a regular file (all of a shorter one), without reading the rest.
+Dateianfang DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
 
 // Replaces `ziel` by `inhalt`: writes a temporary file of its own beside the target and renames
 // it over the target, so the target is always either the old file or the complete new one, and

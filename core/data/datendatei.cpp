@@ -42,15 +42,16 @@ Datendateiergebnis FalscherWert(Datendateifehler grund, std::string_view name, s
             Feld(name, offset) + " ist " + std::to_string(wert) + " statt " + std::string(soll)};
 }
 
-// Length field, kind marker, year and day count.
-Datendateikopf KopfPruefen(std::string_view d, const std::string& jahr) {
+// Length field, kind marker, year and day count. `d` holds the file, or at least its header,
+// and `groesse` is the size of the whole file.
+Datendateikopf KopfPruefen(std::string_view d, std::uint64_t groesse, const std::string& jahr) {
     const auto laenge = GanzzahlLesen(d, kLaengeOffset, 4);
     if (!laenge)
         return ZuKurz("Längenfeld", kLaengeOffset);
-    if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != d.size())
+    if (*laenge < 0 || static_cast<std::uint64_t>(*laenge) != groesse)
         return {Datendateifehler::Laenge, kLaengeOffset,
                 Feld("Längenfeld", kLaengeOffset) + " ist " + std::to_string(*laenge) +
-                    ", die Datei hat " + std::to_string(d.size()) + " Bytes"};
+                    ", die Datei hat " + std::to_string(groesse) + " Bytes"};
     const auto kennung = GanzzahlLesen(d, kKennungOffset, 4);
     if (!kennung)
         return ZuKurz("Dateikennung", kKennungOffset);
@@ -110,7 +111,7 @@ void AbDreiBlanksAbschneiden(RtfDokument& dok) {
 Datendateiergebnis LosungLesen(std::string_view d, std::int32_t datensatzID,
                                const std::string& jahr, RtfDokument& rtfL) {
     rtfL.Leeren();
-    const Datendateikopf kopf = KopfPruefen(d, jahr);
+    const Datendateikopf kopf = KopfPruefen(d, d.size(), jahr);
     if (!kopf)
         return kopf;
     const auto flag = GanzzahlLesen(d, kKennzeichenOffset, 2);
@@ -154,19 +155,24 @@ Datendateiergebnis LosungLesen(std::string_view d, std::int32_t datensatzID,
     return {};
 }
 
-// The whole data file of `jahr` in the system folder.
-Datendateiergebnis DatendateiEinlesen(const fs::path& systemordner, const std::string& jahr,
-                                      std::string& inhalt) {
-    const fs::path datei = systemordner / DatendateiName(jahr);
-    switch (DateiLesen(datei, inhalt).Fehler) {
-    case Dateifehler::Keiner:
-        return {};
-    case Dateifehler::Fehlt:
-    case Dateifehler::KeineDatei:
+Datendateiergebnis Dateifehlschlag(const Dateiergebnis& e, const fs::path& datei) {
+    if (e.Fehler == Dateifehler::Fehlt || e.Fehler == Dateifehler::KeineDatei)
         return {Datendateifehler::DateiFehlt, 0, "Datendatei nicht vorhanden: " + datei.string()};
-    default:
-        return {Datendateifehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
-    }
+    return {Datendateifehler::NichtLesbar, 0, "Datendatei nicht lesbar: " + datei.string()};
+}
+
+// The header of a data file, read without the rest of the file, so that a file that is none is
+// refused before it is read whole.
+Datendateikopf KopfLesen(const fs::path& datei, const std::string& jahr,
+                         std::uint64_t mindestgroesse) {
+    const Dateianfang anfang = DateianfangLesen(datei, kKennzeichenOffset);
+    if (!anfang)
+        return Dateifehlschlag(anfang, datei);
+    if (anfang.Groesse < mindestgroesse)
+        return {Datendateifehler::ZuKlein, 0,
+                "Die Datendatei hat " + std::to_string(anfang.Groesse) + " Bytes, weniger als " +
+                    std::to_string(mindestgroesse)};
+    return KopfPruefen(anfang.Bytes, anfang.Groesse, jahr);
 }
 
 // Splits a verse line by its bold state into introduction and verse.
@@ -205,9 +211,12 @@ Datendateiergebnis LosungErmittelnAusPuffer(std::string_view datei, std::int32_t
 
 Datendateiergebnis xLosungErmitteln(const fs::path& systemordner, std::int32_t datensatzID,
                                     const std::string& jahr, RtfDokument& rtfL) {
+    const fs::path datei = systemordner / DatendateiName(jahr);
+    if (const Datendateikopf kopf = KopfLesen(datei, jahr, 0); !kopf)
+        return kopf;
     std::string inhalt;
-    if (Datendateiergebnis e = DatendateiEinlesen(systemordner, jahr, inhalt); !e)
-        return e;
+    if (const Dateiergebnis gelesen = DateiLesen(datei, inhalt); !gelesen)
+        return Dateifehlschlag(gelesen, datei);
     return LosungLesen(inhalt, datensatzID, jahr, rtfL);
 }
 
@@ -242,14 +251,7 @@ Tagestextergebnis TagestextAufteilen(const RtfDokument& rtfL, std::int32_t daten
 }
 
 Datendateikopf DatendateiKopfPruefen(const fs::path& systemordner, const std::string& jahr) {
-    std::string inhalt;
-    if (Datendateiergebnis e = DatendateiEinlesen(systemordner, jahr, inhalt); !e)
-        return e;
-    if (inhalt.size() < kMindestgroesse)
-        return {Datendateifehler::ZuKlein, 0,
-                "Die Datendatei hat " + std::to_string(inhalt.size()) + " Bytes, weniger als " +
-                    std::to_string(kMindestgroesse)};
-    return KopfPruefen(inhalt, jahr);
+    return KopfLesen(systemordner / DatendateiName(jahr), jahr, kMindestgroesse);
 }
 
 std::vector<std::string> JahreErmitteln(const fs::path& systemordner) {

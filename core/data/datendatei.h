@@ -15,8 +15,8 @@ namespace tf {
 enum class Datendateifehler : std::uint8_t {
     Keiner,
     DateiFehlt,         // no data file of the year
-    NichtLesbar,        // the file could not be opened
-    ZuKlein,            // shorter than the run accepts
+    NichtLesbar,        // the file could not be read
+    ZuKlein,            // shorter than the 200000 bytes the run accepts
     ZuKurz,             // a header field or an index entry lies past the end
     Laenge,             // the length field differs from the file's size
     Kennung,            // the kind marker is not 6666

@@ -40,7 +40,7 @@ Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
 
 std::string PfadangabeLesen(const fs::path& systemordner) {
     // Only the first line matters; a link base is short, so read a bounded prefix.
-    std::string zeile = DateianfangLesen(systemordner / "Pfadangabe.txt", 4096);
+    std::string zeile = DateianfangLesen(systemordner / "Pfadangabe.txt", 4096).Bytes;
     if (const auto ende = zeile.find_first_of("\r\n"); ende != std::string::npos)
         zeile.resize(ende);
     const auto anfang = zeile.find_first_not_of(' ');

@@ -98,9 +98,13 @@ TEST_F(Datei, LesenNenntDenGrund) {
     EXPECT_EQ(ordner.Fehler, Dateifehler::KeineDatei);
     EXPECT_EQ(ordner.Beschreibung, ordner_.string() + " ist keine Datei.");
 
-    EXPECT_EQ(DateianfangLesen(datei, 2), "ab");
-    EXPECT_EQ(DateianfangLesen(datei, 10), std::string("ab\0c", 4));
-    EXPECT_EQ(DateianfangLesen(ordner_ / "fehlt", 10), "");
+    const Dateianfang anfang = DateianfangLesen(datei, 2);
+    EXPECT_TRUE(anfang);
+    EXPECT_EQ(anfang.Bytes, "ab");
+    EXPECT_EQ(anfang.Groesse, 4u);
+    EXPECT_EQ(DateianfangLesen(datei, 10).Bytes, std::string("ab\0c", 4));
+    EXPECT_EQ(DateianfangLesen(ordner_ / "fehlt", 10).Fehler, Dateifehler::Fehlt);
+    EXPECT_EQ(DateianfangLesen(ordner_, 10).Fehler, Dateifehler::KeineDatei);
 }
 
 TEST_F(Datei, KopierenUndEntfernen) {

@@ -353,6 +353,19 @@ TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
     EXPECT_FALSE(xLosungErmitteln(tmp.System(), 2, "2005", rtf));
 }
 
+// A file far too large for its length field is refused by its header, without reading it.
+TEST(Datendatei, HugeFileIsRefusedByItsHeader) {
+    Programmordner tmp;
+    const fs::path datei = tmp.System() / DatendateiName("2005");
+    ASSERT_TRUE(test::DateiAnlegen(datei, DatendateiErzeugen(2005, {"{\\rtf1 x}"})));
+    fs::resize_file(datei, 3ull << 30); // sparse: nothing is written to disk
+    RtfDokument rtf;
+    const Datendateiergebnis e = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
+    EXPECT_EQ(e.Fehler, Datendateifehler::Laenge);
+    EXPECT_EQ(e.Beschreibung, "Längenfeld (Offset 0) ist 200000, die Datei hat 3221225472 Bytes");
+    EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005").Fehler, Datendateifehler::Laenge);
+}
+
 TEST(Datendatei, GenerationHeaderTest) {
     Programmordner tmp;
     const fs::path datei = tmp.System() / DatendateiName("2005");
