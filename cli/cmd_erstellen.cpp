@@ -9,13 +9,27 @@
 namespace tf::cli {
 namespace {
 
-constexpr std::string_view kAufrufErstellen =
-    "generate YEAR [--preset NAME]\n"
-    "      writes the year's web edition into the data folder, in the style loaded at start\n"
-    "      (or the stored preset shown as NAME); prints the year folder";
-constexpr std::string_view kAufrufVorschau =
-    "preview\n"
-    "      writes the sample pages temp.html and tempk.html into the system folder";
+const Befehlsbeschreibung kErstellen{
+    "generate",
+    {{"generate JAHR [--preset NAME]",
+      "schreibt die Tagesfunke des Jahres in den Datenordner und gibt den Jahrgangsordner aus"}},
+    "Erstellt die Tagesfunke des Jahres ohne Rückfragen, wie „Tagesfunke erstellen“\n"
+    "im Fenster: die Seiten jedes Tages, den Kalender, heute.html und die Bilder im\n"
+    "Datenordner. Die Einstellung wird wie beim Programmstart geladen\n"
+    "(Einstellungsdatei oder eingebaute Vorgaben). Der Lauf wird als Einstellung\n"
+    "vermerkt und die Einstellungsdatei gespeichert, wie beim Schließen des Fensters.\n"
+    "Auf der Standardausgabe steht danach der Jahrgangsordner, auf der Fehlerausgabe\n"
+    "die Meldung des Laufs.\n"
+    "\n"
+    "  --preset NAME   verwendet die gespeicherte Einstellung, die in der Liste\n"
+    "                  unter NAME angezeigt wird (z. B. \"z.B.: Blau\")"};
+
+const Befehlsbeschreibung kVorschau{
+    "preview",
+    {{"preview", "schreibt die Vorschauseiten temp.html und tempk.html in den Systemordner"}},
+    "Schreibt die Beispielseite eines Tages (temp.html) und den Beispielkalender\n"
+    "(tempk.html) in der aktuellen Einstellung in den Systemordner, wie die Vorschau\n"
+    "des Fensters."};
 
 // Messages keep CR LF for the window; the terminal gets plain line ends.
 std::string Zeilen(std::string_view meldung) {
@@ -35,16 +49,16 @@ int Erstellen(Kontext& k) {
     for (std::size_t i = 0; i < k.args.size(); ++i) {
         if (k.args[i] == "--preset") {
             if (vorgabe || i + 1 >= k.args.size())
-                return Aufruffehler(k, kAufrufErstellen);
+                return Aufruffehler(k, kErstellen);
             vorgabe = k.args[++i];
         } else if (jahr.empty() && !k.args[i].empty() && k.args[i][0] != '-') {
             jahr = k.args[i];
         } else {
-            return Aufruffehler(k, kAufrufErstellen);
+            return Aufruffehler(k, kErstellen);
         }
     }
     if (jahr.empty())
-        return Aufruffehler(k, kAufrufErstellen);
+        return Aufruffehler(k, kErstellen);
 
     if (const auto fehlt = ErsteFehlendePflichtdatei(k.ab.Systemordner)) {
         k.err << Zeilen(PflichtdateiMeldung(*fehlt)) << "\n";
@@ -90,7 +104,7 @@ int Erstellen(Kontext& k) {
 
 int Vorschau(Kontext& k) {
     if (!k.args.empty())
-        return Aufruffehler(k, kAufrufVorschau);
+        return Aufruffehler(k, kVorschau);
     const EinstellungsStand stand = StilLaden(k.ab.Systemordner);
     if (!BeispieleSchreiben(k.ab.Systemordner, stand.Aktuell())) {
         k.err << "Die Vorschauseiten konnten nicht geschrieben werden: "
@@ -100,8 +114,8 @@ int Vorschau(Kontext& k) {
     return kErfolg;
 }
 
-const bool erstellenRegistriert = BefehlRegistrieren("generate", kAufrufErstellen, &Erstellen);
-const bool vorschauRegistriert = BefehlRegistrieren("preview", kAufrufVorschau, &Vorschau);
+const bool erstellenRegistriert = BefehlRegistrieren(kErstellen, &Erstellen);
+const bool vorschauRegistriert = BefehlRegistrieren(kVorschau, &Vorschau);
 
 } // namespace
 } // namespace tf::cli

@@ -62,7 +62,8 @@ TEST(BefehlImport, WrongArgumentsAreAUsageError) {
     for (const char* argumente : {"import", "import a b"}) {
         const Lauf l = Ausfuehren(tmp, argumente);
         EXPECT_EQ(l.code, 2) << argumente;
-        EXPECT_EQ(l.err, "Aufruf: tagesfunke import FILE\n") << argumente;
+        EXPECT_EQ(l.err, "Aufruf: tagesfunke import DATEI\nMehr dazu: tagesfunke import --help\n")
+            << argumente;
     }
 }
 
