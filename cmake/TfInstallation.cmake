@@ -29,14 +29,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Editor für Tagesfunke")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Editor für Tagesfunke: Herrnhuter Losungen als eigene Internetausgabe")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Der Editor für Tagesfunke erstellt aus einem Jahrgang der Herrnhuter Losungen eine\n"
-    "statische Internetausgabe für die eigene Homepage: eine Seite je Tag, Druckseiten,\n"
-    "einen Jahreskalender und eine Seite, die zum heutigen Tag weiterleitet. Das Aussehen\n"
-    "wird im Fenster (tagesfunke-editor) mit Vorschau eingestellt; der Befehl tagesfunke\n"
-    "erstellt dieselben Seiten auf der Kommandozeile. Enthält Demodaten für 2026 und 2027.")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Der Editor für Tagesfunke erstellt aus einem Jahrgang der Herrnhuter Losungen eine\n"
+       "statische Internetausgabe für die eigene Homepage: eine Seite je Tag, Druckseiten,\n"
+       "einen Jahreskalender und eine Seite, die zum heutigen Tag weiterleitet. Das Aussehen\n"
+       "wird im Fenster (tagesfunke-editor) mit Vorschau eingestellt; der Befehl tagesfunke\n"
+       "erstellt dieselben Seiten auf der Kommandozeile. Enthält Demodaten für 2026 und 2027.")
 if(NOT CPACK_DEBIAN_PACKAGE_MAINTAINER)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Projekt Editor für Tagesfunke <${TF_HERSTELLER_EMAIL}>")
 endif()
@@ -44,6 +42,8 @@ set(CPACK_PACKAGE_CONTACT "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The pages name Arial, Times New Roman and Courier New; these fonts stand in for them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
