@@ -1,7 +1,6 @@
 // The German help of the command line, its usage errors, and the man page beside it.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <regex>
 #include <sstream>
 
@@ -13,25 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Prozesslauf;
 
-class Ablage {
-  public:
-    Ablage() {
-        std::random_device rd;
-        pfad_ = fs::temp_directory_path() / ("tf_hilfe_" + std::to_string(rd()));
-        fs::create_directories(pfad_);
-    }
-    ~Ablage() {
-        std::error_code ec;
-        fs::remove_all(pfad_, ec);
-    }
-    const fs::path& Pfad() const { return pfad_; }
-
-  private:
-    fs::path pfad_;
-};
-
 // Runs the built tagesfunke with an empty program folder and data folder of its own.
-Prozesslauf Tagesfunke(const Ablage& a, const std::string& argumente) {
+Prozesslauf Tagesfunke(const test::TempOrdner& a, const std::string& argumente) {
     return test::ProzessAusfuehren(
         test::ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
             test::ShellWort((a.Pfad() / "prog").string()) + " --data-dir " +
@@ -70,7 +52,7 @@ std::string Befehlswoerter(const std::string& form) {
 }
 
 TEST(Hilfe, UebersichtAufDeutschMitAllenBefehlenUndOptionen) {
-    Ablage a;
+    test::TempOrdner a;
     const Prozesslauf l = Tagesfunke(a, "--help");
     EXPECT_EQ(l.code, 0);
     EXPECT_EQ(l.err, "");
@@ -91,7 +73,7 @@ TEST(Hilfe, UebersichtAufDeutschMitAllenBefehlenUndOptionen) {
 }
 
 TEST(Hilfe, JederBefehlHatEigeneDeutscheHilfe) {
-    Ablage a;
+    test::TempOrdner a;
     const std::vector<std::string> formen = Befehlsformen(Tagesfunke(a, "--help").out);
     ASSERT_FALSE(formen.empty());
     for (const std::string& form : formen) {
@@ -122,7 +104,7 @@ struct AufruffehlerFall {
 class Aufruffehler : public ::testing::TestWithParam<AufruffehlerFall> {};
 
 TEST_P(Aufruffehler, Status2UndDeutscherAufrufAufStderr) {
-    Ablage a;
+    test::TempOrdner a;
     const Prozesslauf l = Tagesfunke(a, GetParam().argumente);
     EXPECT_EQ(l.code, 2);
     EXPECT_EQ(l.out, "");
@@ -148,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(Hilfe, Version) {
-    Ablage a;
+    test::TempOrdner a;
     const Prozesslauf l = Tagesfunke(a, "--version");
     EXPECT_EQ(l.code, 0);
     EXPECT_EQ(l.out, "tagesfunke 2.5.0\n");
@@ -156,9 +138,9 @@ TEST(Hilfe, Version) {
 
 // Every command of the overview has its entry under BEFEHLE in the man page.
 TEST(Handbuchseite, NenntJedenBefehl) {
-    Ablage a;
+    test::TempOrdner a;
     const std::string seite =
-        test::DateiGanz(fs::path(TF_SOURCE_DIR) / "resources/man/tagesfunke.1");
+        test::DateiInhalt(fs::path(TF_SOURCE_DIR) / "resources/man/tagesfunke.1");
     const std::size_t befehle = seite.find("\n.SH BEFEHLE\n");
     const std::size_t optionen = seite.find("\n.SH OPTIONEN\n");
     ASSERT_LT(befehle, optionen);

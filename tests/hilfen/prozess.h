@@ -1,13 +1,13 @@
 #pragma once
-// Running the executables from tests: a shell command with its exit code and both outputs,
-// and whole files read and written.
+// Running the executables from tests: a shell command with its exit code and both outputs.
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "tests/hilfen/dateien.h"
 
 namespace tf::test {
 
@@ -29,26 +29,6 @@ inline std::string ShellWort(std::string_view s) {
     return w + "'";
 }
 
-inline std::string DateiGanz(const std::filesystem::path& p) {
-    std::string s;
-    if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-        char b[8192];
-        std::size_t n;
-        while ((n = std::fread(b, 1, sizeof b, f)) > 0)
-            s.append(b, n);
-        std::fclose(f);
-    }
-    return s;
-}
-
-inline bool DateiGanzSchreiben(const std::filesystem::path& p, std::string_view inhalt) {
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 // Runs `befehl` through /bin/sh; stdout and stderr go through two files in `ablage`.
 inline Prozesslauf ProzessAusfuehren(const std::string& befehl,
                                      const std::filesystem::path& ablage) {
@@ -58,8 +38,8 @@ inline Prozesslauf ProzessAusfuehren(const std::string& befehl,
         (befehl + " >" + ShellWort(out.string()) + " 2>" + ShellWort(err.string())).c_str());
     Prozesslauf l;
     l.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    l.out = DateiGanz(out);
-    l.err = DateiGanz(err);
+    l.out = DateiInhalt(out);
+    l.err = DateiInhalt(err);
     std::error_code ec;
     std::filesystem::remove(out, ec);
     std::filesystem::remove(err, ec);

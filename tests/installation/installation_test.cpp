@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <map>
-#include <random>
 
 #include "tests/hilfen/prozess.h"
 
@@ -26,7 +25,7 @@ std::map<std::string, std::string> Baum(const fs::path& wurzel) {
     std::map<std::string, std::string> b;
     for (const auto& e : fs::recursive_directory_iterator(wurzel))
         if (e.is_regular_file())
-            b[fs::relative(e.path(), wurzel).string()] = test::DateiGanz(e.path());
+            b[fs::relative(e.path(), wurzel).string()] = test::DateiInhalt(e.path());
     return b;
 }
 
@@ -57,9 +56,7 @@ void SchreibrechtSetzen(const fs::path& wurzel, bool schreibbar) {
 class Installation : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        wurzel_ = fs::temp_directory_path() / ("tf_inst_" + std::to_string(rd()));
-        fs::create_directories(wurzel_);
+        wurzel_ = tmp_.Pfad();
         // Another user (below) must reach the prefix.
         fs::permissions(wurzel_, fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
@@ -74,11 +71,7 @@ class Installation : public ::testing::Test {
         SchreibrechtSetzen(prefix_, false);
     }
 
-    void TearDown() override {
-        SchreibrechtSetzen(prefix_, true);
-        std::error_code ec;
-        fs::remove_all(wurzel_, ec);
-    }
+    void TearDown() override { SchreibrechtSetzen(prefix_, true); }
 
     // The installed tagesfunke with $XDG_DATA_HOME = `benutzer` (HOME beside it).
     Prozesslauf Installiert(const fs::path& benutzer, const std::string& argumente,
@@ -90,6 +83,7 @@ class Installation : public ::testing::Test {
                                        wurzel_);
     }
 
+    test::TempOrdner tmp_;
     fs::path wurzel_;
     fs::path prefix_;
     fs::path share_;
@@ -146,19 +140,19 @@ TEST_F(Installation, ZweiterStartUeberschreibtNichtsVomBenutzer) {
     ASSERT_TRUE(fs::exists(system / "ilOptions3.dat"));
 
     // The user's own settings and data file, and a required file gone missing.
-    const std::string einstellung = test::DateiGanz(system / "ilOptions3.dat") + "geändert";
-    const std::string daten = test::DateiGanz(system / "Tägliche Losungen 2027 00.wwo");
+    const std::string einstellung = test::DateiInhalt(system / "ilOptions3.dat") + "geändert";
+    const std::string daten = test::DateiInhalt(system / "Tägliche Losungen 2027 00.wwo");
     const std::string eigeneDaten = daten.substr(0, daten.size() / 2);
-    ASSERT_TRUE(test::DateiGanzSchreiben(system / "ilOptions3.dat", einstellung));
-    ASSERT_TRUE(test::DateiGanzSchreiben(system / "Tägliche Losungen 2027 00.wwo", eigeneDaten));
+    ASSERT_TRUE(test::DateiAnlegen(system / "ilOptions3.dat", einstellung));
+    ASSERT_TRUE(test::DateiAnlegen(system / "Tägliche Losungen 2027 00.wwo", eigeneDaten));
     fs::remove(system / "unten.html");
 
     const Prozesslauf l = Installiert(benutzer, "years");
     EXPECT_EQ(l.code, 0) << l.err;
-    EXPECT_EQ(test::DateiGanz(system / "ilOptions3.dat"), einstellung);
-    EXPECT_EQ(test::DateiGanz(system / "Tägliche Losungen 2027 00.wwo"), eigeneDaten);
-    EXPECT_EQ(test::DateiGanz(system / "unten.html"),
-              test::DateiGanz(share_ / "System" / "unten.html"));
+    EXPECT_EQ(test::DateiInhalt(system / "ilOptions3.dat"), einstellung);
+    EXPECT_EQ(test::DateiInhalt(system / "Tägliche Losungen 2027 00.wwo"), eigeneDaten);
+    EXPECT_EQ(test::DateiInhalt(system / "unten.html"),
+              test::DateiInhalt(share_ / "System" / "unten.html"));
 }
 
 TEST_F(Installation, FremderBenutzerOhneSchreibrechtImPrefix) {
@@ -191,7 +185,7 @@ TEST_F(Installation, FremderBenutzerOhneSchreibrechtImPrefix) {
 TEST_F(Installation, DesktopeintragUndSymbol) {
     const fs::path eintrag = prefix_ / "share/applications/tagesfunke-editor.desktop";
     ASSERT_TRUE(fs::exists(eintrag));
-    const std::string text = test::DateiGanz(eintrag);
+    const std::string text = test::DateiInhalt(eintrag);
     EXPECT_NE(text.find("\nExec=tagesfunke-editor\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(prefix_ / "bin/tagesfunke-editor"));
     EXPECT_NE(text.find("\nIcon=tagesfunke\n"), std::string::npos);

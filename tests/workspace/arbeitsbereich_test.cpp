@@ -1,29 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "core/workspace/arbeitsbereich.h"
+#include "tests/hilfen/dateien.h"
 
 namespace tf {
 namespace {
 
-class TempOrdner {
-  public:
-    TempOrdner() {
-        std::random_device rd;
-        pfad_ = fs::temp_directory_path() / ("tf_ws_" + std::to_string(rd()));
-        fs::create_directories(pfad_);
-    }
-    ~TempOrdner() {
-        std::error_code ec;
-        fs::remove_all(pfad_, ec);
-    }
-    const fs::path& pfad() const { return pfad_; }
-
-  private:
-    fs::path pfad_;
-};
+using test::TempOrdner;
 
 void Schreiben(const fs::path& p, std::string_view inhalt) {
     std::ofstream(p, std::ios::binary) << inhalt;
@@ -39,8 +24,8 @@ class PfadangabeTest : public ::testing::TestWithParam<PfadangabeFall> {};
 
 TEST_P(PfadangabeTest, ErsteZeileGetrimmt) {
     TempOrdner t;
-    Schreiben(t.pfad() / "Pfadangabe.txt", GetParam().inhalt);
-    EXPECT_EQ(PfadangabeLesen(t.pfad()), GetParam().erwartet);
+    Schreiben(t.Pfad() / "Pfadangabe.txt", GetParam().inhalt);
+    EXPECT_EQ(PfadangabeLesen(t.Pfad()), GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,21 +41,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Pfadangabe, FehlendeDateiGibtLeer) {
     TempOrdner t;
-    EXPECT_EQ(PfadangabeLesen(t.pfad()), "");
+    EXPECT_EQ(PfadangabeLesen(t.Pfad()), "");
 }
 
 TEST(Pflichtdateien, ErsteFehlendeInTestreihenfolge) {
     TempOrdner t;
     for (auto name : PflichtDateien)
-        Schreiben(t.pfad() / name, "x");
-    EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), std::nullopt);
+        Schreiben(t.Pfad() / name, "x");
+    EXPECT_EQ(ErsteFehlendePflichtdatei(t.Pfad()), std::nullopt);
 
-    fs::remove(t.pfad() / "unten.html");
-    EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), "unten.html");
+    fs::remove(t.Pfad() / "unten.html");
+    EXPECT_EQ(ErsteFehlendePflichtdatei(t.Pfad()), "unten.html");
 
-    fs::remove(t.pfad() / "beisp.html");
-    fs::remove(t.pfad() / "xgdown001.gif");
-    EXPECT_EQ(ErsteFehlendePflichtdatei(t.pfad()), "xgdown001.gif");
+    fs::remove(t.Pfad() / "beisp.html");
+    fs::remove(t.Pfad() / "xgdown001.gif");
+    EXPECT_EQ(ErsteFehlendePflichtdatei(t.Pfad()), "xgdown001.gif");
 }
 
 TEST(Pflichtdateien, Meldung) {
@@ -82,9 +67,9 @@ TEST(Pflichtdateien, Meldung) {
 
 TEST(Arbeitsbereich, LegtOrdnerAn) {
     TempOrdner t;
-    const auto ab = ArbeitsbereichEinrichten(t.pfad() / "prog", std::nullopt);
-    EXPECT_TRUE(fs::is_directory(t.pfad() / "prog" / "System"));
-    EXPECT_TRUE(fs::is_directory(t.pfad() / "prog" / "Hilfe"));
+    const auto ab = ArbeitsbereichEinrichten(t.Pfad() / "prog", std::nullopt);
+    EXPECT_TRUE(fs::is_directory(t.Pfad() / "prog" / "System"));
+    EXPECT_TRUE(fs::is_directory(t.Pfad() / "prog" / "Hilfe"));
     EXPECT_TRUE(fs::is_directory(ab.Datenordner));
     EXPECT_EQ(ab.Datenordner.filename(), "losung");
     EXPECT_EQ(ab.Datenordner.parent_path().parent_path().filename(), "Editor für Tagesfunke");
@@ -94,9 +79,9 @@ TEST(Arbeitsbereich, DatenordnerAusXdg) {
     TempOrdner t;
     const char* alt = std::getenv("XDG_DATA_HOME");
     const std::string gesichert = alt ? alt : "";
-    setenv("XDG_DATA_HOME", t.pfad().c_str(), 1);
+    setenv("XDG_DATA_HOME", t.Pfad().c_str(), 1);
     EXPECT_EQ(StandardDatenordner(AnwendungsdatenOrdner()),
-              t.pfad() / "Kolvander" / "Editor für Tagesfunke" / "Internet" / "losung");
+              t.Pfad() / "Kolvander" / "Editor für Tagesfunke" / "Internet" / "losung");
     if (alt)
         setenv("XDG_DATA_HOME", gesichert.c_str(), 1);
     else
@@ -105,18 +90,18 @@ TEST(Arbeitsbereich, DatenordnerAusXdg) {
 
 TEST(EinzelInstanz, ZweiterHalterScheitert) {
     TempOrdner t;
-    EinzelInstanzSperre erste(t.pfad() / "x.lock");
+    EinzelInstanzSperre erste(t.Pfad() / "x.lock");
     ASSERT_TRUE(erste.Erhalten());
     {
-        EinzelInstanzSperre zweite(t.pfad() / "x.lock");
+        EinzelInstanzSperre zweite(t.Pfad() / "x.lock");
         EXPECT_FALSE(zweite.Erhalten());
     }
 }
 
 TEST(EinzelInstanz, FreigabeNachEnde) {
     TempOrdner t;
-    { EinzelInstanzSperre erste(t.pfad() / "x.lock"); }
-    EinzelInstanzSperre danach(t.pfad() / "x.lock");
+    { EinzelInstanzSperre erste(t.Pfad() / "x.lock"); }
+    EinzelInstanzSperre danach(t.Pfad() / "x.lock");
     EXPECT_TRUE(danach.Erhalten());
 }
 

@@ -1,38 +1,24 @@
 // Which folders a program uses: in place, installed, or from --program-dir.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-
 #include "core/workspace/ordnerlage.h"
+#include "tests/hilfen/dateien.h"
 
 namespace tf {
 namespace {
 
+// A temporary tree of folders and files.
 class Baum {
   public:
-    Baum() {
-        std::random_device rd;
-        wurzel_ = fs::temp_directory_path() / ("tf_lage_" + std::to_string(rd()));
-        fs::create_directories(wurzel_);
-    }
-    ~Baum() {
-        std::error_code ec;
-        fs::remove_all(wurzel_, ec);
-    }
-    fs::path operator/(const fs::path& p) const { return wurzel_ / p; }
-
+    fs::path operator/(const fs::path& p) const { return tmp_.Pfad() / p; }
     void Datei(const fs::path& rel, std::string_view inhalt) const {
-        fs::create_directories((wurzel_ / rel).parent_path());
-        std::ofstream(wurzel_ / rel, std::ios::binary) << inhalt;
+        fs::create_directories((*this / rel).parent_path());
+        test::DateiAnlegen(*this / rel, inhalt);
     }
-    std::string Lesen(const fs::path& rel) const {
-        std::ifstream in(wurzel_ / rel, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Lesen(const fs::path& rel) const { return test::DateiInhalt(*this / rel); }
 
   private:
-    fs::path wurzel_;
+    test::TempOrdner tmp_;
 };
 
 struct LageFall {
