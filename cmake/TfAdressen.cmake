@@ -1,8 +1,7 @@
 # Host names and mail addresses printed in the calendar and in the terms of use. The publisher
 # and the Brüder-Unität are fixed facts; the maker's host and the two mail addresses belong to
 # whoever distributes the program: override them with -DTF_HERSTELLER_HOST=... and so on.
-# Each value becomes TF_ADRESS_STANDARD_<name> (the default, as written in the help documents)
-# and the cache variable <name>. Mail addresses come first: they may contain a host name.
+# Each value becomes the cache variable <name>; TF_ADRESS_STANDARD_<name> keeps its default.
 set(TF_ADRESS_VARIABLEN)
 macro(tf_adresse name standard beschreibung)
   set(TF_ADRESS_STANDARD_${name} "${standard}")

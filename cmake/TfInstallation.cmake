@@ -4,10 +4,16 @@
 #   share/tagesfunke/System/   installation files and shipped data files (seed the per-user folder)
 #   share/tagesfunke/Hilfe/    help and terms documents (the installed files themselves are read)
 #   share/applications/, share/icons/hicolor/, share/man/man1/
-# The files of System/ and Hilfe/ are installed from the loop that copies them into the build
-# folder (top-level CMakeLists.txt), the demo data files from tools/.
+# System/ and Hilfe/ are installed as the build folder has them (TF_RESOURCE_OUTPUTS: every
+# file below resources/System and resources/Hilfe, templates filled in), the demo data files
+# from tools/.
 install(TARGETS tagesfunke RUNTIME DESTINATION bin)
 install(DIRECTORY DESTINATION share/tagesfunke/Hilfe)
+foreach(datei ${TF_RESOURCE_OUTPUTS})
+  file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${datei})
+  get_filename_component(ordner ${rel} DIRECTORY)
+  install(FILES ${datei} DESTINATION share/tagesfunke/${ordner})
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/resources/man/tagesfunke.1 DESTINATION share/man/man1)
 
 if(TARGET tagesfunke-editor)

@@ -9,11 +9,9 @@ namespace tf {
 // information block, the terms page's link words and the window's hints all take them from
 // here. The host names and mail addresses are set when building (adressen_werte.h).
 struct Adressen {
-    // Publisher of the watchwords: its web site, the host name shown as link text and its
-    // terms-of-use page.
+    // Publisher of the watchwords: its web site and the host name shown as link text.
     std::string_view HerausgeberSeite;
     std::string_view HerausgeberHost;
-    std::string_view NutzungsbedingungenSeite;
     // Maker of this program: its web site and the program's own page there.
     std::string_view HerstellerSeite;
     std::string_view ProgrammSeite;
@@ -31,9 +29,8 @@ struct Adressen {
 inline constexpr Adressen StandardAdressen{
     "http://" TF_HERAUSGEBER_HOST "/",
     TF_HERAUSGEBER_HOST,
-    "http://" TF_HERAUSGEBER_HOST "/meinelosung/nutzungsbedingung.php",
     "http://" TF_HERSTELLER_HOST "/",
-    "http://" TF_HERSTELLER_HOST "/programme/editorfuerTagesfunke.html",
+    "http://" TF_HERSTELLER_HOST "/tagesfunke/",
     "Kolvander",
     "Editor f&uuml;r Tagesfunke",
     TF_HERSTELLER_HOST,
