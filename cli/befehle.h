@@ -23,15 +23,15 @@ using Befehl = int (*)(Kontext&);
 
 // One way to call a command, e.g. {"generate JAHR [--preset NAME]", "schreibt ..."}.
 struct Aufrufform {
-    std::string_view aufruf; // without the leading "tagesfunke "
-    std::string_view kurz;   // one line for the overview of `tagesfunke --help`
+    std::string_view Aufruf; // without the leading "tagesfunke "
+    std::string_view Kurz;   // one line for the overview of `tagesfunke --help`
 };
 
 // What `tagesfunke --help` and `tagesfunke NAME --help` say about a command (German).
 struct Befehlsbeschreibung {
-    std::string_view name;
-    std::vector<Aufrufform> formen;
-    std::string_view hilfe; // paragraphs after the usage lines of the command's own help
+    std::string_view Name;
+    std::vector<Aufrufform> Formen;
+    std::string_view Hilfe; // paragraphs after the usage lines of the command's own help
 };
 
 // Commands register themselves from their own source file:

@@ -37,8 +37,8 @@ void Hilfe(std::ostream& os) {
           "\n"
           "Befehle:\n";
     for (const auto& [name, e] : Tabelle())
-        for (const Aufrufform& f : e.beschreibung->formen)
-            os << "  " << f.aufruf << "\n      " << f.kurz << "\n";
+        for (const Aufrufform& f : e.beschreibung->Formen)
+            os << "  " << f.Aufruf << "\n      " << f.Kurz << "\n";
     os << "\n"
           "Optionen:\n"
           "  --program-dir ORDNER  Programmordner, in dem Hilfe/ und System/ liegen (statt\n"
@@ -60,27 +60,27 @@ bool IstHilfe(std::string_view a) {
 
 void BefehlHilfe(std::ostream& os, const Befehlsbeschreibung& b) {
     AufrufAusgeben(os, b);
-    os << "\n" << b.hilfe << "\n";
+    os << "\n" << b.Hilfe << "\n";
 }
 
 } // namespace
 
 bool BefehlRegistrieren(const Befehlsbeschreibung& beschreibung, Befehl befehl) {
-    Tabelle()[std::string(beschreibung.name)] = Eintrag{&beschreibung, befehl};
+    Tabelle()[std::string(beschreibung.Name)] = Eintrag{&beschreibung, befehl};
     return true;
 }
 
 void AufrufAusgeben(std::ostream& os, const Befehlsbeschreibung& beschreibung) {
     std::string_view anfang = "Aufruf: ";
-    for (const Aufrufform& f : beschreibung.formen) {
-        os << anfang << "tagesfunke " << f.aufruf << "\n";
+    for (const Aufrufform& f : beschreibung.Formen) {
+        os << anfang << "tagesfunke " << f.Aufruf << "\n";
         anfang = "        ";
     }
 }
 
 int Aufruffehler(Kontext& k, const Befehlsbeschreibung& beschreibung) {
     AufrufAusgeben(k.err, beschreibung);
-    k.err << "Mehr dazu: tagesfunke " << beschreibung.name << " --help\n";
+    k.err << "Mehr dazu: tagesfunke " << beschreibung.Name << " --help\n";
     return kAufruffehler;
 }
 
