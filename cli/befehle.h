@@ -21,12 +21,28 @@ struct Kontext {
 
 using Befehl = int (*)(Kontext&);
 
-// Commands register themselves from their own source file:
-//   static const bool registriert = tf::cli::BefehlRegistrieren("years", "years", &Years);
-bool BefehlRegistrieren(std::string_view name, std::string_view aufruf, Befehl befehl);
+// One way to call a command, e.g. {"generate JAHR [--preset NAME]", "schreibt ..."}.
+struct Aufrufform {
+    std::string_view Aufruf; // without the leading "tagesfunke "
+    std::string_view Kurz;   // one line for the overview of `tagesfunke --help`
+};
 
-// Writes "Aufruf: tagesfunke <aufruf>" to the error stream and returns kAufruffehler.
-int Aufruffehler(Kontext& k, std::string_view aufruf);
+// What `tagesfunke --help` and `tagesfunke NAME --help` say about a command (German).
+struct Befehlsbeschreibung {
+    std::string_view Name;
+    std::vector<Aufrufform> Formen;
+    std::string_view Hilfe; // paragraphs after the usage lines of the command's own help
+};
+
+// Commands register themselves from their own source file:
+//   const bool registriert = tf::cli::BefehlRegistrieren(kBeschreibung, &Years);
+bool BefehlRegistrieren(const Befehlsbeschreibung& beschreibung, Befehl befehl);
+
+// The usage lines "Aufruf: tagesfunke ..." of one command.
+void AufrufAusgeben(std::ostream& os, const Befehlsbeschreibung& beschreibung);
+
+// Writes the command's usage lines and where to read more to the error stream; returns kAufruffehler.
+int Aufruffehler(Kontext& k, const Befehlsbeschreibung& beschreibung);
 
 // A message of the engine for the terminal: its CR LF line ends become plain line ends.
 std::string Terminaltext(std::string_view meldung);

@@ -8,12 +8,25 @@
 namespace tf::cli {
 namespace {
 
-constexpr std::string_view kAufrufJahre = "years";
-constexpr std::string_view kAufrufTag = "day YEAR N";
+const Befehlsbeschreibung kJahre{
+    "years",
+    {{"years", "gibt die Jahre der vorhandenen Datendateien aus, eines je Zeile"}},
+    "Gibt die Jahre aus, zu denen im Systemordner eine Datendatei\n"
+    "„Tägliche Losungen JJJJ 00.wwo“ liegt, eines je Zeile, in der Reihenfolge\n"
+    "der Jahresliste des Fensters."};
+
+const Befehlsbeschreibung kTag{
+    "day",
+    {{"day JAHR N", "gibt die sechs Teile des Tagestextes von Tag N aus"}},
+    "Liest Tag N (1 ist der 1. Januar) aus der Datendatei des Jahres und gibt\n"
+    "die sechs Teile seines Tagestextes in UTF-8 aus, je eine Zeile „Name: Wert“\n"
+    "in dieser Reihenfolge: LosungEinleitung, Losung, LosungStelle,\n"
+    "LehrtextEinleitung, Lehrtext, LehrtextStelle. Lässt sich der Tag nicht lesen\n"
+    "oder aufteilen, steht der Grund auf der Fehlerausgabe (Exit-Status 1)."};
 
 int Jahre(Kontext& k) {
     if (!k.Argumente.empty())
-        return Aufruffehler(k, kAufrufJahre);
+        return Aufruffehler(k, kJahre);
     for (const std::string& jahr : JahreErmitteln(k.Bereich.Systemordner))
         k.Aus << jahr << "\n";
     return kErfolg;
@@ -29,11 +42,11 @@ std::optional<std::int32_t> ZahlLesen(const std::string& s) {
 
 int Tag(Kontext& k) {
     if (k.Argumente.size() != 2)
-        return Aufruffehler(k, kAufrufTag);
+        return Aufruffehler(k, kTag);
     const std::string& jahr = k.Argumente[0];
     const auto n = ZahlLesen(k.Argumente[1]);
     if (!n)
-        return Aufruffehler(k, kAufrufTag);
+        return Aufruffehler(k, kTag);
 
     RtfDokument rtf;
     if (const Datendateiergebnis e = xLosungErmitteln(k.Bereich.Systemordner, *n, jahr, rtf); !e) {
@@ -56,8 +69,8 @@ int Tag(Kontext& k) {
     return kErfolg;
 }
 
-const bool jahreRegistriert = BefehlRegistrieren("years", kAufrufJahre, &Jahre);
-const bool tagRegistriert = BefehlRegistrieren("day", kAufrufTag, &Tag);
+const bool jahreRegistriert = BefehlRegistrieren(kJahre, &Jahre);
+const bool tagRegistriert = BefehlRegistrieren(kTag, &Tag);
 
 } // namespace
 } // namespace tf::cli

@@ -5,11 +5,18 @@
 namespace tf::cli {
 namespace {
 
-constexpr std::string_view kAufruf =
-    "settings show | settings reset\n"
-    "      show: one line per style field (Name = Wert), then the shown preset names\n"
-    "            in list order\n"
-    "      reset: writes the settings file of a first start";
+const Befehlsbeschreibung kEinstellungen{
+    "settings",
+    {{"settings show", "gibt die aktuelle Einstellung und die Namen der Vorgaben aus"},
+     {"settings reset", "schreibt die Einstellungsdatei eines ersten Programmstarts"}},
+    "settings show: gibt die Einstellung aus, wie sie nach dem Laden beim\n"
+    "Programmstart gilt, je Feld eine Zeile „Name = Wert“ in der festen Reihenfolge\n"
+    "der Felder, danach die angezeigten Namen der gespeicherten Einstellungen\n"
+    "(Vorgaben) in der Reihenfolge der Liste.\n"
+    "\n"
+    "settings reset: schreibt die Einstellungsdatei ilOptions3.dat im Systemordner\n"
+    "so, wie sie ein erster Start mit unverändertem Schließen des Fensters schreibt:\n"
+    "Standardeinstellung und die eingebauten Vorgaben."};
 
 // The style as start-up loads it, fields in declared order, then the presets' shown names.
 int Zeigen(Kontext& k) {
@@ -32,15 +39,15 @@ int Zuruecksetzen(Kontext& k) {
 
 int Einstellungen(Kontext& k) {
     if (k.Argumente.size() != 1)
-        return Aufruffehler(k, kAufruf);
+        return Aufruffehler(k, kEinstellungen);
     if (k.Argumente[0] == "show")
         return Zeigen(k);
     if (k.Argumente[0] == "reset")
         return Zuruecksetzen(k);
-    return Aufruffehler(k, kAufruf);
+    return Aufruffehler(k, kEinstellungen);
 }
 
-const bool registriert = BefehlRegistrieren("settings", kAufruf, &Einstellungen);
+const bool registriert = BefehlRegistrieren(kEinstellungen, &Einstellungen);
 
 } // namespace
 } // namespace tf::cli

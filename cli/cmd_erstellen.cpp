@@ -9,13 +9,27 @@
 namespace tf::cli {
 namespace {
 
-constexpr std::string_view kAufrufErstellen =
-    "generate YEAR [--preset NAME]\n"
-    "      writes the year's web edition into the data folder, in the style loaded at start\n"
-    "      (or the stored preset shown as NAME); prints the year folder";
-constexpr std::string_view kAufrufVorschau =
-    "preview\n"
-    "      writes the sample pages temp.html and tempk.html into the system folder";
+const Befehlsbeschreibung kErstellen{
+    "generate",
+    {{"generate JAHR [--preset NAME]",
+      "schreibt die Tagesfunke des Jahres in den Datenordner und gibt den Jahrgangsordner aus"}},
+    "Erstellt die Tagesfunke des Jahres ohne Rückfragen, wie „Tagesfunke erstellen“\n"
+    "im Fenster: die Seiten jedes Tages, den Kalender, heute.html und die Bilder im\n"
+    "Datenordner. Die Einstellung wird wie beim Programmstart geladen\n"
+    "(Einstellungsdatei oder eingebaute Vorgaben). Der Lauf wird als Einstellung\n"
+    "vermerkt und die Einstellungsdatei gespeichert, wie beim Schließen des Fensters.\n"
+    "Auf der Standardausgabe steht danach der Jahrgangsordner, auf der Fehlerausgabe\n"
+    "die Meldung des Laufs.\n"
+    "\n"
+    "  --preset NAME   verwendet die gespeicherte Einstellung, die in der Liste\n"
+    "                  unter NAME angezeigt wird (z. B. \"z.B.: Blau\")"};
+
+const Befehlsbeschreibung kVorschau{
+    "preview",
+    {{"preview", "schreibt die Vorschauseiten temp.html und tempk.html in den Systemordner"}},
+    "Schreibt die Beispielseite eines Tages (temp.html) und den Beispielkalender\n"
+    "(tempk.html) in der aktuellen Einstellung in den Systemordner, wie die Vorschau\n"
+    "des Fensters."};
 
 int Erstellen(Kontext& k) {
     std::string jahr;
@@ -23,16 +37,16 @@ int Erstellen(Kontext& k) {
     for (std::size_t i = 0; i < k.Argumente.size(); ++i) {
         if (k.Argumente[i] == "--preset") {
             if (vorgabe || i + 1 >= k.Argumente.size())
-                return Aufruffehler(k, kAufrufErstellen);
+                return Aufruffehler(k, kErstellen);
             vorgabe = k.Argumente[++i];
         } else if (jahr.empty() && !k.Argumente[i].empty() && k.Argumente[i][0] != '-') {
             jahr = k.Argumente[i];
         } else {
-            return Aufruffehler(k, kAufrufErstellen);
+            return Aufruffehler(k, kErstellen);
         }
     }
     if (jahr.empty())
-        return Aufruffehler(k, kAufrufErstellen);
+        return Aufruffehler(k, kErstellen);
 
     if (const auto fehlt = ErsteFehlendePflichtdatei(k.Bereich.Systemordner)) {
         k.Fehler << Terminaltext(PflichtdateiMeldung(*fehlt)) << "\n";
@@ -79,18 +93,18 @@ int Erstellen(Kontext& k) {
 
 int Vorschau(Kontext& k) {
     if (!k.Argumente.empty())
-        return Aufruffehler(k, kAufrufVorschau);
+        return Aufruffehler(k, kVorschau);
     const EinstellungsStand stand = StilLaden(k.Bereich.Systemordner);
     if (!BeispieleSchreiben(k.Bereich.Systemordner, stand.Aktuell())) {
         k.Fehler << "Die Vorschauseiten konnten nicht geschrieben werden: "
-                 << k.Bereich.Systemordner.string() << "\n";
+              << k.Bereich.Systemordner.string() << "\n";
         return kAbgelehnt;
     }
     return kErfolg;
 }
 
-const bool erstellenRegistriert = BefehlRegistrieren("generate", kAufrufErstellen, &Erstellen);
-const bool vorschauRegistriert = BefehlRegistrieren("preview", kAufrufVorschau, &Vorschau);
+const bool erstellenRegistriert = BefehlRegistrieren(kErstellen, &Erstellen);
+const bool vorschauRegistriert = BefehlRegistrieren(kVorschau, &Vorschau);
 
 } // namespace
 } // namespace tf::cli

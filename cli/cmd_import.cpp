@@ -5,11 +5,22 @@
 namespace tf::cli {
 namespace {
 
-constexpr std::string_view kAufruf = "import FILE";
+const Befehlsbeschreibung kImport{
+    "import",
+    {{"import DATEI",
+      "übernimmt die Jahresdatei des Herausgebers (XML, CSV oder ZIP) als Datendatei"}},
+    "Übernimmt die kostenlose Jahresdatei des Herausgebers (XML, CSV oder die\n"
+    "heruntergeladene ZIP-Datei mit einer davon). Das Programm prüft, ob jeder Tag\n"
+    "des Jahres genau einmal und in der richtigen Reihenfolge mit Losung, Lehrtext\n"
+    "und beiden Bibelstellen vorhanden ist, und schreibt dann „Tägliche Losungen\n"
+    "JJJJ 00.wwo“ in den Systemordner; eine vorhandene Datei dieses Jahres wird erst\n"
+    "ersetzt, wenn die neue vollständig geschrieben ist. Bei einem Fehler nennt eine\n"
+    "Meldung die erste fehlerhafte Zeile bzw. den Tag, und es wird nichts geschrieben\n"
+    "(Exit-Status 1)."};
 
 int Importieren(Kontext& k) {
     if (k.Argumente.size() != 1 || k.Argumente[0].empty())
-        return Aufruffehler(k, kAufruf);
+        return Aufruffehler(k, kImport);
     const ImportErgebnis e = LosungenImportieren(fs::path(k.Argumente[0]), k.Bereich.Systemordner);
     if (!e) {
         k.Fehler << e.Beschreibung << "\n";
@@ -20,7 +31,7 @@ int Importieren(Kontext& k) {
     return kErfolg;
 }
 
-const bool registriert = BefehlRegistrieren("import", kAufruf, &Importieren);
+const bool registriert = BefehlRegistrieren(kImport, &Importieren);
 
 } // namespace
 } // namespace tf::cli

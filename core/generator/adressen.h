@@ -1,11 +1,13 @@
 #pragma once
 #include <string_view>
 
+#include "core/generator/adressen_werte.h"
+
 namespace tf {
 
 // Web and mail addresses of the publisher, the Brüder-Unität and the maker: the calendar's
 // information block, the terms page's link words and the window's hints all take them from
-// here, so a release can point them elsewhere without touching any writer.
+// here. The host names and mail addresses are set when building (adressen_werte.h).
 struct Adressen {
     // Publisher of the watchwords: its web site and the host name shown as link text.
     std::string_view HerausgeberSeite;
@@ -24,18 +26,17 @@ struct Adressen {
     std::string_view HerstellerEmail;
 };
 
-// Placeholder hosts until the real addresses are settled.
 inline constexpr Adressen StandardAdressen{
-    "http://www.herausgeber.example/",
-    "www.herausgeber.example",
-    "http://www.kolvander.example/",
-    "http://www.kolvander.example/tagesfunke/",
+    "http://" TF_HERAUSGEBER_HOST "/",
+    TF_HERAUSGEBER_HOST,
+    "http://" TF_HERSTELLER_HOST "/",
+    "http://" TF_HERSTELLER_HOST "/tagesfunke/",
     "Kolvander",
     "Editor f&uuml;r Tagesfunke",
-    "www.kolvander.example",
-    "http://www.unitaet.example/",
-    "losungen@herausgeber.example",
-    "tagesfunke@kolvander.example",
+    TF_HERSTELLER_HOST,
+    "http://" TF_UNITAET_HOST "/",
+    TF_HERAUSGEBER_EMAIL,
+    TF_HERSTELLER_EMAIL,
 };
 
 } // namespace tf

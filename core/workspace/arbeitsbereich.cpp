@@ -8,6 +8,7 @@
 
 #include "core/base/datei.h"
 #include "core/data/zeichensatz.h"
+#include "core/workspace/ordnerlage.h"
 
 namespace tf {
 
@@ -23,17 +24,28 @@ fs::path StandardDatenordner(const fs::path& anwendungsdaten) {
     return anwendungsdaten / "Kolvander" / "Editor für Tagesfunke" / "Internet" / "losung";
 }
 
+Ordnerlage OrdnerlageAmOrt(const fs::path& programmordner) {
+    return Ordnerlage{programmordner, programmordner / "Hilfe", programmordner / "System", {}};
+}
+
 Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
                                         const std::optional<fs::path>& datenordner) {
+    return ArbeitsbereichEinrichten(OrdnerlageAmOrt(programmordner), datenordner);
+}
+
+Arbeitsbereich ArbeitsbereichEinrichten(const Ordnerlage& lage,
+                                        const std::optional<fs::path>& datenordner) {
     Arbeitsbereich ab;
-    ab.Programmordner = programmordner;
-    ab.Hilfeordner = programmordner / "Hilfe";
-    ab.Systemordner = programmordner / "System";
+    ab.Programmordner = lage.Programmordner;
+    ab.Hilfeordner = lage.Hilfeordner;
+    ab.Systemordner = lage.Systemordner;
     ab.Datenordner = datenordner ? *datenordner : StandardDatenordner(AnwendungsdatenOrdner());
     std::error_code ec;
     fs::create_directories(ab.Hilfeordner, ec);
     fs::create_directories(ab.Systemordner, ec);
     fs::create_directories(ab.Datenordner, ec);
+    if (!lage.Installationsordner.empty())
+        FehlendeDateienKopieren(lage.Installationsordner / "System", ab.Systemordner);
     ab.Pfadangabe = PfadangabeLesen(ab.Systemordner);
     return ab;
 }

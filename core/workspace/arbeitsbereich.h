@@ -10,10 +10,12 @@ namespace tf {
 namespace fs = std::filesystem;
 
 // The folders fixed at start. Paths use '/'; the folders need not end with a separator.
+// Running in place, Hilfeordner and Systemordner lie in the Programmordner; for an installed
+// program see OrdnerlageBestimmen (core/workspace/ordnerlage.h).
 struct Arbeitsbereich {
-    fs::path Programmordner;
-    fs::path Hilfeordner;  // Programmordner / "Hilfe"
-    fs::path Systemordner; // Programmordner / "System"
+    fs::path Programmordner; // the folder of the executable, or --program-dir
+    fs::path Hilfeordner;
+    fs::path Systemordner;
     fs::path Datenordner; // per-user data folder / Kolvander/Editor für Tagesfunke/Internet/losung
     std::string Pfadangabe; // link base; empty = relative links
 };
@@ -24,8 +26,24 @@ fs::path AnwendungsdatenOrdner();
 // Kolvander/Editor für Tagesfunke/Internet/losung below the given per-user data folder.
 fs::path StandardDatenordner(const fs::path& anwendungsdaten);
 
+// Where the program folder, the help folder and the Systemordner lie.
+struct Ordnerlage {
+    fs::path Programmordner;
+    fs::path Hilfeordner;
+    fs::path Systemordner;
+    // PREFIX/share/tagesfunke of an installed program: its System/ seeds the per-user
+    // Systemordner. Empty when the program runs in place or from --program-dir.
+    fs::path Installationsordner;
+};
+
+// The program folder with Hilfe/ and System/ beside it (running in place).
+Ordnerlage OrdnerlageAmOrt(const fs::path& programmordner);
+
 // Fixes the folders and creates the help, system and data folders (failures are skipped,
-// as at start). `datenordner` overrides the per-user output root.
+// as at start); seeds the Systemordner from an installed program's share folder.
+// `datenordner` overrides the per-user output root.
+Arbeitsbereich ArbeitsbereichEinrichten(const Ordnerlage& lage,
+                                        const std::optional<fs::path>& datenordner);
 Arbeitsbereich ArbeitsbereichEinrichten(const fs::path& programmordner,
                                         const std::optional<fs::path>& datenordner);
 

@@ -10,7 +10,7 @@
 #include "core/preview/beispiele.h"
 #include "core/style/einstellungsdatei.h"
 #include "core/version.h"
-#include "core/workspace/arbeitsbereich.h"
+#include "core/workspace/ordnerlage.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ int main(int argc, char** argv) {
     if (!sperre.Erhalten())
         return 0;
 
-    const tf::fs::path programmordner =
-        opt.programmordner.value_or(QCoreApplication::applicationDirPath().toStdString());
-    const tf::Arbeitsbereich ab = tf::ArbeitsbereichEinrichten(programmordner, opt.datenordner);
+    const tf::Arbeitsbereich ab = tf::ProgrammArbeitsbereichEinrichten(
+        QCoreApplication::applicationDirPath().toStdString(), opt.programmordner, opt.datenordner);
 
     QSettings eintrag("Editor für Tagesfunke", "Editor für Tagesfunke");
     eintrag.setValue("Data/DataPath", QString::fromStdString(ab.Programmordner.string() + "/"));

@@ -46,7 +46,8 @@ TEST(BefehlImport, WrongArgumentsAreAUsageError) {
     for (const char* argumente : {"import", "import a b"}) {
         const Ausgabe l = Ausfuehren(tmp, argumente);
         EXPECT_EQ(l.Code, 2) << argumente;
-        EXPECT_EQ(l.Fehler, "Aufruf: tagesfunke import FILE\n") << argumente;
+        EXPECT_EQ(l.Fehler, "Aufruf: tagesfunke import DATEI\nMehr dazu: tagesfunke import --help\n")
+            << argumente;
     }
 }
 

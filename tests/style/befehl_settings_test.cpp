@@ -72,8 +72,7 @@ TEST_F(SettingsBefehl, FalscherAufruf) {
     for (const char* argumente : {"settings", "settings zeigen", "settings show mehr"}) {
         const Lauf l = Aufrufen(argumente);
         EXPECT_EQ(l.Code, 2) << argumente;
-        EXPECT_NE(l.Fehler.find("Aufruf: tagesfunke settings show | settings reset"),
-                  std::string::npos);
+        EXPECT_EQ(l.Fehler.rfind("Aufruf: tagesfunke settings show\n", 0), 0u) << l.Fehler;
     }
     EXPECT_TRUE(fs::is_empty(System()));
 }

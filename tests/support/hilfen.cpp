@@ -49,21 +49,37 @@ void InstallationsdateienKopieren(const fs::path& systemordner) {
              fs::copy_options::recursive);
 }
 
-Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
-                           std::string_view argumente) {
+std::string ShellWort(std::string_view s) {
+    std::string w = "'";
+    for (const char c : s) {
+        if (c == '\'')
+            w += "'\\''";
+        else
+            w += c;
+    }
+    return w + "'";
+}
+
+Ausgabe ProzessAusfuehren(std::string_view befehl) {
     const TempOrdner ablage;
     const fs::path aus = ablage.Pfad() / "aus.txt";
     const fs::path fehler = ablage.Pfad() / "fehler.txt";
-    const std::string befehl = "'" + std::string(TF_BINARY_DIR) + "/tagesfunke' --program-dir '" +
-                               programmordner.string() + "' --data-dir '" + datenordner.string() +
-                               "' " + std::string(argumente) + " >'" + aus.string() + "' 2>'" +
-                               fehler.string() + "'";
-    const int status = std::system(befehl.c_str());
+    const std::string zeile = std::string(befehl) + " >" + ShellWort(aus.string()) + " 2>" +
+                              ShellWort(fehler.string());
+    const int status = std::system(zeile.c_str());
     Ausgabe a;
     a.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     a.Aus = DateiInhalt(aus);
     a.Fehler = DateiInhalt(fehler);
     return a;
+}
+
+Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
+                           std::string_view argumente) {
+    return ProzessAusfuehren(ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") +
+                             " --program-dir " + ShellWort(programmordner.string()) +
+                             " --data-dir " + ShellWort(datenordner.string()) + " " +
+                             std::string(argumente));
 }
 
 namespace {

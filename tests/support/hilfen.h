@@ -40,14 +40,18 @@ std::string Fixture(std::string_view pfad);
 // Copies the installation files of resources/System into `systemordner` (created).
 void InstallationsdateienKopieren(const fs::path& systemordner);
 
-// One run of the command line `tagesfunke`: exit code, stdout and stderr.
+// One run of a process: exit code (-1 when it did not exit normally), stdout and stderr.
 struct Ausgabe {
     int Code = -1;
     std::string Aus;
     std::string Fehler;
 };
+// `s` as one single-quoted shell word.
+std::string ShellWort(std::string_view s);
+// Runs `befehl` (shell text) through /bin/sh.
+Ausgabe ProzessAusfuehren(std::string_view befehl);
 // Runs the built `tagesfunke --program-dir <programmordner> --data-dir <datenordner>
-// <argumente>`; `argumente` is shell text (quote paths with single quotes).
+// <argumente>`; `argumente` is shell text (quote paths with ShellWort).
 Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
                            std::string_view argumente);
 
