@@ -96,6 +96,16 @@ std::string BibelHtmlDateiErmitteln(std::string_view bibStelle) {
     return datei;
 }
 
+std::string BibelQuelle(const Einstellung& e) {
+    std::string quelle;
+    for (char c : OhneRandLeerzeichen(e.BibQuelle))
+        if (c != ' ')
+            quelle += c;
+    if (!quelle.empty() && quelle.back() != '/')
+        quelle += '/';
+    return quelle;
+}
+
 void BibellinksAnhaengen(std::string& out, const Einstellung& e, const Uebersetzungshaken& gewaehlt,
                          std::string_view bibStelle, bool losungszeile,
                          std::string_view beispielziel) {
@@ -109,11 +119,7 @@ void BibellinksAnhaengen(std::string& out, const Einstellung& e, const Uebersetz
     std::string quelle;
     std::string datei;
     if (!beispiel) {
-        for (char c : OhneRandLeerzeichen(e.BibQuelle))
-            if (c != ' ')
-                quelle += c;
-        if (!quelle.empty() && quelle.back() != '/')
-            quelle += '/';
+        quelle = BibelQuelle(e);
         datei = BibelHtmlDateiErmitteln(bibStelle);
     }
     const std::string_view fenster = beispiel ? "_self" : BibelZiel(e.BibFenster);

@@ -31,6 +31,10 @@ bool UebersetzungVerlinkt(int i, const Uebersetzungshaken& gewaehlt, bool losung
 // Page file name (with "#verse" when there is a verse) of a raw Bible reference.
 std::string BibelHtmlDateiErmitteln(std::string_view bibStelle);
 
+// Folder of the Bible pages as links use it: BibQuelle trimmed, without blanks, ending with
+// "/" unless empty (UTF-8).
+std::string BibelQuelle(const Einstellung& e);
+
 // The link lines of one reference, one per linked translation. Each leads to the translation's
 // page of the reference below BibQuelle, in the window BibFenster; with a `beispielziel` (the
 // preview's sample page) every link leads to that page in the same window instead.

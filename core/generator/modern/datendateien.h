@@ -1,0 +1,28 @@
+#pragma once
+// The year's texts as data: a JSON file for scripts and sites, an iCalendar file for
+// calendar subscriptions.
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "core/generator/adressen.h"
+#include "core/generator/modern/jahrgang.h"
+
+namespace tf {
+
+// "losungen-YEAR.json", schema version kLosungenJsonVersion: the year, the permission note,
+// the publisher's site, and every day with a text (date, date title, page, and for Losung and
+// Lehrtext the introduction, the verse and the reference).
+std::string LosungenJsonErstellen(const ModernerJahrgang& j,
+                                  const Adressen& adr = StandardAdressen);
+
+// "losungen-YEAR.ics": one all-day event per day with a text; both references in the summary,
+// both verses and the permission note in the description. `zeitstempel` is the DTSTAMP value
+// (IcsZeitstempel of the run's time).
+std::string LosungenIcsErstellen(const ModernerJahrgang& j, std::string_view zeitstempel,
+                                 const Adressen& adr = StandardAdressen);
+
+// A time as an iCalendar UTC date-time, "20260102T030405Z".
+std::string IcsZeitstempel(std::time_t zeit);
+
+} // namespace tf

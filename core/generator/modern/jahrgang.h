@@ -1,0 +1,60 @@
+#pragma once
+// What the writers of the modern edition share: the year's days with text, and the
+// publisher's attribution that stands beside the verses wherever they appear.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/tagestext.h"
+#include "core/generator/adressen.h"
+#include "core/generator/datum.h"
+
+namespace tf {
+
+struct ModernerTag {
+    tf::Datum Datum;
+    std::string DatumstitelLang; // "Freitag, 2. Januar 2026"
+    std::string DatumstitelKurz; // "02.01.2026"
+    std::string Datei;           // "0102.html"
+    Tagestext Text;
+};
+
+// The days of one year that have a text, in date order.
+struct ModernerJahrgang {
+    int Jahr = 0;
+    std::vector<ModernerTag> Tage;
+};
+
+ModernerTag ModernerTagErmitteln(const Tagesangaben& a, Tagestext text);
+
+// "2026-01-02"
+std::string IsoDatum(const Datum& d);
+
+// The modern edition's folder of a year below the data folder: "modern/" + year.
+inline constexpr std::string_view kModernOrdner = "modern";
+
+// File names inside that folder.
+inline constexpr std::string_view kModernKalender = "index.html";
+inline constexpr std::string_view kModernHeute = "heute.html";
+inline constexpr std::string_view kModernStil = "stil.css";
+inline constexpr std::string_view kModernSkript = "losung.js";
+std::string LosungenJsonName(int jahr); // "losungen-2026.json"
+std::string LosungenIcsName(int jahr);  // "losungen-2026.ics"
+
+// Version of the JSON data file's schema (resources/modern/losungen.schema.json).
+inline constexpr int kLosungenJsonVersion = 1;
+
+// The publisher's permission note as plain UTF-8 text: Anfang + host name + Ende.
+inline constexpr std::string_view kGenehmigungAnfang =
+    "Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der Evangelischen "
+    "Brüderunität Herrnhut verwendet. Unter ";
+inline constexpr std::string_view kGenehmigungEnde =
+    " erhalten Sie weitere Informationen zu den Losungen.";
+std::string Genehmigungsvermerk(const Adressen& adr);
+
+// A link that the style gives relative to a classic day page (folder `Datenordner/YEAR/`),
+// rewritten for a modern page (folder `Datenordner/modern/YEAR/`) so that it reaches the
+// same target. Absolute paths, addresses with a scheme and fragment-only links stay as typed.
+std::string VerweisFuerModerneSeite(std::string_view verweis, int jahr);
+
+} // namespace tf

@@ -1,0 +1,109 @@
+#pragma once
+// Helpers shared by the tests of the modern edition.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "core/generator/datum.h"
+#include "core/generator/modern/jahrgang.h"
+
+namespace tf {
+namespace {
+
+// Failure messages name a table row by its `name` instead of its bytes.
+template <class T>
+requires requires(const T& fall) {
+    fall.name;
+}
+void PrintTo(const T& fall, std::ostream* os) {
+    *os << fall.name;
+}
+
+} // namespace
+} // namespace tf
+
+namespace tf::test {
+
+inline Tagestext ModernerText(int n) {
+    return Tagestext{"Tag " + std::to_string(n) + " spricht:",
+                     " Fürchte dich nicht!",
+                     "Jesaja 41,10",
+                     "",
+                     "Größe " + std::to_string(n),
+                     "Römer 8,28"};
+}
+
+// Days 1..tage of `jahr`; days for which `ohneText` is true are left out, `text` gives the rest.
+inline ModernerJahrgang Jahrgang(int jahr, int tage, const std::function<bool(int)>& ohneText = {},
+                                 const std::function<Tagestext(int)>& text = ModernerText) {
+    ModernerJahrgang j;
+    j.Jahr = jahr;
+    for (int n = 1; n <= tage; ++n) {
+        if (ohneText && ohneText(n))
+            continue;
+        j.Tage.push_back(
+            ModernerTagErmitteln(TagesangabenErmitteln(std::to_string(jahr), tage, n), text(n)));
+    }
+    return j;
+}
+
+// Test names of a table whose rows carry a `name`.
+struct NachName {
+    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+        return info.param.name;
+    }
+};
+
+inline bool Enthaelt(std::string_view text, std::string_view teil) {
+    return text.find(teil) != std::string_view::npos;
+}
+
+// The text between the first `anfang` and the next `ende` after it; empty when absent.
+inline std::string_view Zwischen(std::string_view text, std::string_view anfang,
+                                 std::string_view ende) {
+    const std::size_t a = text.find(anfang);
+    if (a == std::string_view::npos)
+        return {};
+    const std::size_t e = text.find(ende, a + anfang.size());
+    if (e == std::string_view::npos)
+        return {};
+    return text.substr(a + anfang.size(), e - a - anfang.size());
+}
+
+// Runs a command; its exit status and everything it wrote to stdout and stderr.
+struct Befehlsausgang {
+    int Status = -1;
+    std::string Ausgabe;
+};
+
+inline Befehlsausgang Ausfuehren(const std::string& befehl) {
+    Befehlsausgang r;
+    std::FILE* p = ::popen((befehl + " 2>&1").c_str(), "r");
+    if (!p)
+        return r;
+    char puffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(puffer, 1, sizeof puffer, p)) > 0)
+        r.Ausgabe.append(puffer, n);
+    const int status = ::pclose(p);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A path in single quotes for the shell.
+inline std::string Zitiert(const std::string& s) {
+    std::string z = "'";
+    for (const char c : s) {
+        if (c == '\'')
+            z += "'\\''";
+        else
+            z += c;
+    }
+    return z + "'";
+}
+
+} // namespace tf::test
