@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Timed command: one whole `tagesfunke generate` of a year with print pages and Bible links on,
-# against `cp -r` of the finished year folder, measured in the same run.
+# against `cp -r` of the finished output, measured in the same run; first the classic edition
+# alone, then together with the modern one (`--modern`) against copying both folders.
 #
 #   bench/jahr_erstellen.sh [BUILD_DIR] [YEAR] [RUNS]
 #     BUILD_DIR  folder with the tagesfunke executable and its System/ (default: build)
 #     YEAR       a year whose data file is in BUILD_DIR/System (default: 2026, demo data)
 #     RUNS       runs of each command; the median counts (default: 7)
 #
-# Goal: generate takes at most 2x the copy's time and stays under 16 MB peak memory.
-# Exit 0 when both goals are met, 1 when one is missed, 2 when the bench cannot run.
+# Goal for both: generate takes at most 2x the copy's time and stays under 16 MB peak memory.
+# Exit 0 when every goal is met, 1 when one is missed, 2 when the bench cannot run.
 # Not part of the tests; build with -DCMAKE_BUILD_TYPE=Release for meaningful numbers.
 set -euo pipefail
 
@@ -85,44 +86,65 @@ for zeile in "BibLink = 1" "BibUebers = UE/LB/" "Druckformat = 1"; do
 done
 
 jahrordner="$daten/$jahr"
+modernordner="$daten/modern/$jahr"
 kopie="$arbeit/kopie"
 ns() { date +%s%N; }
-
-# One warm-up run also leaves the finished edition that the copy runs copy.
-tf generate "$jahr" >/dev/null
-[ -f "$jahrordner/d0101.html" ] && grep -q "Bibeltextanzeige" "$jahrordner/0101.html" ||
-    { echo "the edition lacks print pages or Bible links" >&2; exit 2; }
-dateien=$(find "$jahrordner" -type f | wc -l)
-bytes=$(du -sb "$jahrordner" | cut -f1)
-
-erstellen=()
-kopieren=()
-for ((i = 0; i < laeufe; i++)); do
-    rm -rf "$kopie"
-    t0=$(ns); cp -r "$jahrordner" "$kopie"; t1=$(ns)
-    kopieren+=($(((t1 - t0) / 1000)))
-    rm -rf "$jahrordner" "$daten/heute.html"
-    t0=$(ns); tf generate "$jahr" >/dev/null; t1=$(ns)
-    erstellen+=($(((t1 - t0) / 1000)))
-done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
-t_erstellen=$(median "${erstellen[@]}")
-t_kopieren=$(median "${kopieren[@]}")
+ms() { echo "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
+erfuellt=1
 
-rm -rf "$jahrordner"
-/usr/bin/time -f "%M" -o "$arbeit/rss" "$exe" --program-dir "$prog" --data-dir "$daten" generate "$jahr" \
-    >/dev/null 2>>"$arbeit/meldungen"
-rss_kib=$(tail -n 1 "$arbeit/rss")
+# messen NAME [--modern]: one warm-up run leaves the finished output that the copy runs copy;
+# then RUNS alternating copies and generations, the medians, and the peak memory.
+messen() {
+    local name="$1"
+    shift
+    local ordner=("$jahrordner")
+    [ "$#" -gt 0 ] && ordner+=("$modernordner")
+    rm -rf "$jahrordner" "$daten/modern" "$daten/heute.html"
+    tf generate "$jahr" "$@" >/dev/null
+    [ -f "$jahrordner/d0101.html" ] && grep -q "Bibeltextanzeige" "$jahrordner/0101.html" ||
+        { echo "the edition lacks print pages or Bible links" >&2; exit 2; }
+    if [ "$#" -gt 0 ]; then
+        [ -f "$modernordner/losungen-$jahr.ics" ] && grep -q "bibellinks" "$modernordner/0101.html" ||
+            { echo "the modern edition is incomplete" >&2; exit 2; }
+    fi
+    local dateien bytes
+    dateien=$(find "${ordner[@]}" -type f | wc -l)
+    bytes=$(du -scb "${ordner[@]}" | tail -n 1 | cut -f1)
 
-faktor=$(awk -v a="$t_erstellen" -v b="$t_kopieren" 'BEGIN {printf "%.2f", a / b}')
-echo "year $jahr: $dateien files, $bytes bytes; median of $laeufe runs"
-echo "generate:  $((t_erstellen / 1000)).$(printf '%03d' $((t_erstellen % 1000))) ms"
-echo "cp -r:     $((t_kopieren / 1000)).$(printf '%03d' $((t_kopieren % 1000))) ms"
-echo "ratio:     $faktor (goal <= $ziel_faktor)"
-echo "peak RSS:  $rss_kib KiB (goal < $ziel_kib KiB)"
+    local erstellen=() kopieren=() t0 t1 i
+    for ((i = 0; i < laeufe; i++)); do
+        rm -rf "$kopie"
+        mkdir -p "$kopie"
+        t0=$(ns); cp -r "${ordner[@]}" "$kopie"; t1=$(ns)
+        kopieren+=($(((t1 - t0) / 1000)))
+        rm -rf "$jahrordner" "$daten/modern" "$daten/heute.html"
+        t0=$(ns); tf generate "$jahr" "$@" >/dev/null; t1=$(ns)
+        erstellen+=($(((t1 - t0) / 1000)))
+    done
+    local t_erstellen t_kopieren
+    t_erstellen=$(median "${erstellen[@]}")
+    t_kopieren=$(median "${kopieren[@]}")
 
-ok=$(awk -v f="$faktor" -v z="$ziel_faktor" 'BEGIN {print (f <= z) ? 1 : 0}')
-if [ "$ok" -eq 1 ] && [ "$rss_kib" -lt "$ziel_kib" ]; then
+    rm -rf "$jahrordner" "$daten/modern"
+    /usr/bin/time -f "%M" -o "$arbeit/rss" "$exe" --program-dir "$prog" --data-dir "$daten" \
+        generate "$jahr" "$@" >/dev/null 2>>"$arbeit/meldungen"
+    local rss_kib faktor ok
+    rss_kib=$(tail -n 1 "$arbeit/rss")
+    faktor=$(awk -v a="$t_erstellen" -v b="$t_kopieren" 'BEGIN {printf "%.2f", a / b}')
+    echo "$name, year $jahr: $dateien files, $bytes bytes; median of $laeufe runs"
+    echo "  generate:  $(ms "$t_erstellen") ms"
+    echo "  cp -r:     $(ms "$t_kopieren") ms"
+    echo "  ratio:     $faktor (goal <= $ziel_faktor)"
+    echo "  peak RSS:  $rss_kib KiB (goal < $ziel_kib KiB)"
+    ok=$(awk -v f="$faktor" -v z="$ziel_faktor" 'BEGIN {print (f <= z) ? 1 : 0}')
+    [ "$ok" -eq 1 ] && [ "$rss_kib" -lt "$ziel_kib" ] || erfuellt=0
+}
+
+messen "classic"
+messen "classic + modern" --modern
+
+if [ "$erfuellt" -eq 1 ]; then
     echo "goals met"
 else
     echo "goal missed"

@@ -11,7 +11,7 @@ namespace {
 
 const Befehlsbeschreibung kErstellen{
     "generate",
-    {{"generate JAHR [--preset NAME]",
+    {{"generate JAHR [--preset NAME] [--modern]",
       "schreibt die Tagesfunke des Jahres in den Datenordner und gibt den Jahrgangsordner aus"}},
     "Erstellt die Tagesfunke des Jahres ohne Rückfragen, wie „Tagesfunke erstellen“\n"
     "im Fenster: die Seiten jedes Tages, den Kalender, heute.html und die Bilder im\n"
@@ -22,7 +22,11 @@ const Befehlsbeschreibung kErstellen{
     "die Meldung des Laufs.\n"
     "\n"
     "  --preset NAME   verwendet die gespeicherte Einstellung, die in der Liste\n"
-    "                  unter NAME angezeigt wird (z. B. \"z.B.: Blau\")"};
+    "                  unter NAME angezeigt wird (z. B. \"z.B.: Blau\")\n"
+    "  --modern        schreibt zusätzlich die moderne Ausgabe nach modern/JAHR:\n"
+    "                  HTML5-Seiten für jede Bildschirmbreite, losung.js für eigene\n"
+    "                  Seiten, losungen-JAHR.json und losungen-JAHR.ics; ihr Ordner\n"
+    "                  steht als zweite Zeile auf der Standardausgabe"};
 
 const Befehlsbeschreibung kVorschau{
     "preview",
@@ -34,8 +38,11 @@ const Befehlsbeschreibung kVorschau{
 int Erstellen(Kontext& k) {
     std::string jahr;
     std::optional<std::string> vorgabe;
+    bool modern = false;
     for (std::size_t i = 0; i < k.Argumente.size(); ++i) {
-        if (k.Argumente[i] == "--preset") {
+        if (k.Argumente[i] == "--modern" && !modern) {
+            modern = true;
+        } else if (k.Argumente[i] == "--preset") {
             if (vorgabe || i + 1 >= k.Argumente.size())
                 return Aufruffehler(k, kErstellen);
             vorgabe = k.Argumente[++i];
@@ -66,6 +73,7 @@ int Erstellen(Kontext& k) {
     auftrag.Jahr = jahr;
     auftrag.Stand = &stand;
     auftrag.Zeit = ZeitpunktLokal(std::time(nullptr));
+    auftrag.Modern = modern;
     const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
 
     if (r.Status == Erstellungsstatus::Abgelehnt || r.Status == Erstellungsstatus::Datendatei) {
@@ -88,6 +96,8 @@ int Erstellen(Kontext& k) {
     if (r.Status != Erstellungsstatus::Erstellt)
         return kAbgelehnt;
     k.Aus << r.Jahrgangsordner.string() << "\n";
+    if (!r.ModernOrdner.empty())
+        k.Aus << r.ModernOrdner.string() << "\n";
     return kErfolg;
 }
 

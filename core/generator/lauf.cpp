@@ -1,6 +1,7 @@
 #include "core/generator/lauf.h"
 
 #include <array>
+#include <ctime>
 
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
@@ -8,6 +9,8 @@
 #include "core/generator/fragmente.h"
 #include "core/generator/heute.h"
 #include "core/generator/kalender.h"
+#include "core/generator/modern/ausgabe.h"
+#include "core/generator/modern/datendateien.h"
 #include "core/generator/seite_schreiben.h"
 #include "core/generator/tagesangaben.h"
 #include "core/generator/tagesseite.h"
@@ -103,10 +106,12 @@ struct Seitenpuffer {
 
 // One day from the record in `rtf`: splits its text, writes the day page and, with
 // Druckformat, the print page into `pfad`; without Druckformat an older print page goes.
-// A day whose text cannot be split is left untouched; the result says why.
+// The day's text joins `modern` when given. A day whose text cannot be split is left
+// untouched; the result says why.
 Tagestextfehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
                                          const Tagesangaben& a, const fs::path& pfad,
-                                         Seitenpuffer& puffer, Dateibilanz& bilanz) {
+                                         Seitenpuffer& puffer, Dateibilanz& bilanz,
+                                         ModernerJahrgang* modern) {
     const Tagestextergebnis text = TagestextAufteilen(rtf, a.DatensatzID);
     if (!text)
         return text.Fehler;
@@ -119,7 +124,24 @@ Tagestextfehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfra
     } else {
         bilanz.Entfernen(druckpfad);
     }
+    if (modern)
+        modern->Tage.push_back(ModernerTagErmitteln(a, text.Text));
     return Tagestextfehler::Keiner;
+}
+
+// The modern edition of the year into Datenordner/modern/YEAR; returns that folder.
+fs::path ModerneAusgabeSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
+                                 const ModernerJahrgang& jahrgang, Dateibilanz& bilanz) {
+    const fs::path ordner =
+        ab.Datenordner / std::string(kModernOrdner) / std::to_string(jahrgang.Jahr);
+    std::error_code ec;
+    fs::create_directories(ordner, ec);
+    VerwaisteZwischendateienEntfernen(ordner);
+    ModerneAusgabeErstellen(stil, jahrgang, IcsZeitstempel(std::time(nullptr)),
+                            [&](std::string_view name, std::string_view inhalt) {
+                                bilanz.Schreiben(ordner / std::string(name), inhalt);
+                            });
+    return ordner;
 }
 
 } // namespace
@@ -149,7 +171,7 @@ Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Eins
 
 Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
                                       std::string_view jahr, int tage,
-                                      const Fortschritt& fortschritt) {
+                                      const Fortschritt& fortschritt, bool modern) {
     const std::string jahrText(jahr);
     std::string daten;
     if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten))
@@ -168,6 +190,9 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     const Seitenfragmente f = SeitenfragmenteErmitteln(stil, ab.Pfadangabe, jahr);
     RtfDokument rtf;
     Seitenpuffer puffer;
+    std::optional<ModernerJahrgang> jahrgang;
+    if (modern)
+        jahrgang = ModernerJahrgang{JahrAusText(jahr), {}};
     for (int n = 1; n <= tage; ++n) {
         if (fortschritt)
             fortschritt(n, kFortschrittMaximum);
@@ -180,7 +205,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
             return fehler;
         }
         const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
-        switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz)) {
+        switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz,
+                                         jahrgang ? &*jahrgang : nullptr)) {
         case Tagestextfehler::KeinText:
             r.TageOhneText.push_back(n);
             break;
@@ -200,6 +226,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     bilanz.Entfernen(jg / "framesetnachladenx.js");
     if (const auto skript = FramesetSkriptErstellen(stil))
         bilanz.Schreiben(jg / "framesetnachladen.js", *skript);
+    if (jahrgang)
+        r.ModernOrdner = ModerneAusgabeSchreiben(ab, stil, *jahrgang, bilanz);
 
     BilanzUebernehmen(r, bilanz);
     if (bilanz.Fehler > 0) {
@@ -231,8 +259,8 @@ Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
     const bool vermerken = auftrag.Stand && auftrag.Zeit;
     if (vermerken)
         auftrag.Stand->LaufVermerken(JahrAusText(auftrag.Jahr), *auftrag.Zeit);
-    Erstellungsergebnis r =
-        JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage, fortschritt);
+    Erstellungsergebnis r = JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr,
+                                              v.Tage, fortschritt, auftrag.Modern);
     r.VorgabeVermerkt = vermerken;
     return r;
 }

@@ -75,7 +75,8 @@ struct Erstellungsergebnis {
     int FehlgeschlageneDateien = 0;
     std::filesystem::path ErsteFehlerhafteDatei;
     std::filesystem::path Jahrgangsordner;
-    bool VorgabeVermerkt = false; // the run was recorded as a preset
+    std::filesystem::path ModernOrdner; // the modern edition's folder when it was written
+    bool VorgabeVermerkt = false;       // the run was recorded as a preset
 
     explicit operator bool() const { return Status == Erstellungsstatus::Erstellt; }
 };
@@ -91,14 +92,16 @@ struct Erstellungsauftrag {
     // style should equal Stil). Without them no preset is recorded.
     EinstellungsStand* Stand = nullptr;
     std::optional<Zeitpunkt> Zeit;
+    bool Modern = false; // also write the modern edition into Datenordner/modern/YEAR
 };
 
 // Writes the edition of a year whose preconditions passed (`tage` from VorbedingungenPruefen):
 // the day pages and print pages, the images, "heute.html", the calendar and the frameset
-// script. Never throws for file failures: they are counted in the result.
+// script; with `modern` then the modern edition. Never throws for file failures: they are
+// counted in the result.
 Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
                                       std::string_view jahr, int tage,
-                                      const Fortschritt& fortschritt = {});
+                                      const Fortschritt& fortschritt = {}, bool modern = false);
 
 // The whole run without questions: preconditions, the run's preset, the edition.
 Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,

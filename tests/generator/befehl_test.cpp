@@ -113,6 +113,29 @@ TEST_F(Befehl, TageOhneTextUndFehlschlag) {
     EXPECT_EQ(b.Aus, "");
 }
 
+TEST_F(Befehl, ModerneAusgabe) {
+    Datendatei(2005, 365);
+    const fs::path modern = daten_ / "modern" / "2005";
+    const Ausgabe a = Aufruf("generate 2005 --modern");
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.err, "Die Tagesfunke wurden erstellt!\n");
+    EXPECT_EQ(a.out, (daten_ / "2005").string() + "\n" + modern.string() + "\n");
+    EXPECT_TRUE(fs::exists(modern / "1231.html"));
+    EXPECT_TRUE(fs::exists(modern / "losungen-2005.ics"));
+
+    // Modern files that cannot be written are reported like classic ones.
+    fs::remove_all(daten_ / "modern");
+    ASSERT_TRUE(test::DateiAnlegen(daten_ / "modern", ""));
+    const Ausgabe b = Aufruf("generate 2005 --modern");
+    EXPECT_EQ(b.code, 1);
+    EXPECT_EQ(b.err, "Die Tagesfunke wurden nicht vollständig erstellt: 371 Dateien konnten "
+                     "nicht geschrieben oder entfernt werden, zuerst " +
+                         (modern / "stil.css").string() + ".\n");
+    EXPECT_EQ(b.out, "");
+
+    EXPECT_EQ(Aufruf("generate 2005 --modern --modern").code, 2);
+}
+
 TEST_F(Befehl, Vorschau) {
     const Ausgabe a = Aufruf("preview");
     EXPECT_EQ(a.Code, 0) << a.Fehler;

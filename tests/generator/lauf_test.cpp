@@ -159,6 +159,68 @@ TEST_F(Lauf, ZweiLaeufeGleicheBaeume) {
     EXPECT_EQ(erster.size(), 365u * 2 + 1 + 5 + 1);
 }
 
+// The whole tree below the data folder, each file's path and bytes.
+std::map<std::string, std::string> Baum(const fs::path& wurzel) {
+    std::map<std::string, std::string> b;
+    for (const auto& e : fs::recursive_directory_iterator(wurzel))
+        if (e.is_regular_file())
+            b[fs::relative(e.path(), wurzel).string()] = test::DateiInhalt(e.path());
+    return b;
+}
+
+TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
+    // Day 3 has too short a text.
+    Datendatei(2005, 365, {{3, TagesdatensatzErzeugen(Tagestext{"", "kurz", "", "", "", ""})}});
+    stil_.Druckformat = stil_.BibLink = 1;
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    const auto klassisch = Baum(ab_.Datenordner);
+
+    fs::remove_all(ab_.Datenordner);
+    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
+    auftrag.Modern = true;
+    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
+    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    EXPECT_EQ(r.TageOhneText, std::vector<int>{3});
+    const fs::path modern = ab_.Datenordner / "modern" / "2005";
+    EXPECT_EQ(r.ModernOrdner, modern);
+
+    // The classic edition is the same, byte for byte.
+    auto beide = Baum(ab_.Datenordner);
+    std::erase_if(beide, [](const auto& e) { return e.first.starts_with("modern/"); });
+    EXPECT_EQ(beide, klassisch);
+
+    // The modern edition: the day pages of the days with text and six more files; what the
+    // run read from the data file reaches the writers.
+    EXPECT_EQ(Dateien(modern), 364u + 6);
+    EXPECT_FALSE(fs::exists(modern / "0103.html"));
+    for (const char* datei : {"index.html", "heute.html", "stil.css", "losung.js",
+                              "losungen-2005.json", "losungen-2005.ics"})
+        EXPECT_TRUE(fs::exists(modern / datei)) << datei;
+    const std::string seite = test::DateiInhalt(modern / "0305.html");
+    EXPECT_NE(seite.find("<time datetime=\"2005-03-05\">Samstag, 5. März 2005</time>"),
+              std::string::npos);
+    EXPECT_NE(seite.find("<span class=\"einleitung\">Tag 64 spricht:</span>"), std::string::npos);
+    EXPECT_NE(seite.find("Fürchte dich nicht &amp; zage nicht."), std::string::npos);
+    EXPECT_NE(test::DateiInhalt(modern / "0102.html").find("href=\"0104.html\" rel=\"next\""),
+              std::string::npos);
+    EXPECT_EQ(test::DateiInhalt(modern / "losungen-2005.json").find("\"2005-01-03\""),
+              std::string::npos);
+}
+
+TEST_F(Lauf, ModerneDateienDieFehlschlagenZaehlen) {
+    Datendatei(2005, 365);
+    ASSERT_TRUE(test::DateiAnlegen(ab_.Datenordner / "modern", "kein Ordner"));
+    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
+    auftrag.Modern = true;
+    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
+    EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
+    EXPECT_EQ(r.FehlgeschlageneDateien, 365 + 6);
+    EXPECT_EQ(r.ErsteFehlerhafteDatei, ab_.Datenordner / "modern" / "2005" / "stil.css");
+    EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
+    EXPECT_TRUE(fs::exists(Jg("2005") / "1231.html"));
+    EXPECT_TRUE(fs::exists(Jg("2005") / "kalender.html"));
+}
+
 struct Vorbedingungsfall {
     const char* name;
     std::function<void(Einstellung&)> stil;

@@ -130,8 +130,8 @@ TEST_P(Rollbalken, FarbenAlsScrollbarColor) {
     EXPECT_TRUE(Enthaelt(css, "@supports not (scrollbar-color: auto) {\n"));
 }
 
-// Thumb: face, else base, else arrow colour, else the text colour; track: track, else base,
-// else the background colour.
+// Thumb: face, else base, else arrow colour, else the text colour; track: the track colour,
+// else the page background.
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Rollbalken,
     ::testing::Values(Rollbalkenfall{"Keine", [](Einstellung&) {}, 0, 0},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          e.SbGrund = 4;
                                      },
                                      2, 3},
-                      Rollbalkenfall{"NurGrundfarbe", [](Einstellung& e) { e.SbGrund = 4; }, 4, 4},
+                      Rollbalkenfall{"NurGrundfarbe", [](Einstellung& e) { e.SbGrund = 4; }, 4, 9},
                       Rollbalkenfall{"NurBahnGriffInSchriftfarbe",
                                      [](Einstellung& e) { e.SbHintergrund = 3; }, 1, 3},
                       Rollbalkenfall{"NurPfeilBahnInHintergrundfarbe",

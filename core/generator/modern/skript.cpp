@@ -17,7 +17,8 @@ constexpr std::string_view kSkript =
  * Jedes Element der Klasse "tagesfunke-losung" erhaelt die Texte von heute (Uhr des
  * Besuchers) oder des Tages in data-datum="JJJJ-MM-TT". Die Daten stehen in
  * losungen-JJJJ.json neben diesem Skript, andere Jahre im Nachbarordner ../JJJJ/.
- * Ohne Daten fuer den Tag behaelt das Element seinen Inhalt.
+ * Ohne Daten fuer den Tag behaelt das Element seinen Inhalt. Danach traegt es
+ * data-zustand="gezeigt" oder data-zustand="ohne-daten".
  */
 (function () {
   "use strict";
@@ -122,9 +123,11 @@ constexpr std::string_view kSkript =
       for (var i = 0; i < tage.length; i++) {
         if (tage[i].datum === datum) {
           zeigen(element, daten, tage[i], adresse);
+          element.setAttribute("data-zustand", "gezeigt");
           return;
         }
       }
+      element.setAttribute("data-zustand", "ohne-daten");
     });
   }
 

@@ -120,9 +120,10 @@ std::string_view Abstand(std::int16_t schalter) {
     return Ein(schalter) ? "1.5em" : "0.5em";
 }
 
-// Scrollbar colours as thumb and track: the thumb from face, base or arrow colour, the track
-// from track or base colour; the missing one of the pair falls back to the text or the
-// background colour. The 3D line colours have no counterpart in today's browsers.
+// Scrollbar colours as thumb and track: the thumb from face, base or arrow colour, else the
+// text colour; the track from the track colour, else the page background (a base colour alone
+// colours the thumb, which would vanish on a track of the same colour). The 3D line colours
+// have no counterpart in today's browsers.
 struct Rollbalkenfarben {
     std::string Griff;
     std::string Bahn;
@@ -136,7 +137,7 @@ std::optional<Rollbalkenfarben> RollbalkenfarbenErmitteln(const Einstellung& e) 
         return 0;
     };
     const int griff = erste({e.SbFace, e.SbGrund, e.SbPfeil});
-    const int bahn = erste({e.SbHintergrund, e.SbGrund});
+    const int bahn = e.SbHintergrund;
     if (griff == 0 && bahn == 0)
         return std::nullopt;
     return Rollbalkenfarben{std::string(Farbtext(griff > 0 ? griff : e.Schriftfarbe)),
@@ -253,7 +254,8 @@ std::string ModernesStylesheetErstellen(const Einstellung& e) {
         .Eigenschaft("align-items", "center")
         .Eigenschaft("gap", "0.25em 1em")
         .Eigenschaft("min-height", "1.5em")
-        .Eigenschaft("padding", "0.4em 1rem")
+        // The rows' texts line up with the centred column of the page.
+        .Eigenschaft("padding", "0.4em max(1rem, calc((100% - 40rem) / 2))")
         .Eigenschaft("margin", "0")
         .Eigenschaft("font-size", normal)
         .Ende();
@@ -295,6 +297,7 @@ std::string ModernesStylesheetErstellen(const Einstellung& e) {
     css.Seite(".hinweis").Eigenschaft("margin-top", Abstand(e.LeerNachLehrtext)).Ende();
     css.Beide(".hinweis").Eigenschaft("font-size", klein).Ende();
     css.Regel(".tagesfunke-losung .hinweis").Eigenschaft("margin", "0.75em 0 0").Ende();
+    css.Regel(".tagesfunke-losung .datumstitel").Eigenschaft("margin-top", "0").Ende();
     css.Seite(".bibellinks")
         .Eigenschaft("background-color", Farbtext(e.Titel2Farbe))
         .Eigenschaft("font-size", klein)
@@ -310,6 +313,7 @@ std::string ModernesStylesheetErstellen(const Einstellung& e) {
         .Eigenschaft("font-size", klein)
         .Eigenschaft("text-align", Ausrichtung(e.LinkAusricht))
         .Ende();
+    css.Seite(".fusszeile p").Eigenschaft("margin", "0 0 0.25em").Ende();
     css.Seite(".fusszeile ul")
         .Eigenschaft("list-style", "none")
         .Eigenschaft("margin", "0")
