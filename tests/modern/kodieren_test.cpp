@@ -90,6 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "b"}),
     test::NachName());
 
+TEST(UrlAusEingabe, GueltigeAdresseAusGetipptemVerweis) {
+    const std::pair<std::string, std::string> faelle[] = {
+        {"../../index.html#oben", "../../index.html#oben"},
+        {"https://example.org/a?b=1&c=%20", "https://example.org/a?b=1&c=%20"},
+        {"../meine Seite.html", "../meine%20Seite.html"},
+        {"..\\..\\start.html", "../../start.html"},
+        {"Größe.html", "Gr%C3%B6%C3%9Fe.html"},
+        {"a\"b<c>d|e{f}g^h`i", "a%22b%3Cc%3Ed%7Ce%7Bf%7Dg%5Eh%60i"},
+        {"a'b(c)!", "a'b(c)!"},
+    };
+    for (const auto& [eingabe, url] : faelle)
+        EXPECT_EQ(UrlAusEingabe(eingabe), url) << eingabe;
+}
+
 struct Faltfall {
     const char* name;
     std::string zeile;

@@ -53,7 +53,7 @@ class ExternePruefung : public ::testing::Test {
         Einstellung e = StandardEinstellung();
         e.ZeileKalender = e.Druckformat = e.BibLink = e.StartseiteLink = 1;
         e.BibUebers = "UE/LB/";
-        e.Startseite = "../../start.html";
+        e.Startseite = "..\\..\\Über uns.html"; // as typed: backslashes, blank, umlaut
         e.SbGrund = 40;
         e.BibFenster = 4;
         jahrgang_ = new ModernerJahrgang(test::Jahrgang(

@@ -190,11 +190,11 @@ TEST(ModerneTagesseite, StartseiteWieGetipptVonDerTieferenSeiteAus) {
     Einstellung e = StandardEinstellung();
     EXPECT_FALSE(Enthaelt(ModerneTagesseiteErstellen(e, j, 0), "Startseite"));
     e.StartseiteLink = 1;
-    e.Startseite = "../../start \"neu\".html";
+    e.Startseite = "../../start \"neu\" & <alt>.html";
     e.StartseiteFenster = 0;
     EXPECT_TRUE(Enthaelt(ModerneTagesseiteErstellen(e, j, 0),
-                         "<li><a href=\"../../../start &quot;neu&quot;.html\" target=\"_top\" "
-                         "title=\"Zur Startseite\">Startseite</a></li>\n"));
+                         "<li><a href=\"../../../start%20%22neu%22%20&amp;%20%3Calt%3E.html\" "
+                         "target=\"_top\" title=\"Zur Startseite\">Startseite</a></li>\n"));
     e.Startseite = "https://example.org/";
     EXPECT_TRUE(Enthaelt(ModerneTagesseiteErstellen(e, j, 0), "href=\"https://example.org/\""));
 }

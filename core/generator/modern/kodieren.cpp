@@ -147,6 +147,26 @@ std::string IcsKodieren(std::string_view utf8) {
     return out;
 }
 
+std::string UrlAusEingabe(std::string_view eingabe) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr std::string_view kVerboten = " \"<>^`{|}";
+    std::string url;
+    url.reserve(eingabe.size());
+    for (const char c : eingabe) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            url += '/';
+        } else if (b < 0x20 || b >= 0x7F || kVerboten.find(c) != std::string_view::npos) {
+            url += '%';
+            url += kHex[b >> 4];
+            url += kHex[b & 0xF];
+        } else {
+            url += c;
+        }
+    }
+    return url;
+}
+
 void IcsZeileAnhaengen(std::string& out, std::string_view zeile) {
     std::size_t grenze = 75; // octets of the first line; continuation lines lose one to the blank
     while (zeile.size() > grenze) {

@@ -22,6 +22,11 @@ std::string JsonKodieren(std::string_view utf8);
 void IcsAnhaengen(std::string& out, std::string_view utf8);
 std::string IcsKodieren(std::string_view utf8);
 
+// A link the user typed, as a valid URL: "\" becomes "/" (as browsers read it), blanks,
+// characters outside ASCII (as their UTF-8 bytes) and the characters a URL may not hold
+// (controls, " < > ^ ` { | }) are percent-encoded; everything else, "%" included, stays.
+std::string UrlAusEingabe(std::string_view eingabe);
+
 // Appends one iCalendar content line, folded so that no line exceeds 75 octets (a
 // continuation line starts with one blank) and never inside a UTF-8 sequence, ended by CR LF.
 void IcsZeileAnhaengen(std::string& out, std::string_view zeile);

@@ -40,6 +40,11 @@ constexpr std::string_view kPfeilOben = "\xE2\x86\x91";    // U+2191
 constexpr std::string_view kPfeilZurueck = "\xE2\x86\x90"; // U+2190
 constexpr std::string_view kPfeilVor = "\xE2\x86\x92";     // U+2192
 
+// A link typed in the style (relative to a classic day page) for a modern page's href.
+std::string GetippterVerweis(std::string_view getippt, int jahr) {
+    return VerweisFuerModerneSeite(UrlAusEingabe(getippt), jahr);
+}
+
 // ' target="…"' with rel="noopener" for a new window.
 void ZielAnhaengen(std::string& out, std::string_view ziel) {
     out += " target=\"";
@@ -156,7 +161,7 @@ void BibelzeileAnhaengen(std::string& out, const Einstellung& e, std::string_vie
         ziel += '/';
         ziel += datei;
         out += "<a href=\"";
-        Html5Anhaengen(out, VerweisFuerModerneSeite(ziel, jahr));
+        Html5Anhaengen(out, GetippterVerweis(ziel, jahr));
         out += '"';
         ZielAnhaengen(out, BibelZiel(e.BibFenster));
         Zeile(out,
@@ -190,7 +195,7 @@ void FusszeileAnhaengen(std::string& out, const Einstellung& e, const ModernerTa
     }
     if (Ein(e.StartseiteLink)) {
         out += "<li><a href=\"";
-        Html5Anhaengen(out, VerweisFuerModerneSeite(OhneRandLeerzeichen(e.Startseite), jahr));
+        Html5Anhaengen(out, GetippterVerweis(OhneRandLeerzeichen(e.Startseite), jahr));
         out += '"';
         ZielAnhaengen(out, StartseiteZiel(e.StartseiteFenster));
         Zeile(out, " title=\"Zur Startseite\">Startseite</a></li>");
