@@ -1,5 +1,6 @@
 // The widget script losung.js on a page of our own, served over HTTP as on a real site, and
 // the modern edition's heute.html, both run in the embedded browser engine.
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
@@ -285,5 +286,16 @@ class WidgetTest : public QObject {
     }
 };
 
-QTEST_MAIN(WidgetTest)
+// The browser engine keeps caches below the home folder: give it a temporary one.
+int main(int argc, char** argv) {
+    QTemporaryDir heim;
+    if (!heim.isValid())
+        return 1;
+    for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        qputenv(name, heim.path().toUtf8());
+    QApplication app(argc, argv);
+    WidgetTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "widget_test.moc"
