@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string(74, 'a') + "\r\n ä\r\n"},
                       Faltfall{"VierOktettZeichenAnDerGrenze", std::string(73, 'a') + "😀z",
                                std::string(73, 'a') + "\r\n 😀z\r\n"},
+                      Faltfall{"KeinUtf8OhneEndlosschleife", std::string(80, '\x80'),
+                               std::string(75, '\x80') + "\r\n " + std::string(5, '\x80') + "\r\n"},
                       Faltfall{"ZeichenEndetGenauAnDerGrenze", std::string(73, 'a') + "ä" + "z",
                                std::string(73, 'a') + "ä\r\n z\r\n"}),
     test::NachName());

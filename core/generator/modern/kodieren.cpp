@@ -173,6 +173,8 @@ void IcsZeileAnhaengen(std::string& out, std::string_view zeile) {
         std::size_t schnitt = grenze;
         while (schnitt > 0 && (static_cast<unsigned char>(zeile[schnitt]) & 0xC0) == 0x80)
             --schnitt;
+        if (schnitt == 0) // no character start at all (not UTF-8): cut at the limit
+            schnitt = grenze;
         out.append(zeile.substr(0, schnitt));
         out += "\r\n ";
         zeile.remove_prefix(schnitt);
