@@ -56,8 +56,8 @@ TEST(Hilfe, UebersichtAufDeutschMitAllenBefehlenUndOptionen) {
                           0),
               0u)
         << l.Aus;
-    for (const char* form : {"years", "day JAHR N", "generate JAHR [--preset NAME]", "preview",
-                             "settings show", "settings reset", "import DATEI"})
+    for (const char* form : {"years", "day JAHR N", "generate JAHR [--preset NAME] [--modern]",
+                             "preview", "settings show", "settings reset", "import DATEI"})
         EXPECT_NE(l.Aus.find("\n  " + std::string(form) + "\n"), std::string::npos) << form;
     for (const char* option : {"  --program-dir ORDNER  ", "  --data-dir ORDNER     ",
                                "  -h, --help  ", "  --version  "})

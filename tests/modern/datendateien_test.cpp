@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hilfen.h"
 
 namespace tf {
@@ -10,33 +12,56 @@ namespace {
 
 using test::Enthaelt;
 
+const std::string kHost(StandardAdressen.HerausgeberHost);
+const std::string kSeite(StandardAdressen.HerausgeberSeite);
+
+// The content lines of an iCalendar text, unfolded.
+std::vector<std::string> Entfaltet(std::string_view ics) {
+    std::vector<std::string> zeilen;
+    std::size_t start = 0;
+    while (start < ics.size()) {
+        const std::size_t ende = ics.find("\r\n", start);
+        const std::string_view zeile = ics.substr(start, ende - start);
+        EXPECT_LE(zeile.size(), 75u) << zeile;
+        if (zeile.starts_with(' '))
+            zeilen.back() += zeile.substr(1);
+        else
+            zeilen.emplace_back(zeile);
+        start = ende + 2;
+    }
+    return zeilen;
+}
+
 TEST(LosungenJson, KopfUndEinTagJeZeilenpaar) {
     const ModernerJahrgang j = test::Jahrgang(2026, 3, [](int n) { return n == 2; });
-    EXPECT_EQ(LosungenJsonErstellen(j),
-              "{\n"
-              "  \"format\": \"tagesfunke-losungen\",\n"
-              "  \"version\": 1,\n"
-              "  \"jahr\": 2026,\n"
-              "  \"hinweis\": \"Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der "
-              "Evangelischen Brüderunität Herrnhut verwendet. Unter www.herausgeber.example "
-              "erhalten Sie weitere Informationen zu den Losungen.\",\n"
-              "  \"quelle\": {\"name\": \"www.herausgeber.example\", \"adresse\": "
-              "\"http://www.herausgeber.example/\"},\n"
-              "  \"tage\": [\n"
-              "    {\"datum\": \"2026-01-01\", \"datumstitel\": \"Donnerstag, 1. Januar 2026\", "
-              "\"seite\": \"0101.html\",\n"
-              "     \"losung\": {\"einleitung\": \"Tag 1 spricht:\", \"text\": \" Fürchte dich "
-              "nicht!\", \"stelle\": \"Jesaja 41,10\"},\n"
-              "     \"lehrtext\": {\"einleitung\": \"\", \"text\": \"Größe 1\", \"stelle\": "
-              "\"Römer 8,28\"}},\n"
-              "    {\"datum\": \"2026-01-03\", \"datumstitel\": \"Samstag, 3. Januar 2026\", "
-              "\"seite\": \"0103.html\",\n"
-              "     \"losung\": {\"einleitung\": \"Tag 3 spricht:\", \"text\": \" Fürchte dich "
-              "nicht!\", \"stelle\": \"Jesaja 41,10\"},\n"
-              "     \"lehrtext\": {\"einleitung\": \"\", \"text\": \"Größe 3\", \"stelle\": "
-              "\"Römer 8,28\"}}\n"
-              "  ]\n"
-              "}\n");
+    EXPECT_EQ(
+        LosungenJsonErstellen(j),
+        "{\n"
+        "  \"format\": \"tagesfunke-losungen\",\n"
+        "  \"version\": 1,\n"
+        "  \"jahr\": 2026,\n"
+        "  \"hinweis\": \"Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der "
+        "Evangelischen Brüderunität Herrnhut verwendet. Unter " +
+            kHost +
+            " erhalten Sie weitere Informationen zu den Losungen.\",\n"
+            "  \"quelle\": {\"name\": \"" +
+            kHost + "\", \"adresse\": \"" + kSeite +
+            "\"},\n"
+            "  \"tage\": [\n"
+            "    {\"datum\": \"2026-01-01\", \"datumstitel\": \"Donnerstag, 1. Januar 2026\", "
+            "\"seite\": \"0101.html\",\n"
+            "     \"losung\": {\"einleitung\": \"Tag 1 spricht:\", \"text\": \" Fürchte dich "
+            "nicht!\", \"stelle\": \"Jesaja 41,10\"},\n"
+            "     \"lehrtext\": {\"einleitung\": \"\", \"text\": \"Größe 1\", \"stelle\": "
+            "\"Römer 8,28\"}},\n"
+            "    {\"datum\": \"2026-01-03\", \"datumstitel\": \"Samstag, 3. Januar 2026\", "
+            "\"seite\": \"0103.html\",\n"
+            "     \"losung\": {\"einleitung\": \"Tag 3 spricht:\", \"text\": \" Fürchte dich "
+            "nicht!\", \"stelle\": \"Jesaja 41,10\"},\n"
+            "     \"lehrtext\": {\"einleitung\": \"\", \"text\": \"Größe 3\", \"stelle\": "
+            "\"Römer 8,28\"}}\n"
+            "  ]\n"
+            "}\n");
 }
 
 TEST(LosungenJson, JahrOhneTage) {
@@ -48,27 +73,28 @@ TEST(LosungenJson, JahrOhneTage) {
 TEST(LosungenIcs, KalenderUndEreignis) {
     const ModernerJahrgang j = test::Jahrgang(2026, 1);
     const std::string ics = LosungenIcsErstellen(j, "20251120T081500Z");
-    EXPECT_EQ(ics,
-              "BEGIN:VCALENDAR\r\n"
-              "VERSION:2.0\r\n"
-              "PRODID:-//Kolvander//Editor für Tagesfunke//DE\r\n"
-              "CALSCALE:GREGORIAN\r\n"
-              "METHOD:PUBLISH\r\n"
-              "X-WR-CALNAME:Herrnhuter Losungen 2026\r\n"
-              "BEGIN:VEVENT\r\n"
-              "UID:tagesfunke-losung-20260101\r\n"
-              "DTSTAMP:20251120T081500Z\r\n"
-              "DTSTART;VALUE=DATE:20260101\r\n"
-              "DTEND;VALUE=DATE:20260102\r\n"
-              "SUMMARY:Losung Jesaja 41\\,10 · Lehrtext Römer 8\\,28\r\n"
-              "DESCRIPTION:Tag 1 spricht: Fürchte dich nicht!\\nJesaja 41\\,10\\n\\nGröße 1\r\n"
-              " \\nRömer 8\\,28\\n\\nDie Herrnhuter Losungen wurden mit freundlicher Genehmig\r\n"
-              " ung der Evangelischen Brüderunität Herrnhut verwendet. Unter www.herausg\r\n"
-              " eber.example erhalten Sie weitere Informationen zu den Losungen.\\nhttp://w\r\n"
-              " ww.herausgeber.example/\r\n"
-              "TRANSP:TRANSPARENT\r\n"
-              "END:VEVENT\r\n"
-              "END:VCALENDAR\r\n");
+    ASSERT_TRUE(ics.ends_with("\r\n"));
+    const std::vector<std::string> erwartet = {
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Kolvander//Editor für Tagesfunke//DE",
+        "CALSCALE:GREGORIAN",
+        "METHOD:PUBLISH",
+        "X-WR-CALNAME:Herrnhuter Losungen 2026",
+        "BEGIN:VEVENT",
+        "UID:tagesfunke-losung-20260101",
+        "DTSTAMP:20251120T081500Z",
+        "DTSTART;VALUE=DATE:20260101",
+        "DTEND;VALUE=DATE:20260102",
+        "SUMMARY:Losung Jesaja 41\\,10 · Lehrtext Römer 8\\,28",
+        "DESCRIPTION:Tag 1 spricht: Fürchte dich nicht!\\nJesaja 41\\,10\\n\\nGröße "
+        "1\\nRömer 8\\,28\\n\\nDie Herrnhuter Losungen wurden mit freundlicher Genehmigung der "
+        "Evangelischen Brüderunität Herrnhut verwendet. Unter " +
+            kHost + " erhalten Sie weitere Informationen zu den Losungen.\\n" + kSeite,
+        "TRANSP:TRANSPARENT",
+        "END:VEVENT",
+        "END:VCALENDAR"};
+    EXPECT_EQ(Entfaltet(ics), erwartet);
 }
 
 TEST(LosungenIcs, UidBleibtDtendAmJahresende) {

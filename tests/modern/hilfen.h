@@ -2,7 +2,6 @@
 // Helpers shared by the tests of the modern edition.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -72,38 +71,6 @@ inline std::string_view Zwischen(std::string_view text, std::string_view anfang,
     if (e == std::string_view::npos)
         return {};
     return text.substr(a + anfang.size(), e - a - anfang.size());
-}
-
-// Runs a command; its exit status and everything it wrote to stdout and stderr.
-struct Befehlsausgang {
-    int Status = -1;
-    std::string Ausgabe;
-};
-
-inline Befehlsausgang Ausfuehren(const std::string& befehl) {
-    Befehlsausgang r;
-    std::FILE* p = ::popen((befehl + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char puffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(puffer, 1, sizeof puffer, p)) > 0)
-        r.Ausgabe.append(puffer, n);
-    const int status = ::pclose(p);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// A path in single quotes for the shell.
-inline std::string Zitiert(const std::string& s) {
-    std::string z = "'";
-    for (const char c : s) {
-        if (c == '\'')
-            z += "'\\''";
-        else
-            z += c;
-    }
-    return z + "'";
 }
 
 } // namespace tf::test

@@ -5,12 +5,13 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
+#include <memory>
 #include <sstream>
 
 #include "core/generator/modern/ausgabe.h"
 #include "core/generator/modern/datendateien.h"
 #include "hilfen.h"
+#include "tests/hilfen/prozess.h"
 
 namespace tf {
 namespace {
@@ -46,41 +47,35 @@ Tagestext PruefText(int n) {
 class ExternePruefung : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::random_device rd;
-        ordner_ = new fs::path(fs::temp_directory_path() /
-                               ("tf_modern_" + std::to_string(rd()) + std::to_string(rd())));
-        fs::create_directories(*ordner_);
+        ordner_ = std::make_unique<test::TempOrdner>();
         Einstellung e = StandardEinstellung();
         e.ZeileKalender = e.Druckformat = e.BibLink = e.StartseiteLink = 1;
         e.BibUebers = "UE/LB/";
         e.Startseite = "..\\..\\Über uns.html"; // as typed: backslashes, blank, umlaut
         e.SbGrund = 40;
         e.BibFenster = 4;
-        jahrgang_ = new ModernerJahrgang(test::Jahrgang(
+        jahrgang_ = std::make_unique<ModernerJahrgang>(test::Jahrgang(
             2024, 366, [](int n) { return n > 5 && n < 365; }, PruefText));
         ModerneAusgabeErstellen(e, *jahrgang_, "20240101T120000Z",
                                 [](std::string_view name, std::string_view inhalt) {
-                                    std::FILE* f = std::fopen((*ordner_ / name).c_str(), "wb");
-                                    ASSERT_TRUE(f);
-                                    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
-                                    std::fclose(f);
+                                    ASSERT_TRUE(test::DateiAnlegen(Pfad() / name, inhalt));
                                 });
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(*ordner_, ec);
-        delete ordner_;
-        delete jahrgang_;
+        ordner_.reset();
+        jahrgang_.reset();
     }
 
+    static const fs::path& Pfad() { return ordner_->Pfad(); }
+
     // Runs pruefen.py; fails the test on any problem and returns its "KEY NAME" -> text lines.
-    static std::map<std::string, std::string> Pruefen(const std::string& argumente) {
+    std::map<std::string, std::string> Pruefen(const std::string& argumente) {
         const std::string skript = std::string(TF_SOURCE_DIR) + "/tests/modern/pruefen.py";
-        const test::Befehlsausgang r =
-            test::Ausfuehren("/usr/bin/python3 " + test::Zitiert(skript) + " " + argumente);
-        EXPECT_EQ(r.Status, 0) << r.Ausgabe;
+        const test::Prozesslauf r = test::ProzessAusfuehren(
+            "/usr/bin/python3 " + test::ShellWort(skript) + " " + argumente, ablage_.Pfad());
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
         std::map<std::string, std::string> texte;
-        std::istringstream zeilen(r.Ausgabe);
+        std::istringstream zeilen(r.out);
         std::string zeile;
         while (std::getline(zeilen, zeile)) {
             std::istringstream teile(zeile);
@@ -95,22 +90,23 @@ class ExternePruefung : public ::testing::Test {
     }
 
     static std::string Datei(std::string_view name) {
-        return test::Zitiert((*ordner_ / name).string());
+        return test::ShellWort((Pfad() / name).string());
     }
 
-    static fs::path* ordner_;
-    static ModernerJahrgang* jahrgang_;
+    static std::unique_ptr<test::TempOrdner> ordner_; // the edition
+    static std::unique_ptr<ModernerJahrgang> jahrgang_;
+    test::TempOrdner ablage_; // the checker's output
 };
 
-fs::path* ExternePruefung::ordner_ = nullptr;
-ModernerJahrgang* ExternePruefung::jahrgang_ = nullptr;
+std::unique_ptr<test::TempOrdner> ExternePruefung::ordner_;
+std::unique_ptr<ModernerJahrgang> ExternePruefung::jahrgang_;
 
 TEST_F(ExternePruefung, SeitenNachHtml5libUndTidy) {
     std::string dateien;
     std::size_t anzahl = 0;
-    for (const auto& eintrag : fs::directory_iterator(*ordner_)) {
+    for (const auto& eintrag : fs::directory_iterator(Pfad())) {
         if (eintrag.path().extension() == ".html") {
-            dateien += " " + test::Zitiert(eintrag.path().string());
+            dateien += " " + test::ShellWort(eintrag.path().string());
             ++anzahl;
         }
     }
@@ -121,8 +117,8 @@ TEST_F(ExternePruefung, SeitenNachHtml5libUndTidy) {
 TEST_F(ExternePruefung, JsonNachSchemaMitAllenTexten) {
     const auto texte = Pruefen(
         "json " +
-        test::Zitiert(std::string(TF_SOURCE_DIR) + "/resources/modern/losungen.schema.json") + " " +
-        Datei(LosungenJsonName(2024)));
+        test::ShellWort(std::string(TF_SOURCE_DIR) + "/resources/modern/losungen.schema.json") +
+        " " + Datei(LosungenJsonName(2024)));
     ASSERT_EQ(texte.size(), 1 + 7 * jahrgang_->Tage.size());
     for (const ModernerTag& tag : jahrgang_->Tage) {
         const std::string d = IsoDatum(tag.Datum) + " ";

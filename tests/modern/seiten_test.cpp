@@ -54,12 +54,15 @@ TEST(ModerneTagesseite, VerseUndGenehmigungImArtikel) {
     EXPECT_TRUE(Enthaelt(artikel, "<figure class=\"vers lehrtext\">\n<blockquote><p><strong "
                                   "class=\"verstext\">Größe 1</strong></p></blockquote>\n"
                                   "<figcaption class=\"stelle\">Römer 8,28</figcaption>\n"));
-    EXPECT_TRUE(Enthaelt(artikel,
-                         "<footer class=\"hinweis\">\n<p>Die Herrnhuter Losungen wurden mit "
-                         "freundlicher Genehmigung der Evangelischen Brüderunität Herrnhut "
-                         "verwendet. Unter <a href=\"http://www.herausgeber.example/\" "
-                         "title=\"Zur Herrnhuter Losungs-Seite\">www.herausgeber.example</a> "
-                         "erhalten Sie weitere Informationen zu den Losungen.</p>\n</footer>\n"));
+    EXPECT_TRUE(
+        Enthaelt(artikel, "<footer class=\"hinweis\">\n<p>Die Herrnhuter Losungen wurden mit "
+                          "freundlicher Genehmigung der Evangelischen Brüderunität Herrnhut "
+                          "verwendet. Unter <a href=\"" +
+                              std::string(StandardAdressen.HerausgeberSeite) +
+                              "\" title=\"Zur Herrnhuter Losungs-Seite\">" +
+                              std::string(StandardAdressen.HerausgeberHost) +
+                              "</a> erhalten Sie weitere Informationen zu den Losungen.</p>\n"
+                              "</footer>\n"));
 }
 
 TEST(ModerneTagesseite, DatentexteEscapedUndInUtf8) {
@@ -220,7 +223,8 @@ TEST(ModernerKalender, MonateTageUndVerweise) {
     EXPECT_TRUE(Enthaelt(seite, "<a href=\"0229.html\""));
     EXPECT_TRUE(Enthaelt(Zwischen(seite, "id=\"info\"", "</section>"),
                          "Genehmigung der Evangelischen Brüderunität Herrnhut verwendet. Unter <a "
-                         "href=\"http://www.herausgeber.example/\""));
+                         "href=\"" +
+                             std::string(StandardAdressen.HerausgeberSeite) + "\""));
 }
 
 TEST(ModernerKalender, TitelzeilenNachStil) {
