@@ -107,7 +107,7 @@ int Vorschau(Kontext& k) {
     const EinstellungsStand stand = StilLaden(k.Bereich.Systemordner);
     if (!BeispieleSchreiben(k.Bereich.Systemordner, stand.Aktuell())) {
         k.Fehler << "Die Vorschauseiten konnten nicht geschrieben werden: "
-              << k.Bereich.Systemordner.string() << "\n";
+                 << k.Bereich.Systemordner.string() << "\n";
         return kAbgelehnt;
     }
     return kErfolg;

@@ -259,8 +259,8 @@ Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
     const bool vermerken = auftrag.Stand && auftrag.Zeit;
     if (vermerken)
         auftrag.Stand->LaufVermerken(JahrAusText(auftrag.Jahr), *auftrag.Zeit);
-    Erstellungsergebnis r = JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr,
-                                              v.Tage, fortschritt, auftrag.Modern);
+    Erstellungsergebnis r = JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage,
+                                              fortschritt, auftrag.Modern);
     r.VorgabeVermerkt = vermerken;
     return r;
 }

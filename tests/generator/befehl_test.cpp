@@ -117,9 +117,9 @@ TEST_F(Befehl, ModerneAusgabe) {
     Datendatei(2005, 365);
     const fs::path modern = daten_ / "modern" / "2005";
     const Ausgabe a = Aufruf("generate 2005 --modern");
-    EXPECT_EQ(a.code, 0) << a.err;
-    EXPECT_EQ(a.err, "Die Tagesfunke wurden erstellt!\n");
-    EXPECT_EQ(a.out, (daten_ / "2005").string() + "\n" + modern.string() + "\n");
+    EXPECT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_EQ(a.Fehler, "Die Tagesfunke wurden erstellt!\n");
+    EXPECT_EQ(a.Aus, (daten_ / "2005").string() + "\n" + modern.string() + "\n");
     EXPECT_TRUE(fs::exists(modern / "1231.html"));
     EXPECT_TRUE(fs::exists(modern / "losungen-2005.ics"));
 
@@ -127,13 +127,13 @@ TEST_F(Befehl, ModerneAusgabe) {
     fs::remove_all(daten_ / "modern");
     ASSERT_TRUE(test::DateiAnlegen(daten_ / "modern", ""));
     const Ausgabe b = Aufruf("generate 2005 --modern");
-    EXPECT_EQ(b.code, 1);
-    EXPECT_EQ(b.err, "Die Tagesfunke wurden nicht vollständig erstellt: 371 Dateien konnten "
+    EXPECT_EQ(b.Code, 1);
+    EXPECT_EQ(b.Fehler, "Die Tagesfunke wurden nicht vollständig erstellt: 371 Dateien konnten "
                      "nicht geschrieben oder entfernt werden, zuerst " +
                          (modern / "stil.css").string() + ".\n");
-    EXPECT_EQ(b.out, "");
+    EXPECT_EQ(b.Aus, "");
 
-    EXPECT_EQ(Aufruf("generate 2005 --modern --modern").code, 2);
+    EXPECT_EQ(Aufruf("generate 2005 --modern --modern").Code, 2);
 }
 
 TEST_F(Befehl, Vorschau) {

@@ -14,9 +14,10 @@
 
 #include <string_view>
 
-#include "core/generator/datum.h"
+#include "core/base/datum.h"
 #include "core/generator/modern/ausgabe.h"
 #include "core/generator/modern/datendateien.h"
+#include "core/generator/tagesangaben.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hilfen.h"
+#include "modern_hilfen.h"
 
 namespace tf {
 namespace {

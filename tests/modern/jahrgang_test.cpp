@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hilfen.h"
+#include "modern_hilfen.h"
 
 namespace tf {
 namespace {

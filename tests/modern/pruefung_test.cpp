@@ -10,8 +10,8 @@
 
 #include "core/generator/modern/ausgabe.h"
 #include "core/generator/modern/datendateien.h"
-#include "hilfen.h"
-#include "tests/hilfen/prozess.h"
+#include "modern_hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -71,11 +71,11 @@ class ExternePruefung : public ::testing::Test {
     // Runs pruefen.py; fails the test on any problem and returns its "KEY NAME" -> text lines.
     std::map<std::string, std::string> Pruefen(const std::string& argumente) {
         const std::string skript = std::string(TF_SOURCE_DIR) + "/tests/modern/pruefen.py";
-        const test::Prozesslauf r = test::ProzessAusfuehren(
-            "/usr/bin/python3 " + test::ShellWort(skript) + " " + argumente, ablage_.Pfad());
-        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        const test::Ausgabe r = test::ProzessAusfuehren("/usr/bin/python3 " +
+                                                        test::ShellWort(skript) + " " + argumente);
+        EXPECT_EQ(r.Code, 0) << r.Aus << r.Fehler;
         std::map<std::string, std::string> texte;
-        std::istringstream zeilen(r.out);
+        std::istringstream zeilen(r.Aus);
         std::string zeile;
         while (std::getline(zeilen, zeile)) {
             std::istringstream teile(zeile);
@@ -95,7 +95,6 @@ class ExternePruefung : public ::testing::Test {
 
     static std::unique_ptr<test::TempOrdner> ordner_; // the edition
     static std::unique_ptr<ModernerJahrgang> jahrgang_;
-    test::TempOrdner ablage_; // the checker's output
 };
 
 std::unique_ptr<test::TempOrdner> ExternePruefung::ordner_;

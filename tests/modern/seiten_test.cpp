@@ -6,20 +6,14 @@
 #include <functional>
 
 #include "core/generator/fragmente.h"
-#include "hilfen.h"
+#include "modern_hilfen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
 
 using test::Enthaelt;
 using test::Zwischen;
-
-std::size_t Anzahl(std::string_view text, std::string_view teil) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(teil); p != std::string_view::npos; p = text.find(teil, p + 1))
-        ++n;
-    return n;
-}
 
 TEST(ModerneTagesseite, KopfUndGeruest) {
     const ModernerJahrgang j = test::Jahrgang(2026, 365);
@@ -110,7 +104,7 @@ TEST_P(Nachbarn, VerweiseMitRel) {
                 EXPECT_FALSE(Enthaelt(seite, rel)) << seite;
                 return;
             }
-            EXPECT_EQ(Anzahl(seite, rel), 1u);
+            EXPECT_EQ(test::Anzahl(seite, rel), 1u);
             EXPECT_TRUE(Enthaelt(bereich, "href=\"" + std::string(ziel) + "\" " + std::string(rel)))
                 << bereich;
         };
@@ -209,11 +203,11 @@ TEST(ModernerKalender, MonateTageUndVerweise) {
     EXPECT_TRUE(Enthaelt(seite, "<title>Losungskalender 2024</title>"));
     EXPECT_TRUE(Enthaelt(seite, "<h1 class=\"kalendertitel\">Kalender 2024</h1>\n<p>zur Losung "
                                 "von <a href=\"heute.html\""));
-    EXPECT_EQ(Anzahl(seite, "<section class=\"monat\""), 12u);
+    EXPECT_EQ(test::Anzahl(seite, "<section class=\"monat\""), 12u);
     EXPECT_TRUE(Enthaelt(seite, "<li><a href=\"#m3\">März</a></li>"));
     EXPECT_TRUE(Enthaelt(seite, "<h2 class=\"titel2\" id=\"m3-name\">März <a class=\"nach-oben"));
-    EXPECT_EQ(Anzahl(seite, "</time></a></li>"), 365u);
-    EXPECT_EQ(Anzahl(seite, "</time></span></li>"), 1u);
+    EXPECT_EQ(test::Anzahl(seite, "</time></a></li>"), 365u);
+    EXPECT_EQ(test::Anzahl(seite, "</time></span></li>"), 1u);
     EXPECT_TRUE(Enthaelt(seite,
                          "<ol class=\"tage\">\n<li><a href=\"0101.html\" title=\"Montag, "
                          "1. Januar 2024\"><time datetime=\"2024-01-01\">1</time></a></li>"));

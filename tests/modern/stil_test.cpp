@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/generator/fragmente.h"
-#include "hilfen.h"
+#include "modern_hilfen.h"
 
 namespace tf {
 namespace {

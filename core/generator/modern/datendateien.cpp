@@ -28,14 +28,6 @@ void JsonVers(std::string& out, std::string_view name, std::string_view einleitu
     out += '}';
 }
 
-Datum Folgetag(const Datum& d) {
-    if (d.Tag < TageImMonat(d.Jahr, d.Monat))
-        return Datum{d.Jahr, d.Monat, d.Tag + 1};
-    if (d.Monat < 12)
-        return Datum{d.Jahr, d.Monat + 1, 1};
-    return Datum{d.Jahr + 1, 1, 1};
-}
-
 // "20260102"
 std::string IcsDatum(const Datum& d) {
     char puffer[16];
@@ -118,7 +110,8 @@ std::string LosungenIcsErstellen(const ModernerJahrgang& j, std::string_view zei
         zeile += zeitstempel;
         IcsZeileAnhaengen(out, zeile);
         IcsZeileAnhaengen(out, "DTSTART;VALUE=DATE:" + datum);
-        IcsZeileAnhaengen(out, "DTEND;VALUE=DATE:" + IcsDatum(Folgetag(tag.Datum)));
+        IcsZeileAnhaengen(out, "DTEND;VALUE=DATE:" +
+                                   IcsDatum(DatumZumTag(tag.Datum.Jahr, Jahrestag(tag.Datum) + 1)));
         IcsText(out, zeile, "SUMMARY",
                 "Losung " + t.LosungStelle + " \xC2\xB7 Lehrtext " + t.LehrtextStelle);
         IcsText(out, zeile, "DESCRIPTION",

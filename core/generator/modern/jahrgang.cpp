@@ -1,6 +1,5 @@
 #include "core/generator/modern/jahrgang.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace tf {
@@ -15,10 +14,8 @@ bool HatSchema(std::string_view v) {
 } // namespace
 
 ModernerTag ModernerTagErmitteln(const Tagesangaben& a, Tagestext text) {
-    int jahr = 0;
-    std::from_chars(a.Jahr.data(), a.Jahr.data() + a.Jahr.size(), jahr);
-    return ModernerTag{DatumZumTag(jahr, a.DatensatzID), a.DatumstitelLang, a.DatumstitelKurz,
-                       a.HtmlDateiName, std::move(text)};
+    return ModernerTag{DatumZumTag(JahrAusText(a.Jahr), a.DatensatzID), a.DatumstitelLang,
+                       a.DatumstitelKurz, a.HtmlDateiName, std::move(text)};
 }
 
 std::string IsoDatum(const Datum& d) {

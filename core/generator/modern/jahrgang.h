@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/datum.h"
 #include "core/data/tagestext.h"
 #include "core/generator/adressen.h"
-#include "core/generator/datum.h"
+#include "core/generator/tagesangaben.h"
 
 namespace tf {
 

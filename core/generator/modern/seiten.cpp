@@ -123,7 +123,7 @@ void BibelzeileAnhaengen(std::string& out, const Einstellung& e, std::string_vie
     const std::string quelle = BibelQuelle(e);
     const std::string datei = BibelHtmlDateiErmitteln(stelle);
     bool offen = false;
-    for (int i = 0; i < BibeluebersetzungenAnzahl; ++i) {
+    for (int i = 0; i < kBibeluebersetzungenAnzahl; ++i) {
         if (!UebersetzungVerlinkt(i, gewaehlt, losungszeile))
             continue;
         if (!offen)

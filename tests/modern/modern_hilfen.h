@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/generator/datum.h"
 #include "core/generator/modern/jahrgang.h"
+#include "core/generator/tagesangaben.h"
 
 namespace tf {
 namespace {
