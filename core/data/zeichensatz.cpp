@@ -122,6 +122,13 @@ std::string U32ZuUtf8(std::u32string_view text) {
     return out;
 }
 
+void UnicodeEscapeAnhaengen(std::string& out, unsigned einheit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\u";
+    for (int s = 12; s >= 0; s -= 4)
+        out += kHex[(einheit >> s) & 0xF];
+}
+
 std::string_view OhneRandLeerzeichen(std::string_view text) {
     const auto anfang = text.find_first_not_of(' ');
     if (anfang == std::string_view::npos)

@@ -25,6 +25,10 @@ std::u32string Utf8ZuU32(std::string_view utf8);
 std::string U32ZuUtf8(std::u32string_view text);
 void Utf8Anhaengen(std::string& out, char32_t cp);
 
+// Appends "\u" and the four upper-case hexadecimal digits of a UTF-16 code unit, as script
+// and JSON string literals escape a character.
+void UnicodeEscapeAnhaengen(std::string& out, unsigned einheit);
+
 // The text without leading and trailing blanks (spaces only).
 std::string_view OhneRandLeerzeichen(std::string_view text);
 

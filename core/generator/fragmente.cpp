@@ -29,13 +29,6 @@ void NumerischAnhaengen(std::string& out, char32_t cp) {
     out += ';';
 }
 
-void JsEinheitAnhaengen(std::string& out, unsigned einheit) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += "\\u";
-    for (int s = 12; s >= 0; s -= 4)
-        out += kHex[(einheit >> s) & 0xF];
-}
-
 } // namespace
 
 const std::array<Zeichenersatz, 98>& Zeichentabelle() {
@@ -115,10 +108,10 @@ void JsCp1252Anhaengen(std::string& out, std::string_view utf8) {
             out += static_cast<char>(byte);
         } else if (cp > 0xFFFF) {
             const char32_t v = cp - 0x10000;
-            JsEinheitAnhaengen(out, 0xD800 + (v >> 10));
-            JsEinheitAnhaengen(out, 0xDC00 + (v & 0x3FF));
+            UnicodeEscapeAnhaengen(out, 0xD800 + (v >> 10));
+            UnicodeEscapeAnhaengen(out, 0xDC00 + (v & 0x3FF));
         } else {
-            JsEinheitAnhaengen(out, cp);
+            UnicodeEscapeAnhaengen(out, cp);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "core/generator/kalender.h"
 
 #include "core/base/datum.h"
+#include "core/generator/genehmigung.h"
 #include "core/generator/seite_schreiben.h"
 #include "core/generator/zeilen.h"
 
@@ -225,11 +226,12 @@ void InformationenAnhaengen(std::string& out, const Seitenfragmente& f, const Ar
     KopfzeileAnhaengen(out, f, "Zur Losungsausgabe", true);
     ZelleOeffnen(out);
     InfotextzelleOeffnen(out, f);
-    out += ">Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der Evangelischen "
-           "Br&uuml;derunit&auml;t Herrnhut verwendet. Unter ";
+    out += '>';
+    HtmlKodierenAnhaengen(out, kGenehmigungAnfang);
     VerweisAnhaengen(out, art, adr.HerausgeberSeite, "Zur Herrnhuter Losungs-Seite",
                      adr.HerausgeberHost);
-    out += " erhalten Sie weitere Informationen zu den Losungen. ";
+    HtmlKodierenAnhaengen(out, kGenehmigungEnde);
+    out += ' ';
     out += kCrLf;
     Zeile(out, 0, "</font></td>");
     Zeile(out, 3, "</tr>");

@@ -145,27 +145,11 @@ TEST_F(Lauf, ZweiLaeufeGleicheBaeume) {
     stil_.BibLink = 1;
     stil_.SbGrund = 40;
     ab_.Pfadangabe = "/losung/";
-    auto baum = [&] {
-        std::map<std::string, std::string> b;
-        for (const auto& e : fs::recursive_directory_iterator(ab_.Datenordner))
-            if (e.is_regular_file())
-                b[fs::relative(e.path(), ab_.Datenordner).string()] = test::DateiInhalt(e.path());
-        return b;
-    };
     ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
-    const auto erster = baum();
+    const auto erster = test::Baum(ab_.Datenordner);
     ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
-    EXPECT_EQ(baum(), erster);
+    EXPECT_EQ(test::Baum(ab_.Datenordner), erster);
     EXPECT_EQ(erster.size(), 365u * 2 + 1 + 5 + 1);
-}
-
-// The whole tree below the data folder, each file's path and bytes.
-std::map<std::string, std::string> Baum(const fs::path& wurzel) {
-    std::map<std::string, std::string> b;
-    for (const auto& e : fs::recursive_directory_iterator(wurzel))
-        if (e.is_regular_file())
-            b[fs::relative(e.path(), wurzel).string()] = test::DateiInhalt(e.path());
-    return b;
 }
 
 TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
@@ -173,7 +157,7 @@ TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
     Datendatei(2005, 365, {{3, TagesdatensatzErzeugen(Tagestext{"", "kurz", "", "", "", ""})}});
     stil_.Druckformat = stil_.BibLink = 1;
     ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
-    const auto klassisch = Baum(ab_.Datenordner);
+    const auto klassisch = test::Baum(ab_.Datenordner);
 
     fs::remove_all(ab_.Datenordner);
     Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
@@ -185,7 +169,7 @@ TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
     EXPECT_EQ(r.ModernOrdner, modern);
 
     // The classic edition is the same, byte for byte.
-    auto beide = Baum(ab_.Datenordner);
+    auto beide = test::Baum(ab_.Datenordner);
     std::erase_if(beide, [](const auto& e) { return e.first.starts_with("modern/"); });
     EXPECT_EQ(beide, klassisch);
 

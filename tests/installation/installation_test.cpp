@@ -14,19 +14,11 @@ namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Baum;
 using test::ShellWort;
 
 const std::string kBenutzerSystem = "Kolvander/Editor für Tagesfunke/System";
 const std::string kBenutzerDaten = "Kolvander/Editor für Tagesfunke/Internet/losung";
-
-// Relative path → bytes of every file below `wurzel`.
-std::map<std::string, std::string> Baum(const fs::path& wurzel) {
-    std::map<std::string, std::string> b;
-    for (const auto& e : fs::recursive_directory_iterator(wurzel))
-        if (e.is_regular_file())
-            b[fs::relative(e.path(), wurzel).string()] = test::DateiInhalt(e.path());
-    return b;
-}
 
 // Names of the files that differ between two trees (missing on either side included).
 std::string Unterschiede(const std::map<std::string, std::string>& a,
@@ -61,9 +53,9 @@ class Installation : public ::testing::Test {
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
         prefix_ = wurzel_ / "prefix";
-        const test::Ausgabe l = test::ProzessAusfuehren(ShellWort(TF_CMAKE_COMMAND) + " --install " +
-                                                          ShellWort(TF_BINARY_DIR) + " --prefix " +
-                                                          ShellWort(prefix_.string()));
+        const test::Ausgabe l = test::ProzessAusfuehren(ShellWort(TF_CMAKE_COMMAND) +
+                                                        " --install " + ShellWort(TF_BINARY_DIR) +
+                                                        " --prefix " + ShellWort(prefix_.string()));
         ASSERT_EQ(l.Code, 0) << l.Aus << l.Fehler;
         share_ = prefix_ / "share" / "tagesfunke";
         SchreibrechtSetzen(prefix_, false);
@@ -73,11 +65,11 @@ class Installation : public ::testing::Test {
 
     // The installed tagesfunke with $XDG_DATA_HOME = `benutzer` (HOME beside it).
     test::Ausgabe Installiert(const fs::path& benutzer, const std::string& argumente,
-                            const std::string& vorsatz = "") const {
+                              const std::string& vorsatz = "") const {
         return test::ProzessAusfuehren(vorsatz + "env HOME=" + ShellWort(benutzer.string()) +
-                                           " XDG_DATA_HOME=" + ShellWort(benutzer.string()) + " " +
-                                           ShellWort((prefix_ / "bin/tagesfunke").string()) + " " +
-                                           argumente);
+                                       " XDG_DATA_HOME=" + ShellWort(benutzer.string()) + " " +
+                                       ShellWort((prefix_ / "bin/tagesfunke").string()) + " " +
+                                       argumente);
     }
 
     test::TempOrdner tmp_;
@@ -119,7 +111,7 @@ TEST_F(Installation, ErstelltDieselbenBytesWieAmOrt) {
     const fs::path benutzerAmOrt = wurzel_ / "benutzer-am-ort";
     const test::Ausgabe vorOrt =
         test::ProzessAusfuehren("env XDG_DATA_HOME=" + ShellWort(benutzerAmOrt.string()) + " " +
-                                    ShellWort((amOrt / "tagesfunke").string()) + " generate 2026");
+                                ShellWort((amOrt / "tagesfunke").string()) + " generate 2026");
     ASSERT_EQ(vorOrt.Code, 0) << vorOrt.Fehler;
     EXPECT_EQ(installiert.Fehler, vorOrt.Fehler);
     EXPECT_FALSE(fs::exists(benutzerAmOrt / kBenutzerSystem)); // in place: System/ beside it
@@ -167,9 +159,7 @@ TEST_F(Installation, FremderBenutzerOhneSchreibrechtImPrefix) {
     ASSERT_EQ(::chown(benutzer.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     // As that user the installation cannot be written, and the program still runs.
     ASSERT_NE(
-        test::ProzessAusfuehren(alsNobody + "touch " + ShellWort((share_ / "x").string()))
-            .Code,
-        0);
+        test::ProzessAusfuehren(alsNobody + "touch " + ShellWort((share_ / "x").string())).Code, 0);
 
     const test::Ausgabe l = Installiert(benutzer, "generate 2026", alsNobody);
     EXPECT_EQ(l.Code, 0) << l.Fehler;
@@ -208,8 +198,8 @@ TEST_F(Installation, HandbuchseitenOhneWarnungen) {
     if (test::ProzessAusfuehren("command -v groff").Code != 0)
         GTEST_SKIP() << "groff is missing";
     for (const fs::path& seite : seiten) {
-        const test::Ausgabe l = test::ProzessAusfuehren(
-            "groff -man -Tutf8 -ww -z " + ShellWort(seite.string()));
+        const test::Ausgabe l =
+            test::ProzessAusfuehren("groff -man -Tutf8 -ww -z " + ShellWort(seite.string()));
         EXPECT_EQ(l.Code, 0) << seite;
         EXPECT_EQ(l.Fehler, "") << seite;
     }

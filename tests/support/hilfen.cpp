@@ -40,6 +40,14 @@ bool DateiAnlegen(const fs::path& p, std::string_view bytes) {
     return static_cast<bool>(aus);
 }
 
+std::map<std::string, std::string> Baum(const fs::path& wurzel) {
+    std::map<std::string, std::string> b;
+    for (const auto& e : fs::recursive_directory_iterator(wurzel))
+        if (e.is_regular_file())
+            b[fs::relative(e.path(), wurzel).string()] = DateiInhalt(e.path());
+    return b;
+}
+
 std::string Fixture(std::string_view pfad) {
     return DateiInhalt(fs::path(TF_SOURCE_DIR) / "tests" / "fixtures" / pfad);
 }
@@ -64,8 +72,8 @@ Ausgabe ProzessAusfuehren(std::string_view befehl) {
     const TempOrdner ablage;
     const fs::path aus = ablage.Pfad() / "aus.txt";
     const fs::path fehler = ablage.Pfad() / "fehler.txt";
-    const std::string zeile = std::string(befehl) + " >" + ShellWort(aus.string()) + " 2>" +
-                              ShellWort(fehler.string());
+    const std::string zeile =
+        std::string(befehl) + " >" + ShellWort(aus.string()) + " 2>" + ShellWort(fehler.string());
     const int status = std::system(zeile.c_str());
     Ausgabe a;
     a.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ class TempOrdner {
 std::string DateiInhalt(const fs::path& p);
 // Writes a file; false when it cannot be written.
 bool DateiAnlegen(const fs::path& p, std::string_view bytes);
+// Relative path → bytes of every file below `wurzel`.
+std::map<std::string, std::string> Baum(const fs::path& wurzel);
 // The bytes of tests/fixtures/<pfad>.
 std::string Fixture(std::string_view pfad);
 

@@ -32,13 +32,6 @@ std::string LosungenIcsName(int jahr) {
     return "losungen-" + std::to_string(jahr) + ".ics";
 }
 
-std::string Genehmigungsvermerk(const Adressen& adr) {
-    std::string s(kGenehmigungAnfang);
-    s += adr.HerausgeberHost;
-    s += kGenehmigungEnde;
-    return s;
-}
-
 std::string VerweisFuerModerneSeite(std::string_view verweis, int jahr) {
     if (verweis.starts_with('/') || verweis.starts_with('#') || HatSchema(verweis))
         return std::string(verweis);

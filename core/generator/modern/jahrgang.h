@@ -1,13 +1,13 @@
 #pragma once
-// What the writers of the modern edition share: the year's days with text, and the
-// publisher's attribution that stands beside the verses wherever they appear.
+// What the writers of the modern edition share: the year's days with text, the file names,
+// and the publisher's permission note (genehmigung.h) that stands beside the verses.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/datum.h"
 #include "core/data/tagestext.h"
-#include "core/generator/adressen.h"
+#include "core/generator/genehmigung.h"
 #include "core/generator/tagesangaben.h"
 
 namespace tf {
@@ -44,14 +44,6 @@ std::string LosungenIcsName(int jahr);  // "losungen-2026.ics"
 
 // Version of the JSON data file's schema (resources/modern/losungen.schema.json).
 inline constexpr int kLosungenJsonVersion = 1;
-
-// The publisher's permission note as plain UTF-8 text: Anfang + host name + Ende.
-inline constexpr std::string_view kGenehmigungAnfang =
-    "Die Herrnhuter Losungen wurden mit freundlicher Genehmigung der Evangelischen "
-    "Brüderunität Herrnhut verwendet. Unter ";
-inline constexpr std::string_view kGenehmigungEnde =
-    " erhalten Sie weitere Informationen zu den Losungen.";
-std::string Genehmigungsvermerk(const Adressen& adr);
 
 // A link that the style gives relative to a classic day page (folder `Datenordner/YEAR/`),
 // rewritten for a modern page (folder `Datenordner/modern/YEAR/`) so that it reaches the

@@ -23,13 +23,6 @@ bool IstNichtzeichen(char32_t cp) {
     return (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
 }
 
-void HexEinheit(std::string& out, char32_t cp) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int s = 12; s >= 0; s -= 4)
-        out += kHex[(cp >> s) & 0xF];
-}
-
 } // namespace
 
 void Html5Anhaengen(std::string& out, std::string_view utf8) {
@@ -97,7 +90,7 @@ void JsonAnhaengen(std::string& out, std::string_view utf8) {
             break;
         }
         if (cp < 0x20 || cp == 0x2028 || cp == 0x2029)
-            HexEinheit(out, cp);
+            UnicodeEscapeAnhaengen(out, cp);
         else
             out += roh;
     });
