@@ -255,7 +255,7 @@ std::string ModernesStylesheetErstellen(const Einstellung& e) {
         .Eigenschaft("gap", "0.25em 1em")
         .Eigenschaft("min-height", "1.5em")
         // The rows' texts line up with the centred column of the page.
-        .Eigenschaft("padding", "0.4em max(1rem, calc((100% - 40rem) / 2))")
+        .Eigenschaft("padding", "0.4em max(1rem, calc((100% - 42rem) / 2))")
         .Eigenschaft("margin", "0")
         .Eigenschaft("font-size", normal)
         .Ende();
