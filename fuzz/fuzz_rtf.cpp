@@ -13,6 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = d.Text().size();
     (void)d.Absaetze();
     (void)d.FettAn(n / 2);
+    // Round trip: the written RTF reads back to the same text and formats.
+    {
+        tf::RtfDokument zurueck;
+        if (!zurueck.Laden(d.Rtf()) || zurueck.Text() != d.Text())
+            __builtin_trap();
+        for (std::size_t k = 0; k < n; ++k)
+            if (d.Text()[k] != U'\r' && d.Text()[k] != U'\n' &&
+                !(zurueck.FormatBei(k) == d.FormatBei(k)))
+                __builtin_trap();
+    }
     // Delete a range derived from the input and check the document stays consistent.
     if (n > 0) {
         d.Loeschen(size % n, (size / 3) % (n + 1));

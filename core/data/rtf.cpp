@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "core/data/zeichensatz.h"
@@ -610,6 +612,18 @@ RtfErgebnis RtfDokument::Laden(std::string_view rtf) {
     return e;
 }
 
+RtfErgebnis RtfDokument::DateiLaden(const std::filesystem::path& datei) {
+    std::ifstream f(datei, std::ios::binary);
+    std::string inhalt;
+    if (f)
+        inhalt.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    if (!f && !f.eof()) {
+        Leeren();
+        return RtfErgebnis{false, "Datei kann nicht gelesen werden", 0};
+    }
+    return Laden(inhalt);
+}
+
 void RtfDokument::Leeren() {
     text_.clear();
     formatIndex_.clear();
@@ -640,6 +654,14 @@ void RtfDokument::Loeschen(std::size_t pos, std::size_t len) {
     text_.erase(a, b - a);
     formatIndex_.erase(formatIndex_.begin() + static_cast<std::ptrdiff_t>(a),
                        formatIndex_.begin() + static_cast<std::ptrdiff_t>(b));
+}
+
+void RtfDokument::ZeichenErsetzen(std::size_t index, char32_t zeichen) {
+    if (index >= text_.size() || text_[index] == U'\r' || text_[index] == U'\n')
+        return;
+    if (zeichen == U'\r' || zeichen == U'\n' || zeichen == 0)
+        return;
+    text_[index] = zeichen;
 }
 
 Zeichenformat RtfDokument::FormatBei(std::size_t index) const {
@@ -675,6 +697,104 @@ std::vector<Absatz> RtfDokument::Absaetze() const {
         runs.back().Text += text_[k];
     }
     return out;
+}
+
+namespace {
+
+void HexAnhaengen(std::string& s, unsigned wert) {
+    static constexpr char kZiffern[] = "0123456789abcdef";
+    s += "\\'";
+    s += kZiffern[(wert >> 4) & 0xF];
+    s += kZiffern[wert & 0xF];
+}
+
+void UnicodeAnhaengen(std::string& s, char32_t einheit) {
+    // \uN takes a signed 16-bit value; '?' is the one fallback character (\uc1).
+    s += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(einheit)));
+    s += '?';
+}
+
+std::string_view AusrichtungsWort(Ausrichtung a) {
+    switch (a) {
+    case Ausrichtung::Zentriert:
+        return "\\qc";
+    case Ausrichtung::Rechts:
+        return "\\qr";
+    case Ausrichtung::Blocksatz:
+        return "\\qj";
+    case Ausrichtung::Links:
+        break;
+    }
+    return "\\ql";
+}
+
+} // namespace
+
+std::string RtfText(std::u32string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (const char32_t cp : text) {
+        if (cp == U'\\' || cp == U'{' || cp == U'}') {
+            s += '\\';
+            s += static_cast<char>(cp);
+        } else if (cp == U'\t') {
+            s += "\\tab ";
+        } else if (cp >= 0x20 && cp < 0x7F) {
+            s += static_cast<char>(cp);
+        } else if (const int byte = UnicodeZuCp1252(cp); byte >= 0) {
+            HexAnhaengen(s, static_cast<unsigned>(byte));
+        } else if (cp <= 0xFFFF) {
+            UnicodeAnhaengen(s, cp);
+        } else {
+            const char32_t v = cp - 0x10000;
+            UnicodeAnhaengen(s, 0xD800 + (v >> 10));
+            UnicodeAnhaengen(s, 0xDC00 + (v & 0x3FF));
+        }
+    }
+    return s;
+}
+
+std::string RtfDokument::Rtf() const {
+    std::vector<std::int32_t> farben; // colour table entries 1..n
+    for (const Zeichenformat& f : formate_)
+        if (f.farbe >= 0 && std::find(farben.begin(), farben.end(), f.farbe) == farben.end())
+            farben.push_back(f.farbe);
+
+    std::string s =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}";
+    if (!farben.empty()) {
+        s += "{\\colortbl ;";
+        for (const std::int32_t rgb : farben)
+            s += "\\red" + std::to_string((rgb >> 16) & 0xFF) + "\\green" +
+                 std::to_string((rgb >> 8) & 0xFF) + "\\blue" + std::to_string(rgb & 0xFF) + ";";
+        s += "}";
+    }
+    s += "\r\n";
+    const std::vector<Absatz> absaetze = Absaetze();
+    for (std::size_t k = 0; k < absaetze.size(); ++k) {
+        if (k > 0)
+            s += "\\par\r\n";
+        s += "\\pard";
+        s += AusrichtungsWort(absaetze[k].ausrichtung);
+        for (const Abschnitt& a : absaetze[k].abschnitte) {
+            const Zeichenformat& f = a.format;
+            s += "\\plain\\fs" + std::to_string(f.groesse);
+            if (f.fett)
+                s += "\\b";
+            if (f.kursiv)
+                s += "\\i";
+            if (f.unterstrichen)
+                s += "\\ul";
+            if (f.farbe >= 0) {
+                const auto nr = std::find(farben.begin(), farben.end(), f.farbe) - farben.begin();
+                s += "\\cf" + std::to_string(nr + 1);
+            }
+            s += ' ';
+            s += RtfText(a.text);
+        }
+    }
+    s += "}";
+    return s;
 }
 
 } // namespace tf

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,12 @@ class RtfDokument {
     // Replaces the document by the given RTF (Windows-1252 bytes). On failure the document is
     // empty.
     RtfErgebnis Laden(std::string_view rtf);
+    // Replaces the document by the content of an RTF file; a file that cannot be read leaves the
+    // document empty.
+    RtfErgebnis DateiLaden(const std::filesystem::path& datei);
+    // The whole document as RTF: Laden of it gives the same text, formats and the alignment of
+    // every paragraph that holds characters.
+    std::string Rtf() const;
     // Empty document: no characters, one left-aligned paragraph.
     void Leeren();
     // The plain text.
@@ -64,6 +71,9 @@ class RtfDokument {
     // Deletes `len` characters from `pos` (clamped); a range cutting a CR LF pair takes the whole
     // pair.
     void Loeschen(std::size_t pos, std::size_t len);
+    // Replaces the one character at `index` by `zeichen`, keeping its format. Nothing happens
+    // out of range, at a paragraph break, or for a CR, LF or NUL as the new character.
+    void ZeichenErsetzen(std::size_t index, char32_t zeichen);
     // Bold state at insertion point `pos`: bold of the character before it (of the first one at 0).
     bool FettAn(std::size_t pos) const;
     // Format of the character at `index` (default format when out of range).
@@ -78,5 +88,9 @@ class RtfDokument {
     std::vector<Zeichenformat> formate_;
     std::vector<Ausrichtung> ausrichtungen_; // per paragraph; CR LF pairs in text_ + 1
 };
+
+// Text as it stands inside RTF: \\ \{ \} escaped, a tab as \tab, characters outside ASCII as
+// \'xx when Windows-1252 has them, else as \uN? (pairs for characters beyond U+FFFF).
+std::string RtfText(std::u32string_view text);
 
 } // namespace tf

@@ -129,12 +129,24 @@ void UnicodeEscapeAnhaengen(std::string& out, unsigned einheit) {
         out += kHex[(einheit >> s) & 0xF];
 }
 
-std::string_view OhneRandLeerzeichen(std::string_view text) {
+namespace {
+
+template <typename Sicht> Sicht RandLeerzeichenEntfernen(Sicht text) {
     const auto anfang = text.find_first_not_of(' ');
-    if (anfang == std::string_view::npos)
+    if (anfang == Sicht::npos)
         return {};
     const auto ende = text.find_last_not_of(' ');
     return text.substr(anfang, ende - anfang + 1);
+}
+
+} // namespace
+
+std::string_view OhneRandLeerzeichen(std::string_view text) {
+    return RandLeerzeichenEntfernen(text);
+}
+
+std::u32string_view OhneRandLeerzeichen(std::u32string_view text) {
+    return RandLeerzeichenEntfernen(text);
 }
 
 std::string Utf8ZuCp1252(std::string_view utf8, char ersatz) {

@@ -31,5 +31,6 @@ void UnicodeEscapeAnhaengen(std::string& out, unsigned einheit);
 
 // The text without leading and trailing blanks (spaces only).
 std::string_view OhneRandLeerzeichen(std::string_view text);
+std::u32string_view OhneRandLeerzeichen(std::u32string_view text);
 
 } // namespace tf

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/data/rtf.h"
 #include "core/data/zeichensatz.h"
 
@@ -14,6 +17,8 @@ struct TextFall {
     const char* name;
     std::string rtf;
     std::string text; // UTF-8
+
+    friend void PrintTo(const TextFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class RtfText : public ::testing::TestWithParam<TextFall> {};
@@ -69,6 +74,8 @@ struct FehlerFall {
     std::string rtf;
     RtfFehler fehler;
     std::size_t offset;
+
+    friend void PrintTo(const FehlerFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class RtfFehlerTest : public ::testing::TestWithParam<FehlerFall> {};
@@ -207,6 +214,98 @@ TEST(Rtf, ClearGivesEmptyLeftParagraph) {
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].Ausrichtung, Ausrichtung::Links);
     EXPECT_TRUE(a[0].Abschnitte.empty());
+}
+
+// The document written as RTF and read again: same text, same format per character, same
+// alignment for every paragraph that holds characters.
+::testing::AssertionResult GleichNachRundreise(const RtfDokument& d) {
+    RtfDokument zurueck;
+    const std::string rtf = d.Rtf();
+    if (const RtfErgebnis e = zurueck.Laden(rtf); !e)
+        return ::testing::AssertionFailure() << e.beschreibung << " at " << e.offset << ": " << rtf;
+    if (zurueck.Text() != d.Text())
+        return ::testing::AssertionFailure()
+               << U32ZuUtf8(zurueck.Text()) << " != " << U32ZuUtf8(d.Text()) << " via " << rtf;
+    const std::u32string& t = d.Text();
+    for (std::size_t k = 0; k < t.size(); ++k)
+        if (t[k] != U'\r' && t[k] != U'\n' && !(zurueck.FormatBei(k) == d.FormatBei(k)))
+            return ::testing::AssertionFailure() << "format differs at " << k << " via " << rtf;
+    const std::vector<Absatz> a = d.Absaetze();
+    const std::vector<Absatz> b = zurueck.Absaetze();
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "paragraph count differs via " << rtf;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!a[k].abschnitte.empty() && a[k].ausrichtung != b[k].ausrichtung)
+            return ::testing::AssertionFailure()
+                   << "alignment of paragraph " << k << " via " << rtf;
+    return ::testing::AssertionSuccess();
+}
+
+class RtfRundreise : public ::testing::TestWithParam<TextFall> {};
+
+TEST_P(RtfRundreise, WrittenRtfReadsBackTheSame) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden(GetParam().rtf));
+    ASSERT_EQ(TextUtf8(d), GetParam().text);
+    EXPECT_TRUE(GleichNachRundreise(d));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RtfRundreise,
+    ::testing::Values(
+        TextFall{"Leer", "{\\rtf1}", ""},
+        TextFall{"Formate",
+                 "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\\qc\\fs32"
+                 "\\b Titel\\b0\\par\\pard\\i kursiv\\cf1 rot\\cf2\\ul blau\\plain  normal}",
+                 "Titel\r\nkursivrotblau normal"},
+        TextFall{"LeereAbsaetze", "{\\rtf1 \\par\\qr A\\par\\par\\pard\\qc B\\par}",
+                 "\r\nA\r\n\r\nB\r\n"},
+        TextFall{"Sonderzeichen", "{\\rtf1 \\\\\\{\\}\\tab x\\~y\\'e4\\'df\\'80\\'b7}",
+                 "\\{}\tx\u00A0yäß€·"},
+        TextFall{"OhneWindows1252", "{\\rtf1 \\u1488?\\u-10179?\\u-8704?\\u8212?}", "א😀—"},
+        TextFall{"Steuerzeichen", "{\\rtf1 a\\'01\\'7fb}",
+                 "a\x01\x7f"
+                 "b"}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST(Rtf, TextEscapes) {
+    EXPECT_EQ(tf::RtfText(U"a\\{}\tb"), "a\\\\\\{\\}\\tab b");
+    EXPECT_EQ(tf::RtfText(U"Grüße €·\u00A0"), "Gr\\'fc\\'dfe \\'80\\'b7\\'a0");
+    EXPECT_EQ(tf::RtfText(U"א😀"), "\\u1488?\\u-10179?\\u-8704?");
+}
+
+TEST(Rtf, ReplaceOneCharacterKeepsItsFormat) {
+    RtfDokument d;
+    ASSERT_TRUE(d.Laden("{\\rtf1 a\\b &b&\\b0\\par c}"));
+    d.ZeichenErsetzen(1, U' ');
+    d.ZeichenErsetzen(3, U' ');
+    EXPECT_EQ(d.Text(), U"a b \r\nc");
+    EXPECT_TRUE(d.FormatBei(1).fett);
+    EXPECT_TRUE(d.FormatBei(3).fett);
+    for (const std::size_t stelle : {4u, 5u, 99u}) // the paragraph break, beyond the end
+        d.ZeichenErsetzen(stelle, U'x');
+    for (const char32_t neu : {U'\r', U'\n', U'\0'})
+        d.ZeichenErsetzen(0, neu);
+    EXPECT_EQ(d.Text(), U"a b \r\nc");
+    EXPECT_EQ(d.Absaetze().size(), 2u);
+}
+
+TEST(Rtf, LoadFile) {
+    const std::filesystem::path datei =
+        std::filesystem::temp_directory_path() / "tf_rtf_datei_laden_test.rtf";
+    {
+        std::ofstream f(datei, std::ios::binary);
+        f << "{\\rtf1 Gr\\'fc\\'dfe\\par Zeile}";
+    }
+    RtfDokument d;
+    ASSERT_TRUE(d.DateiLaden(datei));
+    EXPECT_EQ(TextUtf8(d), "Grüße\r\nZeile");
+    std::filesystem::remove(datei);
+
+    const RtfErgebnis fehlt = d.DateiLaden(datei);
+    EXPECT_FALSE(fehlt);
+    EXPECT_FALSE(fehlt.beschreibung.empty());
+    EXPECT_TRUE(d.Text().empty());
 }
 
 } // namespace
