@@ -1,0 +1,199 @@
+#include "gui/app/testseite.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWebEngineView>
+
+#include <system_error>
+#include <utility>
+
+namespace tf::gui {
+namespace {
+
+const QString kFrameset = QStringLiteral("frameindex.html");
+const QString kTag = QStringLiteral("0417.html");
+const QString kKalender = QStringLiteral("kalender.html");
+
+QString Pfadtext(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+bool DateiVorhanden(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The folder that holds the output root (the parent of ".../losung").
+fs::path Elternordner(fs::path ordner) {
+    if (!ordner.has_filename())
+        ordner = ordner.parent_path();
+    return ordner.parent_path();
+}
+
+} // namespace
+
+const QString kTestseiteHinweis = QStringLiteral(
+    "Markieren Sie in der Liste das Jahr, zu dem Sie die Losungen anzeigen möchten. Betätigen Sie "
+    "danach eine der beiden Schaltflächen (auch zur Aktualisierung der Anzeige).\r\n\r\n"
+    "Das Nachladen des Frameset, die Bibeltextanzeige und der Hyperlink zur Startseite können "
+    "hier nicht getestet werden. \r\n\r\n"
+    "Über die Schaltfläche 'Datenordner zeigen' wird der Datei-Explorer gestartet und der Ordner "
+    "mit den erzeugten Datenjahrgängen angezeigt. ");
+
+TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
+    : QWidget(eltern), bereich_(bereich) {
+    setFixedSize(777, 505);
+
+    label13_ = new QLabel("Zuletzt erstellte Tagesfunke:", this);
+    label13_->setObjectName("Label13");
+    label13_->setGeometry(0, 8, 163, 13);
+
+    wb2_ = new QWebEngineView(this);
+    wb2_->setObjectName("WB2");
+    wb2_->setGeometry(0, 24, 545, 481);
+
+    command2_ = new QPushButton("Zum 17.04. von:", this);
+    command2_->setObjectName("Command2");
+    command2_->setGeometry(560, 24, 121, 25);
+
+    command3_ = new QPushButton("Zum Kalender von:", this);
+    command3_->setObjectName("Command3");
+    command3_->setGeometry(560, 56, 121, 25);
+
+    list3_ = new QListWidget(this);
+    list3_->setObjectName("List3");
+    list3_->setGeometry(704, 24, 73, 56);
+
+    befOrdner_ = new QPushButton("Datenordner zeigen", this);
+    befOrdner_->setObjectName("BefOrdner");
+    befOrdner_->setGeometry(560, 88, 217, 25);
+
+    label15_ = new QLabel(QString(kTestseiteHinweis).replace("\r\n", "\n"), this);
+    label15_->setObjectName("Label15");
+    label15_->setGeometry(576, 144, 185, 337);
+    label15_->setWordWrap(true);
+    label15_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    KnoepfeAusrichten();
+
+    connect(command2_, &QPushButton::clicked, this, &TestSeite::Zum17April);
+    connect(command3_, &QPushButton::clicked, this, &TestSeite::ZumKalender);
+    connect(list3_, &QListWidget::currentRowChanged, this, &TestSeite::JahrGewaehlt);
+    connect(befOrdner_, &QPushButton::clicked, this, &TestSeite::DatenordnerZeigen);
+    connect(wb2_, &QWebEngineView::loadStarted, this, [this] { framesetBereit_ = false; });
+    connect(wb2_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        framesetBereit_ = ok && LocationName() == kFrameset;
+        if (framesetBereit_ && ausstehend_.isValid())
+            RahmenNavigieren(std::exchange(ausstehend_, QUrl()));
+    });
+}
+
+void TestSeite::JahreAktualisieren(const QStringList& jahre) {
+    const int gewaehlt = list3_->currentRow();
+    {
+        const QSignalBlocker sperre(list3_);
+        list3_->clear();
+        for (const QString& jahr : jahre) {
+            const fs::path ordner = bereich_.Datenordner / jahr.toStdString();
+            if (DateiVorhanden(ordner / kKalender.toStdString()) &&
+                DateiVorhanden(ordner / kTag.toStdString()))
+                list3_->addItem(jahr);
+        }
+        if (list3_->count() > 0)
+            list3_->setCurrentRow(gewaehlt >= 0 && gewaehlt < list3_->count() ? gewaehlt : 0);
+    }
+    const bool jahre_da = list3_->count() > 0;
+    for (QWidget* w : {static_cast<QWidget*>(command3_), static_cast<QWidget*>(command2_),
+                       static_cast<QWidget*>(befOrdner_), static_cast<QWidget*>(list3_)})
+        w->setEnabled(jahre_da);
+    if (jahre_da)
+        JahrGewaehlt();
+}
+
+void TestSeite::FramesetLaden() {
+    const fs::path frameset = bereich_.Systemordner / kFrameset.toStdString();
+    if (DateiVorhanden(frameset))
+        wb2_->setUrl(QUrl::fromLocalFile(Pfadtext(frameset)));
+}
+
+QString TestSeite::LocationName() const {
+    return wb2_->url().fileName();
+}
+
+void TestSeite::Zum17April() {
+    if (SeiteOeffnen(kTag))
+        zuletztKalender_ = 0;
+}
+
+void TestSeite::ZumKalender() {
+    if (SeiteOeffnen(kKalender))
+        zuletztKalender_ = 1;
+}
+
+void TestSeite::JahrGewaehlt() {
+    if (zuletztKalender_ == 1)
+        ZumKalender();
+    else
+        Zum17April();
+}
+
+bool TestSeite::SeiteOeffnen(const QString& datei) {
+    const QListWidgetItem* eintrag = list3_->currentItem();
+    if (!eintrag || eintrag->text().isEmpty())
+        return false;
+    const fs::path pfad =
+        bereich_.Datenordner / eintrag->text().toStdString() / datei.toStdString();
+    if (!DateiVorhanden(pfad))
+        return false;
+    const QUrl ziel = QUrl::fromLocalFile(Pfadtext(pfad));
+    if (LocationName() != kFrameset) {
+        wb2_->setUrl(
+            QUrl::fromLocalFile(Pfadtext(bereich_.Systemordner / kFrameset.toStdString())));
+        QCoreApplication::processEvents();
+    }
+    if (framesetBereit_)
+        RahmenNavigieren(ziel);
+    else
+        ausstehend_ = ziel; // sent as soon as the frameset has loaded
+    return true;
+}
+
+void TestSeite::RahmenNavigieren(const QUrl& ziel) {
+    // Only the lower frame navigates; the frameset itself stays loaded.
+    const QString adresse =
+        QString::fromUtf8(QJsonDocument(QJsonArray{ziel.toString(QUrl::FullyEncoded)})
+                              .toJson(QJsonDocument::Compact));
+    const QString skript =
+        QStringLiteral("(function(u){var f=window.frames['Frame_Unten'];"
+                       "if(!f)return false;f.location.href=u[0];return true;})(") +
+        adresse + ")";
+    wb2_->page()->runJavaScript(skript, [this, ziel](const QVariant& ok) {
+        if (!ok.toBool())
+            return;
+        rahmenZiel_ = ziel;
+        emit RahmenGeladen(ziel);
+    });
+}
+
+void TestSeite::DatenordnerZeigen() {
+    oeffner_(QUrl::fromLocalFile(Pfadtext(Elternordner(bereich_.Datenordner))));
+}
+
+void TestSeite::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    KnoepfeAusrichten();
+}
+
+void TestSeite::KnoepfeAusrichten() {
+    // Command3 ends where List3 really ends; BefOrdner follows at the same step as Command3
+    // follows Command2.
+    const QRect liste = list3_->geometry();
+    command3_->move(command3_->x(), liste.y() + liste.height() - command3_->height());
+    befOrdner_->move(befOrdner_->x(), command3_->y() + (command3_->y() - command2_->y()));
+}
+
+} // namespace tf::gui

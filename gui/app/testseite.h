@@ -1,0 +1,79 @@
+#pragma once
+// Page 2, "Tagesfunke testen": the created years in a list, their page of 17 April or their
+// calendar shown in the lower frame of a fixed frameset, and the data folder opened in the
+// desktop's file manager.
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include "core/workspace/arbeitsbereich.h"
+#include "gui/app/oeffner.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWebEngineView;
+
+namespace tf::gui {
+
+// Usage text of the page; paragraphs separated by CR LF CR LF.
+extern const QString kTestseiteHinweis;
+
+class TestSeite : public QWidget {
+    Q_OBJECT
+
+  public:
+    TestSeite(const Arbeitsbereich& bereich, QWidget* eltern = nullptr);
+
+    // Refills List3 from the years of the year list: a year is listed when its folder holds both
+    // "kalender.html" and "0417.html". The selected position is kept when it still exists, else
+    // the first year is selected, and the selected year is shown; with no year the list and the
+    // three buttons are disabled.
+    void JahreAktualisieren(const QStringList& jahre);
+    // Shows the frameset "frameindex.html" of the system folder, when it exists.
+    void FramesetLaden();
+
+    // 1 after "Zum Kalender von:", 0 after "Zum 17.04. von:" (and at start).
+    int ZuletztKalender() const { return zuletztKalender_; }
+    // File name of the document shown as a whole ("frameindex.html" while the frameset is).
+    QString LocationName() const;
+    // The page last sent into the frame "Frame_Unten".
+    QUrl RahmenZiel() const { return rahmenZiel_; }
+
+    // Replaces the desktop call of "Datenordner zeigen" (tests).
+    void OeffnerSetzen(UrlOeffner oeffner) { oeffner_ = std::move(oeffner); }
+
+  signals:
+    // A page was sent into the frame "Frame_Unten".
+    void RahmenGeladen(const QUrl& ziel);
+
+  protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+  private:
+    void Zum17April();
+    void ZumKalender();
+    void JahrGewaehlt();
+    // Opens the selected year's file in the lower frame; false when there is nothing to open.
+    bool SeiteOeffnen(const QString& datei);
+    void RahmenNavigieren(const QUrl& ziel);
+    void DatenordnerZeigen();
+    void KnoepfeAusrichten();
+
+    Arbeitsbereich bereich_;
+    UrlOeffner oeffner_ = MitDesktopOeffnen;
+    int zuletztKalender_ = 0;
+    bool framesetBereit_ = false;
+    QUrl ausstehend_; // frame target waiting for the frameset to finish loading
+    QUrl rahmenZiel_;
+
+    QLabel* label13_;
+    QWebEngineView* wb2_;
+    QPushButton* command2_;
+    QPushButton* command3_;
+    QListWidget* list3_;
+    QPushButton* befOrdner_;
+    QLabel* label15_;
+};
+
+} // namespace tf::gui
