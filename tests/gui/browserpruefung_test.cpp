@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "core/style/einstellung.h"
+#include "hilfen/eigenes_heim.h"
 #include "tests/ausgabe/jahrgang.h"
 
 using namespace tf;
@@ -138,5 +139,5 @@ class BrowserpruefungTest : public QObject {
     }
 };
 
-QTEST_MAIN(BrowserpruefungTest)
+TF_QTEST_MAIN_EIGENES_HEIM(BrowserpruefungTest)
 #include "browserpruefung_test.moc"

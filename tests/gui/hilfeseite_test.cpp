@@ -14,6 +14,7 @@
 #include "core/data/zeichensatz.h"
 #include "gui/app/hilfeseite.h"
 #include "gui/app/rtfansicht.h"
+#include "hilfen/eigenes_heim.h"
 
 using namespace tf;
 using namespace tf::gui;
@@ -210,8 +211,9 @@ class HilfeSeiteTest : public QObject {
         RtfDokument zurueck;
         QVERIFY(zurueck.Laden(rtf.toStdString()));
         QVERIFY(zurueck.Text() == s.ansicht->Text());
-        for (std::size_t k = 0; k < zurueck.Text().size(); k += 97)
-            QVERIFY(zurueck.FormatBei(k) == s.ansicht->Dokument().FormatBei(k));
+        for (std::size_t k = 0; k < zurueck.Text().size(); ++k)
+            if (zurueck.Text()[k] != U'\r' && zurueck.Text()[k] != U'\n')
+                QVERIFY(zurueck.FormatBei(k) == s.ansicht->Dokument().FormatBei(k));
         QCOMPARE(daten->text(), QString::fromStdU32String(s.ansicht->Text()).replace("\r\n", "\n"));
         QCOMPARE(daten->text().isEmpty(), s.ansicht->Text().empty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -254,5 +256,5 @@ class HilfeSeiteTest : public QObject {
     }
 };
 
-QTEST_MAIN(HilfeSeiteTest)
+TF_QTEST_MAIN_EIGENES_HEIM(HilfeSeiteTest)
 #include "hilfeseite_test.moc"

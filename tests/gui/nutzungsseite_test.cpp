@@ -12,6 +12,7 @@
 #include "core/generator/adressen.h"
 #include "gui/app/nutzungsseite.h"
 #include "gui/app/rtfansicht.h"
+#include "hilfen/eigenes_heim.h"
 
 using namespace tf;
 using namespace tf::gui;
@@ -213,5 +214,5 @@ class NutzungsSeiteTest : public QObject {
     }
 };
 
-QTEST_MAIN(NutzungsSeiteTest)
+TF_QTEST_MAIN_EIGENES_HEIM(NutzungsSeiteTest)
 #include "nutzungsseite_test.moc"

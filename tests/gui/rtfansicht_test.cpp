@@ -8,6 +8,7 @@
 
 #include "core/data/zeichensatz.h"
 #include "gui/app/rtfansicht.h"
+#include "hilfen/eigenes_heim.h"
 
 using namespace tf;
 using namespace tf::gui;
@@ -153,5 +154,5 @@ class RtfAnsichtTest : public QObject {
     }
 };
 
-QTEST_MAIN(RtfAnsichtTest)
+TF_QTEST_MAIN_EIGENES_HEIM(RtfAnsichtTest)
 #include "rtfansicht_test.moc"

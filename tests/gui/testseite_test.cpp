@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "gui/app/testseite.h"
+#include "hilfen/eigenes_heim.h"
 
 using namespace tf;
 using namespace tf::gui;
@@ -220,5 +221,5 @@ class TestSeiteTest : public QObject {
     }
 };
 
-QTEST_MAIN(TestSeiteTest)
+TF_QTEST_MAIN_EIGENES_HEIM(TestSeiteTest)
 #include "testseite_test.moc"
