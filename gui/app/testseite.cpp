@@ -84,10 +84,10 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
     connect(command3_, &QPushButton::clicked, this, &TestSeite::ZumKalender);
     connect(list3_, &QListWidget::currentRowChanged, this, &TestSeite::JahrGewaehlt);
     connect(befOrdner_, &QPushButton::clicked, this, &TestSeite::DatenordnerZeigen);
-    connect(wb2_, &QWebEngineView::loadStarted, this, [this] { framesetBereit_ = false; });
-    connect(wb2_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        framesetBereit_ = ok && LocationName() == kFrameset;
-        if (framesetBereit_ && ausstehend_.isValid())
+    connect(wb2_, &QWebEngineView::loadStarted, this, [this] { laedt_ = true; });
+    connect(wb2_, &QWebEngineView::loadFinished, this, [this] {
+        laedt_ = false;
+        if (ausstehend_.isValid() && LocationName() == kFrameset)
             RahmenNavigieren(std::exchange(ausstehend_, QUrl()));
     });
 }
@@ -116,8 +116,10 @@ void TestSeite::JahreAktualisieren(const QStringList& jahre) {
 
 void TestSeite::FramesetLaden() {
     const fs::path frameset = bereich_.Systemordner / kFrameset.toStdString();
-    if (DateiVorhanden(frameset))
-        wb2_->setUrl(QUrl::fromLocalFile(Pfadtext(frameset)));
+    if (!DateiVorhanden(frameset))
+        return;
+    laedt_ = true; // until loadFinished: a frame target waits for the frameset
+    wb2_->setUrl(QUrl::fromLocalFile(Pfadtext(frameset)));
 }
 
 QString TestSeite::LocationName() const {
@@ -151,14 +153,13 @@ bool TestSeite::SeiteOeffnen(const QString& datei) {
         return false;
     const QUrl ziel = QUrl::fromLocalFile(Pfadtext(pfad));
     if (LocationName() != kFrameset) {
-        wb2_->setUrl(
-            QUrl::fromLocalFile(Pfadtext(bereich_.Systemordner / kFrameset.toStdString())));
+        FramesetLaden();
         QCoreApplication::processEvents();
     }
-    if (framesetBereit_)
-        RahmenNavigieren(ziel);
-    else
+    if (laedt_)
         ausstehend_ = ziel; // sent as soon as the frameset has loaded
+    else
+        RahmenNavigieren(ziel);
     return true;
 }
 

@@ -63,8 +63,8 @@ class TestSeite : public QWidget {
     Arbeitsbereich bereich_;
     UrlOeffner oeffner_ = MitDesktopOeffnen;
     int zuletztKalender_ = 0;
-    bool framesetBereit_ = false;
-    QUrl ausstehend_; // frame target waiting for the frameset to finish loading
+    bool laedt_ = false; // the view is loading a document
+    QUrl ausstehend_;    // frame target waiting for the document to finish loading
     QUrl rahmenZiel_;
 
     QLabel* label13_;

@@ -10,6 +10,7 @@
 
 #include "core/style/einstellung.h"
 #include "hilfen/eigenes_heim.h"
+#include "hilfen/webskript.h"
 #include "tests/ausgabe/jahrgang.h"
 
 using namespace tf;
@@ -39,17 +40,7 @@ class BrowserpruefungTest : public QObject {
         return fertig.wait(15000) && fertig.first().first().toBool();
     }
 
-    QVariant Skript(const QString& js) {
-        QVariant ergebnis;
-        bool fertig = false;
-        ansicht_->page()->runJavaScript(js, [&](const QVariant& v) {
-            ergebnis = v;
-            fertig = true;
-        });
-        if (!QTest::qWaitFor([&] { return fertig; }, 15000))
-            qWarning("script did not return");
-        return ergebnis;
-    }
+    QVariant Skript(const QString& js) { return gui::test::SkriptErgebnis(ansicht_->page(), js); }
 
     // Clicks the first link matching the selector, as a visitor would, and waits for the page it
     // opens. False when the page has no such link.

@@ -11,6 +11,7 @@
 
 #include "gui/app/testseite.h"
 #include "hilfen/eigenes_heim.h"
+#include "hilfen/webskript.h"
 
 using namespace tf;
 using namespace tf::gui;
@@ -68,17 +69,7 @@ struct Seite {
         return e;
     }
 
-    QVariant Skript(const QString& js) {
-        QVariant ergebnis;
-        bool fertig = false;
-        ansicht->page()->runJavaScript(js, [&](const QVariant& v) {
-            ergebnis = v;
-            fertig = true;
-        });
-        if (!QTest::qWaitFor([&] { return fertig; }, 10000))
-            qWarning("script did not return");
-        return ergebnis;
-    }
+    QVariant Skript(const QString& js) { return gui::test::SkriptErgebnis(ansicht->page(), js); }
 
     // Title of the document shown in the lower frame.
     QString RahmenTitel() {
