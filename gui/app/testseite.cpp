@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWebEngineView>
 
+#include <initializer_list>
 #include <system_error>
 #include <utility>
 
@@ -106,11 +107,10 @@ void TestSeite::JahreAktualisieren(const QStringList& jahre) {
         if (list3_->count() > 0)
             list3_->setCurrentRow(gewaehlt >= 0 && gewaehlt < list3_->count() ? gewaehlt : 0);
     }
-    const bool jahre_da = list3_->count() > 0;
-    for (QWidget* w : {static_cast<QWidget*>(command3_), static_cast<QWidget*>(command2_),
-                       static_cast<QWidget*>(befOrdner_), static_cast<QWidget*>(list3_)})
-        w->setEnabled(jahre_da);
-    if (jahre_da)
+    const bool jahreDa = list3_->count() > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{command3_, command2_, befOrdner_, list3_})
+        w->setEnabled(jahreDa);
+    if (jahreDa)
         JahrGewaehlt();
 }
 
