@@ -3,12 +3,9 @@
 // frameset leave the edition by design and are skipped.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "core/style/einstellung.h"
 #include "jahrgang.h"
@@ -17,11 +14,6 @@ namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lesen(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 // Targets a page refers to: href and src attributes (quoted or not) and the file its print
 // script opens.
@@ -75,7 +67,7 @@ TEST_P(Verweise, AlleZieleLiegenInDerAusgabe) {
     const auto inhalt = [&](const fs::path& p) -> const std::string& {
         auto it = geladen.find(p);
         if (it == geladen.end())
-            it = geladen.emplace(p, Lesen(p)).first;
+            it = geladen.emplace(p, test::DateiInhalt(p)).first;
         return it->second;
     };
 
