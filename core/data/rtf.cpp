@@ -191,6 +191,22 @@ std::uint64_t FormatSchluessel(const Zeichenformat& f) {
            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.Farbe)) << 19);
 }
 
+std::string FehlerBeschreibung(RtfFehler grund) {
+    switch (grund) {
+    case RtfFehler::KeinRtf:
+        return "Kein RTF-Dokument (\"{\\rtf\" fehlt)";
+    case RtfFehler::ZuTief:
+        return "Gruppen zu tief verschachtelt";
+    case RtfFehler::Zeichenangabe:
+        return "Ungültige Zeichenangabe \\'";
+    case RtfFehler::Unlesbar:
+        return "Datei kann nicht gelesen werden";
+    case RtfFehler::Keiner:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 // One pass over RTF bytes, filling a document.
@@ -202,9 +218,8 @@ class RtfLeser {
 
   private:
     static RtfErgebnis Fehler(RtfFehler grund, std::size_t offset) {
-        return {grund, offset, Beschreibung(grund)};
+        return {grund, offset, FehlerBeschreibung(grund)};
     }
-    static std::string Beschreibung(RtfFehler grund);
     void Steuerwort(std::string_view name, bool mitParameter, int parameter);
     void Steuerzeichen(char c);
     void Zeichen(char32_t cp);
@@ -231,20 +246,6 @@ class RtfLeser {
     bool idGueltig_ = false;
     std::unordered_map<std::uint64_t, std::uint32_t> formatIds_;
 };
-
-std::string RtfLeser::Beschreibung(RtfFehler grund) {
-    switch (grund) {
-    case RtfFehler::KeinRtf:
-        return "Kein RTF-Dokument (\"{\\rtf\" fehlt)";
-    case RtfFehler::ZuTief:
-        return "Gruppen zu tief verschachtelt";
-    case RtfFehler::Zeichenangabe:
-        return "Ungültige Zeichenangabe \\'";
-    case RtfFehler::Keiner:
-        break;
-    }
-    return {};
-}
 
 std::uint32_t RtfLeser::FormatId() {
     if (idGueltig_ && z_.GleichesFormat(letzterZustand_))
@@ -619,7 +620,7 @@ RtfErgebnis RtfDokument::DateiLaden(const std::filesystem::path& datei) {
         inhalt.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     if (!f && !f.eof()) {
         Leeren();
-        return RtfErgebnis{false, "Datei kann nicht gelesen werden", 0};
+        return {RtfFehler::Unlesbar, 0, FehlerBeschreibung(RtfFehler::Unlesbar)};
     }
     return Laden(inhalt);
 }
@@ -757,8 +758,8 @@ std::string RtfText(std::u32string_view text) {
 std::string RtfDokument::Rtf() const {
     std::vector<std::int32_t> farben; // colour table entries 1..n
     for (const Zeichenformat& f : formate_)
-        if (f.farbe >= 0 && std::find(farben.begin(), farben.end(), f.farbe) == farben.end())
-            farben.push_back(f.farbe);
+        if (f.Farbe >= 0 && std::find(farben.begin(), farben.end(), f.Farbe) == farben.end())
+            farben.push_back(f.Farbe);
 
     std::string s =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}";
@@ -775,22 +776,22 @@ std::string RtfDokument::Rtf() const {
         if (k > 0)
             s += "\\par\r\n";
         s += "\\pard";
-        s += AusrichtungsWort(absaetze[k].ausrichtung);
-        for (const Abschnitt& a : absaetze[k].abschnitte) {
-            const Zeichenformat& f = a.format;
-            s += "\\plain\\fs" + std::to_string(f.groesse);
-            if (f.fett)
+        s += AusrichtungsWort(absaetze[k].Ausrichtung);
+        for (const Abschnitt& a : absaetze[k].Abschnitte) {
+            const Zeichenformat& f = a.Format;
+            s += "\\plain\\fs" + std::to_string(f.Groesse);
+            if (f.Fett)
                 s += "\\b";
-            if (f.kursiv)
+            if (f.Kursiv)
                 s += "\\i";
-            if (f.unterstrichen)
+            if (f.Unterstrichen)
                 s += "\\ul";
-            if (f.farbe >= 0) {
-                const auto nr = std::find(farben.begin(), farben.end(), f.farbe) - farben.begin();
+            if (f.Farbe >= 0) {
+                const auto nr = std::find(farben.begin(), farben.end(), f.Farbe) - farben.begin();
                 s += "\\cf" + std::to_string(nr + 1);
             }
             s += ' ';
-            s += RtfText(a.text);
+            s += RtfText(a.Text);
         }
     }
     s += "}";

@@ -41,6 +41,7 @@ enum class RtfFehler : std::uint8_t {
     KeinRtf,       // the input does not start with "{\rtf"
     ZuTief,        // groups nested deeper than RtfDokument::kMaxTiefe
     Zeichenangabe, // a \' not followed by two hexadecimal digits
+    Unlesbar,      // the file cannot be read (DateiLaden)
 };
 
 // Outcome of loading RTF; the offset is that of the failing byte in the input.

@@ -19,71 +19,71 @@
 namespace tf::gui {
 namespace {
 
-enum class Form { Schlicht, Zitiert, Register };
+enum class Titelform { Schlicht, Zitiert, Register };
 
 struct Knoten {
-    std::u32string_view text;
-    Form form;
-    int eltern; // node number of the parent, 0 for a top-level node
+    std::u32string_view Text;
+    Titelform Form;
+    int Eltern; // node number of the parent, 0 for a top-level node
 };
 
 // clang-format off
 constexpr std::array<Knoten, kHilfethemenAnzahl> kBaum{{
-    {U"Editor für Tagesfunke", Form::Schlicht, 0},
-    {U"Allgemein", Form::Schlicht, 1},
-    {U"Systemvoraussetzungen", Form::Schlicht, 1},
-    {U"Losungsdaten", Form::Schlicht, 1},
-    {U"Tagesfunke erstellen", Form::Schlicht, 0},
-    {U"Allgemein", Form::Schlicht, 5},
-    {U"Losung und Lehrtext", Form::Register, 5},
-    {U"Hintergrundfarbe", Form::Zitiert, 7},
-    {U"Schriftfarbe", Form::Zitiert, 7},
-    {U"Schriftfamilie", Form::Zitiert, 7},
-    {U"Schrift groß", Form::Zitiert, 7},
-    {U"Textausrichtung", Form::Zitiert, 7},
-    {U"Mit Leerzeile vor ...", Form::Zitiert, 7},
-    {U"Titelzeilen", Form::Register, 5},
-    {U"Hintergrundfarbe 1. Zeile", Form::Zitiert, 14},
-    {U"Hintergrundfarbe 2. Zeile", Form::Zitiert, 14},
-    {U"Schriftfarbe", Form::Zitiert, 14},
-    {U"Mit Zeile 'Zum Kalender'", Form::Zitiert, 14},
-    {U"Mit Druckformatseiten", Form::Zitiert, 14},
-    {U"Mit Zeile 'Tag zurück'", Form::Zitiert, 14},
-    {U"Mit 1. Zeile", Form::Zitiert, 14},
-    {U"Mit 2. Zeile", Form::Zitiert, 14},
-    {U"Pfeile schwarz / weiß", Form::Zitiert, 14},
-    {U"Hyperlinks", Form::Register, 5},
-    {U"Hyperlinkfarbe", Form::Zitiert, 24},
-    {U"Textausrichtung", Form::Zitiert, 24},
-    {U"Hyperlink zu meiner Startseite einrichten", Form::Zitiert, 24},
-    {U"Mein Frameset ggf. nachladen", Form::Zitiert, 24},
-    {U"Scrollbar", Form::Register, 5},
-    {U"Bibeltextanzeige", Form::Register, 5},
-    {U"Mit Hyperlinks zur Bibeltextanzeige", Form::Zitiert, 30},
-    {U"Textausrichtung", Form::Zitiert, 30},
-    {U"Quelle (ohne Datenordner)", Form::Zitiert, 30},
-    {U"Fensterart", Form::Zitiert, 30},
-    {U"Angabe der Bibelübersetzung", Form::Zitiert, 30},
-    {U"Tagesfunke testen", Form::Schlicht, 0},
-    {U"Tagesfunke verwenden", Form::Schlicht, 0},
-    {U"Zum Schluss", Form::Schlicht, 0},
-    {U"Hinweis", Form::Schlicht, 38},
-    {U"Hilfe kopieren / drucken", Form::Schlicht, 38},
+    {U"Editor für Tagesfunke", Titelform::Schlicht, 0},
+    {U"Allgemein", Titelform::Schlicht, 1},
+    {U"Systemvoraussetzungen", Titelform::Schlicht, 1},
+    {U"Losungsdaten", Titelform::Schlicht, 1},
+    {U"Tagesfunke erstellen", Titelform::Schlicht, 0},
+    {U"Allgemein", Titelform::Schlicht, 5},
+    {U"Losung und Lehrtext", Titelform::Register, 5},
+    {U"Hintergrundfarbe", Titelform::Zitiert, 7},
+    {U"Schriftfarbe", Titelform::Zitiert, 7},
+    {U"Schriftfamilie", Titelform::Zitiert, 7},
+    {U"Schrift groß", Titelform::Zitiert, 7},
+    {U"Textausrichtung", Titelform::Zitiert, 7},
+    {U"Mit Leerzeile vor ...", Titelform::Zitiert, 7},
+    {U"Titelzeilen", Titelform::Register, 5},
+    {U"Hintergrundfarbe 1. Zeile", Titelform::Zitiert, 14},
+    {U"Hintergrundfarbe 2. Zeile", Titelform::Zitiert, 14},
+    {U"Schriftfarbe", Titelform::Zitiert, 14},
+    {U"Mit Zeile 'Zum Kalender'", Titelform::Zitiert, 14},
+    {U"Mit Druckformatseiten", Titelform::Zitiert, 14},
+    {U"Mit Zeile 'Tag zurück'", Titelform::Zitiert, 14},
+    {U"Mit 1. Zeile", Titelform::Zitiert, 14},
+    {U"Mit 2. Zeile", Titelform::Zitiert, 14},
+    {U"Pfeile schwarz / weiß", Titelform::Zitiert, 14},
+    {U"Hyperlinks", Titelform::Register, 5},
+    {U"Hyperlinkfarbe", Titelform::Zitiert, 24},
+    {U"Textausrichtung", Titelform::Zitiert, 24},
+    {U"Hyperlink zu meiner Startseite einrichten", Titelform::Zitiert, 24},
+    {U"Mein Frameset ggf. nachladen", Titelform::Zitiert, 24},
+    {U"Scrollbar", Titelform::Register, 5},
+    {U"Bibeltextanzeige", Titelform::Register, 5},
+    {U"Mit Hyperlinks zur Bibeltextanzeige", Titelform::Zitiert, 30},
+    {U"Textausrichtung", Titelform::Zitiert, 30},
+    {U"Quelle (ohne Datenordner)", Titelform::Zitiert, 30},
+    {U"Fensterart", Titelform::Zitiert, 30},
+    {U"Angabe der Bibelübersetzung", Titelform::Zitiert, 30},
+    {U"Tagesfunke testen", Titelform::Schlicht, 0},
+    {U"Tagesfunke verwenden", Titelform::Schlicht, 0},
+    {U"Zum Schluss", Titelform::Schlicht, 0},
+    {U"Hinweis", Titelform::Schlicht, 38},
+    {U"Hilfe kopieren / drucken", Titelform::Schlicht, 38},
 }};
 // clang-format on
 
 constexpr char32_t kMarke = U'\u00B7'; // middle dot after a heading's title
 
 std::u32string Titel(const Knoten& k) {
-    switch (k.form) {
-    case Form::Zitiert:
-        return U"\"" + std::u32string(k.text) + U"\"";
-    case Form::Register:
-        return U"Einstellregister \"" + std::u32string(k.text) + U"\"";
-    case Form::Schlicht:
+    switch (k.Form) {
+    case Titelform::Zitiert:
+        return U"\"" + std::u32string(k.Text) + U"\"";
+    case Titelform::Register:
+        return U"Einstellregister \"" + std::u32string(k.Text) + U"\"";
+    case Titelform::Schlicht:
         break;
     }
-    return std::u32string(k.text);
+    return std::u32string(k.Text);
 }
 
 // 1-based position of `teil` in `text` from the 1-based position `start`; 0 when not found.
@@ -196,7 +196,7 @@ void HilfeSeite::HilfeEinrichten() {
     const auto& themen = Hilfethemen();
     std::vector<QTreeWidgetItem*> knoten(kBaum.size() + 1, nullptr);
     for (std::size_t n = 1; n <= kBaum.size(); ++n) {
-        const int eltern = kBaum[n - 1].eltern;
+        const int eltern = kBaum[n - 1].Eltern;
         auto* k = eltern == 0 ? new QTreeWidgetItem(treeView1_)
                               : new QTreeWidgetItem(knoten[static_cast<std::size_t>(eltern)]);
         k->setText(0, QString::fromStdU32String(themen[n - 1]));

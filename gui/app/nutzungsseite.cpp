@@ -97,11 +97,11 @@ void NutzungsSeite::MausBewegt(const QPoint& punkt) {
     QWidget* flaeche = rtfNutzung_->viewport();
     if (const auto wort = LinkwortBei(bedingungstext_, index)) {
         for (const Verweis& v : Verweise()) {
-            if (v.wort != *wort)
+            if (v.Wort != *wort)
                 continue;
-            linkart_ = v.art;
-            if (rtfNutzung_->toolTip() != v.tooltip)
-                rtfNutzung_->setToolTip(v.tooltip);
+            linkart_ = v.Art;
+            if (rtfNutzung_->toolTip() != v.Tooltip)
+                rtfNutzung_->setToolTip(v.Tooltip);
             if (flaeche->cursor().shape() != Qt::PointingHandCursor)
                 flaeche->setCursor(Qt::PointingHandCursor);
             return;
@@ -115,8 +115,8 @@ void NutzungsSeite::MausLosgelassen(Qt::MouseButton taste) {
     if (taste != Qt::LeftButton || linkart_ == Linkart::Keine)
         return;
     for (const Verweis& v : Verweise())
-        if (v.art == linkart_)
-            oeffner_(v.ziel);
+        if (v.Art == linkart_)
+            oeffner_(v.Ziel);
 }
 
 } // namespace tf::gui

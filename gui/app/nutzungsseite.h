@@ -30,10 +30,10 @@ enum class Linkart {
 };
 
 struct Verweis {
-    Linkart art;
-    std::u32string wort; // as printed between the marks
-    QString tooltip;
-    QUrl ziel;
+    Linkart Art;
+    std::u32string Wort; // as printed between the marks
+    QString Tooltip;
+    QUrl Ziel;
 };
 
 // The six link words with their tooltips and targets, built from the program's addresses.

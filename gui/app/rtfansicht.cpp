@@ -36,12 +36,12 @@ int Breite(char32_t cp) {
 
 QTextCharFormat QtZeichenformat(const tf::Zeichenformat& f) {
     QTextCharFormat z;
-    z.setFontPointSize(f.groesse / 2.0);
-    z.setFontWeight(f.fett ? QFont::Bold : QFont::Normal);
-    z.setFontItalic(f.kursiv);
-    z.setFontUnderline(f.unterstrichen);
-    if (f.farbe >= 0)
-        z.setForeground(QColor((f.farbe >> 16) & 0xFF, (f.farbe >> 8) & 0xFF, f.farbe & 0xFF));
+    z.setFontPointSize(f.Groesse / 2.0);
+    z.setFontWeight(f.Fett ? QFont::Bold : QFont::Normal);
+    z.setFontItalic(f.Kursiv);
+    z.setFontUnderline(f.Unterstrichen);
+    if (f.Farbe >= 0)
+        z.setForeground(QColor((f.Farbe >> 16) & 0xFF, (f.Farbe >> 8) & 0xFF, f.Farbe & 0xFF));
     return z;
 }
 
@@ -97,10 +97,10 @@ void RtfAnsicht::Zeigen(const RtfDokument& dokument) {
     const std::vector<Absatz> absaetze = dokument_.Absaetze();
     for (std::size_t k = 0; k < absaetze.size(); ++k) {
         std::size_t laenge = 0;
-        for (const Abschnitt& a : absaetze[k].abschnitte)
-            laenge += a.text.size();
+        for (const Abschnitt& a : absaetze[k].Abschnitte)
+            laenge += a.Text.size();
         QTextBlockFormat block;
-        block.setAlignment(QtAusrichtung(absaetze[k].ausrichtung));
+        block.setAlignment(QtAusrichtung(absaetze[k].Ausrichtung));
         // An empty paragraph takes its height from the format of its break.
         const QTextCharFormat umbruch = QtZeichenformat(dokument_.FormatBei(index + laenge));
         if (k == 0) {
@@ -109,8 +109,8 @@ void RtfAnsicht::Zeigen(const RtfDokument& dokument) {
         } else {
             c.insertBlock(block, umbruch);
         }
-        for (const Abschnitt& a : absaetze[k].abschnitte)
-            c.insertText(AnzeigeText(a.text), QtZeichenformat(a.format));
+        for (const Abschnitt& a : absaetze[k].Abschnitte)
+            c.insertText(AnzeigeText(a.Text), QtZeichenformat(a.Format));
         index += laenge + 2;
     }
     c.endEditBlock();

@@ -8,8 +8,7 @@
 #include "core/data/datendatei.h"
 #include "core/style/einstellungsdatei.h"
 #include "core/workspace/arbeitsbereich.h"
-#include "tests/hilfen/dateien.h"
-#include "tests/hilfen/prozess.h"
+#include "tests/support/hilfen.h"
 
 namespace tf::test {
 
@@ -17,7 +16,7 @@ class Demojahrgang {
   public:
     Demojahrgang() {
         fs::create_directories(System());
-        for (const std::string_view name : PflichtDateien)
+        for (const std::string_view name : kPflichtdateien)
             fs::copy_file(kGebaut / "System" / name, System() / name);
     }
 
@@ -41,21 +40,16 @@ class Demojahrgang {
         std::error_code ec;
         if (!fs::exists(System() / datei, ec) &&
             !fs::copy_file(kGebaut / "System" / datei, System() / datei, ec)) {
-            const Prozesslauf demo = ProzessAusfuehren(
+            const Ausgabe demo = ProzessAusfuehren(
                 ShellWort((kGebaut / "tools" / "demodaten_erzeugen").string()) + " " +
-                    ShellWort((fs::path(TF_SOURCE_DIR) / "resources" / "demo" / "demolosungen.txt")
-                                  .string()) +
-                    " " + ShellWort(System().string()) + " " + j,
-                ordner_.Pfad());
-            if (demo.code != 0)
-                return "demodaten_erzeugen " + j + ": " + demo.err;
+                ShellWort((fs::path(TF_SOURCE_DIR) / "resources" / "demo" / "demolosungen.txt")
+                              .string()) +
+                " " + ShellWort(System().string()) + " " + j);
+            if (demo.Code != 0)
+                return "demodaten_erzeugen " + j + ": " + demo.Fehler;
         }
-        const Prozesslauf lauf =
-            ProzessAusfuehren(ShellWort((kGebaut / "tagesfunke").string()) + " --program-dir " +
-                                  ShellWort(Programm().string()) + " --data-dir " +
-                                  ShellWort(Daten().string()) + " generate " + j,
-                              ordner_.Pfad());
-        return lauf.code == 0 ? std::string() : "tagesfunke generate " + j + ": " + lauf.err;
+        const Ausgabe lauf = TagesfunkeAufrufen(Programm(), Daten(), "generate " + j);
+        return lauf.Code == 0 ? std::string() : "tagesfunke generate " + j + ": " + lauf.Fehler;
     }
 
   private:

@@ -38,8 +38,6 @@ bool HatAnker(const std::string& seite, const std::string& anker) {
 struct Fall {
     const char* name;
     void (*stil)(Einstellung&);
-
-    friend void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 };
 
 class Verweise : public ::testing::TestWithParam<Fall> {};

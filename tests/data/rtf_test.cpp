@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/data/rtf.h"
 #include "core/data/zeichensatz.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -17,8 +17,6 @@ struct TextFall {
     const char* name;
     std::string rtf;
     std::string text; // UTF-8
-
-    friend void PrintTo(const TextFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class RtfText : public ::testing::TestWithParam<TextFall> {};
@@ -74,8 +72,6 @@ struct FehlerFall {
     std::string rtf;
     RtfFehler fehler;
     std::size_t offset;
-
-    friend void PrintTo(const FehlerFall& f, std::ostream* os) { *os << f.name; }
 };
 
 class RtfFehlerTest : public ::testing::TestWithParam<FehlerFall> {};
@@ -222,7 +218,7 @@ TEST(Rtf, ClearGivesEmptyLeftParagraph) {
     RtfDokument zurueck;
     const std::string rtf = d.Rtf();
     if (const RtfErgebnis e = zurueck.Laden(rtf); !e)
-        return ::testing::AssertionFailure() << e.beschreibung << " at " << e.offset << ": " << rtf;
+        return ::testing::AssertionFailure() << e.Beschreibung << " at " << e.Offset << ": " << rtf;
     if (zurueck.Text() != d.Text())
         return ::testing::AssertionFailure()
                << U32ZuUtf8(zurueck.Text()) << " != " << U32ZuUtf8(d.Text()) << " via " << rtf;
@@ -235,7 +231,7 @@ TEST(Rtf, ClearGivesEmptyLeftParagraph) {
     if (a.size() != b.size())
         return ::testing::AssertionFailure() << "paragraph count differs via " << rtf;
     for (std::size_t k = 0; k < a.size(); ++k)
-        if (!a[k].abschnitte.empty() && a[k].ausrichtung != b[k].ausrichtung)
+        if (!a[k].Abschnitte.empty() && a[k].Ausrichtung != b[k].Ausrichtung)
             return ::testing::AssertionFailure()
                    << "alignment of paragraph " << k << " via " << rtf;
     return ::testing::AssertionSuccess();
@@ -280,8 +276,8 @@ TEST(Rtf, ReplaceOneCharacterKeepsItsFormat) {
     d.ZeichenErsetzen(1, U' ');
     d.ZeichenErsetzen(3, U' ');
     EXPECT_EQ(d.Text(), U"a b \r\nc");
-    EXPECT_TRUE(d.FormatBei(1).fett);
-    EXPECT_TRUE(d.FormatBei(3).fett);
+    EXPECT_TRUE(d.FormatBei(1).Fett);
+    EXPECT_TRUE(d.FormatBei(3).Fett);
     for (const std::size_t stelle : {4u, 5u, 99u}) // the paragraph break, beyond the end
         d.ZeichenErsetzen(stelle, U'x');
     for (const char32_t neu : {U'\r', U'\n', U'\0'})
@@ -291,20 +287,16 @@ TEST(Rtf, ReplaceOneCharacterKeepsItsFormat) {
 }
 
 TEST(Rtf, LoadFile) {
-    const std::filesystem::path datei =
-        std::filesystem::temp_directory_path() / "tf_rtf_datei_laden_test.rtf";
-    {
-        std::ofstream f(datei, std::ios::binary);
-        f << "{\\rtf1 Gr\\'fc\\'dfe\\par Zeile}";
-    }
+    const test::TempOrdner ordner;
+    const std::filesystem::path datei = ordner.Pfad() / "hilfe.rtf";
+    ASSERT_TRUE(test::DateiAnlegen(datei, "{\\rtf1 Gr\\'fc\\'dfe\\par Zeile}"));
     RtfDokument d;
     ASSERT_TRUE(d.DateiLaden(datei));
     EXPECT_EQ(TextUtf8(d), "Grüße\r\nZeile");
-    std::filesystem::remove(datei);
 
-    const RtfErgebnis fehlt = d.DateiLaden(datei);
-    EXPECT_FALSE(fehlt);
-    EXPECT_FALSE(fehlt.beschreibung.empty());
+    const RtfErgebnis fehlt = d.DateiLaden(ordner.Pfad() / "fehlt.rtf");
+    EXPECT_EQ(fehlt.Fehler, RtfFehler::Unlesbar);
+    EXPECT_EQ(fehlt.Beschreibung, "Datei kann nicht gelesen werden");
     EXPECT_TRUE(d.Text().empty());
 }
 

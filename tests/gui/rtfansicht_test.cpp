@@ -115,7 +115,7 @@ class RtfAnsichtTest : public QObject {
         QCOMPARE(U32ZuUtf8(a.Text()), std::string("x x \r\ny "));
         QCOMPARE(a.document()->toPlainText(), QString("x x \ny "));
         QCOMPARE(a.DokumentPosition(5), 4); // "y" after the break, one position left of before
-        QVERIFY(a.Dokument().FormatBei(3).fett);
+        QVERIFY(a.Dokument().FormatBei(3).Fett);
         QTextCursor c(a.document());
         c.setPosition(a.DokumentPosition(3) + 1);
         QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
