@@ -171,7 +171,8 @@ Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Eins
 
 Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
                                       std::string_view jahr, int tage,
-                                      const Fortschritt& fortschritt, bool modern) {
+                                      const Fortschritt& fortschritt, bool modern,
+                                      const TagOhneTextMeldung& ohneText) {
     const std::string jahrText(jahr);
     std::string daten;
     if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten))
@@ -209,6 +210,8 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
                                          jahrgang ? &*jahrgang : nullptr)) {
         case Tagestextfehler::KeinText:
             r.TageOhneText.push_back(n);
+            if (ohneText)
+                ohneText(n);
             break;
         case Tagestextfehler::UmbruchFehlt:
             r.TageUnteilbar.push_back(n);

@@ -84,6 +84,10 @@ struct Erstellungsergebnis {
 // Progress: the day number n of kFortschrittMaximum.
 using Fortschritt = std::function<void(int wert, int maximum)>;
 
+// A day without text (day number), reported right after that day and before the next one is
+// read, so the window can show its box while the run waits.
+using TagOhneTextMeldung = std::function<void(int tag)>;
+
 struct Erstellungsauftrag {
     Arbeitsbereich Bereich;
     Einstellung Stil;
@@ -101,7 +105,8 @@ struct Erstellungsauftrag {
 // counted in the result.
 Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
                                       std::string_view jahr, int tage,
-                                      const Fortschritt& fortschritt = {}, bool modern = false);
+                                      const Fortschritt& fortschritt = {}, bool modern = false,
+                                      const TagOhneTextMeldung& ohneText = {});
 
 // The whole run without questions: preconditions, the run's preset, the edition.
 Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,

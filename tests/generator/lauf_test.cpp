@@ -316,6 +316,26 @@ TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
     EXPECT_TRUE(fs::exists(Jg("2005") / "0211.html"));
 }
 
+// The window shows one box per day without text while the run waits: each report comes
+// right after that day's progress and before the next day's.
+TEST_F(Lauf, TagOhneTextWirdImLaufGemeldet) {
+    const std::string kurz = "{\\rtf1\\ansi kurz\\par}";
+    Datendatei(2005, 365, {{3, kurz}, {365, kurz}});
+    const Vorbedingungsergebnis v = VorbedingungenPruefen(ab_, stil_, "2005");
+    ASSERT_TRUE(v) << v.Meldung;
+    std::vector<std::string> ereignisse;
+    const Erstellungsergebnis r = JahrgangSchreiben(
+        ab_, stil_, "2005", v.Tage,
+        [&](int wert, int) {
+            if (wert <= 4 || wert >= 364)
+                ereignisse.push_back("F" + std::to_string(wert));
+        },
+        false, [&](int tag) { ereignisse.push_back("O" + std::to_string(tag)); });
+    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    EXPECT_EQ(ereignisse,
+              (std::vector<std::string>{"F1", "F2", "F3", "O3", "F4", "F364", "F365", "O365"}));
+}
+
 TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
     Datendatei(2005, 365);
     // Day 10's index entry gets the record length 0.
