@@ -13,6 +13,8 @@ QMessageBox::Icon Icon(Symbol s) {
         return QMessageBox::Question;
     case Symbol::Kritisch:
         return QMessageBox::Critical;
+    case Symbol::Keins:
+        return QMessageBox::NoIcon;
     case Symbol::Information:
         break;
     }

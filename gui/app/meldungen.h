@@ -7,7 +7,7 @@ class QWidget;
 
 namespace tf::gui {
 
-enum class Symbol { Information, Frage, Kritisch };
+enum class Symbol { Information, Frage, Kritisch, Keins };
 enum class Knoepfe { OK, JaNeinAbbrechen };
 enum class Antwort { OK, Ja, Nein, Abbrechen };
 

@@ -54,9 +54,10 @@ class MeldungenTest : public QObject {
         Beobachtung b;
         DrueckeBeimZeigen(taste, b);
         Meldungsfenster m;
-        const Antwort a = m.Zeigen(nullptr, {"Einstellung löschen",
-                                             "Soll die markierte Einstellung wirklich gelöscht werden?",
-                                             Symbol::Frage, Knoepfe::JaNeinAbbrechen});
+        const Antwort a =
+            m.Zeigen(nullptr, {"Einstellung löschen",
+                               "Soll die markierte Einstellung wirklich gelöscht werden?",
+                               Symbol::Frage, Knoepfe::JaNeinAbbrechen});
         QCOMPARE(a, erwartet);
         QCOMPARE(b.tasten.size(), 3);
         QVERIFY(b.tasten.contains("Ja") && b.tasten.contains("Nein") &&
@@ -85,6 +86,15 @@ class MeldungenTest : public QObject {
         m.Zeigen(nullptr, {"Editor für Tagesfunke", "fehlt", Symbol::Kritisch, Knoepfe::OK, true});
         QCOMPARE(b.icon, QMessageBox::Critical);
         QVERIFY(b.obenAuf);
+    }
+
+    void MeldungOhneSymbol() {
+        Beobachtung b;
+        DrueckeBeimZeigen("OK", b);
+        Meldungsfenster m;
+        m.Zeigen(nullptr, {"", "kein Losungstext vorhanden!", Symbol::Keins});
+        QCOMPARE(b.icon, QMessageBox::NoIcon);
+        QCOMPARE(b.tasten, QStringList{"OK"});
     }
 };
 

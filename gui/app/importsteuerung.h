@@ -1,0 +1,68 @@
+#pragma once
+// Import of the publisher's yearly download in the window: a file dropped on the window, or
+// chosen through the context menu of the year list. The import runs on a worker while the
+// window is locked; on success the year appears in the year list at once and is selected.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "core/workspace/arbeitsbereich.h"
+#include "gui/app/meldungen.h"
+
+class QAction;
+class QMimeData;
+class QPoint;
+class QWidget;
+
+namespace tf::gui {
+
+class Arbeitsfenster;
+class Sperrarbeit;
+
+// Caption of the context menu entry and title of the dialog and messages.
+inline const QString kImportMenue = QStringLiteral("Losungsdaten importieren ...");
+inline const QString kImportTitel = QStringLiteral("Losungsdaten importieren");
+
+class Importsteuerung : public QObject {
+    Q_OBJECT
+  public:
+    Importsteuerung(Arbeitsfenster& fenster, Sperrarbeit& arbeit, Meldungen& meldungen,
+                    const Arbeitsbereich& bereich, QObject* parent = nullptr);
+
+    // Takes file drops on `ablageziel` (the window) and gives List2 its context menu.
+    void Einrichten(QWidget* ablageziel);
+
+    // The context menu's entry: opens the file dialog and imports the chosen file.
+    QAction* ImportAktion() const { return importAktion_; }
+
+    // Imports one file: lock and progress as for a run; the importer's message on refusal;
+    // the year into List2 on success. False when other work runs.
+    bool Importieren(const QString& datei);
+
+    // The file dialog; tests put their own choice here. Returns the chosen path or empty.
+    std::function<QString(QWidget* eltern)> Dateiwahl;
+
+  signals:
+    // A started import ended: the window is unlocked and the message was shown.
+    void Beendet(bool erfolgreich);
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+  private:
+    void KontextmenueZeigen(const QPoint& stelle);
+    void DateiWaehlenUndImportieren();
+    void JahrEintragen(int jahr);
+
+    Arbeitsfenster& fenster_;
+    Sperrarbeit& arbeit_;
+    Meldungen& meldungen_;
+    const Arbeitsbereich& bereich_;
+    QWidget* ablageziel_ = nullptr;
+    QAction* importAktion_ = nullptr;
+};
+
+// The one local file a drag carries, or empty (no file, or more than one).
+QString AbgelegteDatei(const QMimeData* daten);
+
+} // namespace tf::gui

@@ -1,0 +1,92 @@
+#include "gui/app/sperrarbeit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QProgressBar>
+#include <QThread>
+
+#include "core/generator/lauf.h"
+#include "gui/app/arbeitsfenster.h"
+
+namespace tf::gui {
+
+Sperrarbeit::Sperrarbeit(Arbeitsfenster& fenster, QObject* parent)
+    : QObject(parent), fenster_(fenster) {}
+
+Sperrarbeit::~Sperrarbeit() {
+    if (!thread_)
+        return;
+    // Calls the worker still waits for are answered without running them.
+    beenden_ = true;
+    while (!thread_->wait(10))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    delete thread_;
+    QApplication::restoreOverrideCursor();
+}
+
+bool Sperrarbeit::Starten(std::function<void(const Arbeitsmittel&)> arbeit,
+                          std::function<void()> danach) {
+    if (thread_)
+        return false;
+    Sperren();
+    danach_ = std::move(danach);
+    thread_ = QThread::create([this, arbeit = std::move(arbeit)] {
+        Arbeitsmittel mittel;
+        mittel.Fortschritt = [this](int wert) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, wert] {
+                    if (!beenden_)
+                        fenster_.Progress1()->setValue(wert);
+                },
+                Qt::QueuedConnection);
+        };
+        mittel.Warten = [this](const std::function<void()>& f) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, &f] {
+                    if (!beenden_)
+                        f();
+                },
+                Qt::BlockingQueuedConnection);
+        };
+        arbeit(mittel);
+    });
+    // Queued to this thread, after every progress value the worker posted.
+    connect(thread_, &QThread::finished, this, &Sperrarbeit::Fertig, Qt::QueuedConnection);
+    thread_->start();
+    return true;
+}
+
+void Sperrarbeit::Sperren() {
+    fenster_.Sperren(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QProgressBar* balken = fenster_.Progress1();
+    balken->setRange(0, kFortschrittMaximum);
+    balken->setValue(0);
+    balken->show();
+    balken->repaint();
+}
+
+void Sperrarbeit::Entsperren() {
+    QProgressBar* balken = fenster_.Progress1();
+    balken->hide();
+    balken->setValue(0);
+    fenster_.Sperren(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void Sperrarbeit::Fertig() {
+    if (!thread_ || beenden_)
+        return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    Entsperren();
+    const std::function<void()> danach = std::move(danach_);
+    danach_ = nullptr;
+    if (danach)
+        danach();
+}
+
+} // namespace tf::gui

@@ -1,0 +1,120 @@
+#pragma once
+// A temporary program folder (a copy of the built System folder with the demo years) and data
+// folder, a private HOME for the settings store and the lock, and a stand-in for the main
+// window's side of the run and the import.
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+
+#include "core/style/vorgaben.h"
+#include "core/workspace/arbeitsbereich.h"
+#include "gui/app/arbeitsfenster.h"
+
+namespace tf::gui::test {
+
+namespace fs = std::filesystem;
+
+// HOME and the XDG folders point into a temporary folder for the whole test program, so
+// neither the settings store nor the single-instance lock touch the real home.
+inline void PrivatesHeimEinrichten(const QTemporaryDir& heim) {
+    const QString p = heim.path();
+    qputenv("HOME", QFile::encodeName(p));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(p + "/.local/share"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(p + "/.config"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(p + "/.cache"));
+}
+
+inline void KopierenRekursiv(const fs::path& von, const fs::path& nach) {
+    std::error_code ec;
+    if (fs::exists(von, ec))
+        fs::copy(von, nach, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// Program folder <tmp>/Programm with System/ (and Hilfe/ when built) copied from the build,
+// data folder <tmp>/Daten/losung.
+class Testordner {
+  public:
+    Testordner() {
+        const fs::path wurzel = QFile::encodeName(tmp_.path()).toStdString();
+        const fs::path programm = wurzel / "Programm";
+        fs::create_directories(programm / "System");
+        KopierenRekursiv(fs::path(TF_BINARY_DIR) / "System", programm / "System");
+        KopierenRekursiv(fs::path(TF_BINARY_DIR) / "Hilfe", programm / "Hilfe");
+        bereich_ = ArbeitsbereichEinrichten(programm, wurzel / "Daten" / "losung");
+    }
+    const Arbeitsbereich& Bereich() const { return bereich_; }
+    fs::path Wurzel() const { return QFile::encodeName(tmp_.path()).toStdString(); }
+
+  private:
+    QTemporaryDir tmp_;
+    Arbeitsbereich bereich_;
+};
+
+// Regular files below `ordner` (0 when it does not exist).
+inline int DateienUnter(const fs::path& ordner) {
+    int n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(ordner, ec), e; !ec && it != e; it.increment(ec))
+        if (it->is_regular_file())
+            ++n;
+    return n;
+}
+
+// The window's side as a plain widget: Progress1, List2 and records of what was asked of it.
+class Testfenster : public QWidget, public Arbeitsfenster {
+  public:
+    explicit Testfenster(EinstellungsStand& stand) : stand_(stand) {
+        auto* layout = new QVBoxLayout(this);
+        progress1_ = new QProgressBar(this);
+        progress1_->hide();
+        list2_ = new QListWidget(this);
+        layout->addWidget(progress1_);
+        layout->addWidget(list2_);
+    }
+
+    QWidget* Fenster() override { return this; }
+    QProgressBar* Progress1() const override { return progress1_; }
+    QListWidget* List2() const override { return list2_; }
+    void Sperren(bool gesperrt) override {
+        Gesperrt = gesperrt;
+        Sperrverlauf << gesperrt;
+    }
+    void RegisterEinrichtenEinst(int neuindex) override { Gruppen << neuindex; }
+    void FokusSetzen(Eingabefeld feld) override { Fokus << feld; }
+    void LaufVorgabeVermerken(int jahr, const Zeitpunkt& zeit) override {
+        stand_.LaufVermerken(jahr, zeit);
+        Vermerkt << jahr;
+    }
+
+    // The years as the list shows them.
+    QStringList Jahre() const {
+        QStringList j;
+        for (int i = 0; i < list2_->count(); ++i)
+            j << list2_->item(i)->text();
+        return j;
+    }
+    void JahreSetzen(const QStringList& jahre, int auswahl) {
+        list2_->clear();
+        list2_->addItems(jahre);
+        list2_->setCurrentRow(auswahl);
+    }
+
+    bool Gesperrt = false;
+    QList<bool> Sperrverlauf;
+    QList<int> Gruppen;
+    QList<Eingabefeld> Fokus;
+    QList<int> Vermerkt;
+
+  private:
+    EinstellungsStand& stand_;
+    QProgressBar* progress1_ = nullptr;
+    QListWidget* list2_ = nullptr;
+};
+
+} // namespace tf::gui::test

@@ -1,0 +1,275 @@
+// The generation run from the window's side: the question, the refusals with their group
+// switch and focus move, the recorded preset, the lock and the progress bar around the core run
+// on its worker, one box per day without text while the run waits, and the final message.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/base/datei.h"
+#include "core/data/datendatei.h"
+#include "core/data/datendatei_schreiber.h"
+#include "core/generator/lauf.h"
+#include "gui/app/laufsteuerung.h"
+#include "gui/app/sperrarbeit.h"
+#include "hilfen/antwortende_meldungen.h"
+#include "hilfen/testumgebung.h"
+
+using namespace tf;
+using namespace tf::gui;
+using tf::gui::test::Testfenster;
+using tf::gui::test::Testordner;
+
+Q_DECLARE_METATYPE(tf::gui::Antwort)
+Q_DECLARE_METATYPE(tf::Eingabefeld)
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Message boxes that also call `beimZeigen` while they are shown.
+class BeobachtendeMeldungen : public test::AntwortendeMeldungen {
+  public:
+    std::function<void(const Meldung&)> BeimZeigen;
+    Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override {
+        if (BeimZeigen)
+            BeimZeigen(meldung);
+        return AntwortendeMeldungen::Zeigen(eltern, meldung);
+    }
+};
+
+// Everything one run needs, wired as the window wires it.
+struct Aufbau {
+    Testordner ordner;
+    EinstellungsStand stand;
+    Testfenster fenster{stand};
+    BeobachtendeMeldungen meldungen;
+    Sperrarbeit arbeit{fenster};
+    Laufsteuerung lauf{fenster, arbeit, meldungen, ordner.Bereich(), stand};
+
+    Aufbau() { fenster.JahreSetzen({"2026", "2027"}, 0); }
+
+    // Starts with Yes and waits for the end of the run.
+    void ErstellenUndWarten() {
+        QSignalSpy beendet(&lauf, &Laufsteuerung::Beendet);
+        meldungen.Antworten({Antwort::Ja});
+        lauf.Erstellen();
+        QVERIFY(arbeit.Laeuft());
+        QVERIFY(beendet.wait(60000));
+    }
+
+    fs::path Jahrgang(const char* jahr) const { return ordner.Bereich().Datenordner / jahr; }
+};
+
+Meldung Frage() {
+    return {Q(kErstellenTitel), Q(kErstellenFrage), Symbol::Frage, Knoepfe::JaNeinAbbrechen};
+}
+
+Meldung Hinweis(std::string_view text) {
+    return {Q(kErstellenTitel), Q(text), Symbol::Information, Knoepfe::OK};
+}
+
+} // namespace
+
+class LaufsteuerungTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir heim_;
+
+  private slots:
+    void initTestCase() { test::PrivatesHeimEinrichten(heim_); }
+
+    void OhneJaWirdNichtsGeschrieben_data() {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::newRow("Nein") << Antwort::Nein;
+        QTest::newRow("Abbrechen") << Antwort::Abbrechen;
+    }
+    void OhneJaWirdNichtsGeschrieben() {
+        QFETCH(Antwort, antwort);
+        Aufbau a;
+        a.meldungen.Antworten({antwort});
+        a.lauf.Erstellen();
+        QCOMPARE(a.meldungen.Gezeigt, QList<Meldung>{Frage()});
+        QVERIFY(!a.arbeit.Laeuft());
+        QVERIFY(a.fenster.Sperrverlauf.isEmpty());
+        QVERIFY(a.fenster.Vermerkt.isEmpty());
+        QCOMPARE(a.stand.U(), 0);
+        QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
+    }
+
+    // Each refusal shows its message, then the group and the focus move; nothing is locked,
+    // recorded or written.
+    void VorbedingungLehntAb_data() {
+        QTest::addColumn<bool>("frameset");
+        QTest::addColumn<bool>("startseite");
+        QTest::addColumn<QString>("jahr");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QList<int>>("gruppen");
+        QTest::addColumn<QList<Eingabefeld>>("fokus");
+        const QList<int> gruppe3{3};
+        // Both fields blank: the frameset check comes first.
+        QTest::newRow("Frameset vor Startseite")
+            << true << true << "2026" << Q(kFramesetFehlt) << gruppe3
+            << QList<Eingabefeld>{Eingabefeld::Frameset};
+        QTest::newRow("Startseite") << false << true << "2026" << Q(kStartseiteFehlt) << gruppe3
+                                    << QList<Eingabefeld>{Eingabefeld::Startseite};
+        QTest::newRow("kein Jahr") << false << false << "" << Q(kJahrFehlt) << QList<int>{}
+                                   << QList<Eingabefeld>{Eingabefeld::Jahresliste};
+        QTest::newRow("Datendatei fehlt")
+            << false << false << "2031" << Q(DatendateiMeldung("2031")) << QList<int>{}
+            << QList<Eingabefeld>{};
+    }
+    void VorbedingungLehntAb() {
+        QFETCH(bool, frameset);
+        QFETCH(bool, startseite);
+        QFETCH(QString, jahr);
+        QFETCH(QString, meldung);
+        QFETCH(QList<int>, gruppen);
+        QFETCH(QList<Eingabefeld>, fokus);
+        Aufbau a;
+        a.stand.Aktuell().FramesetNachladen = frameset ? 1 : 0;
+        a.stand.Aktuell().Frameset = "   ";
+        a.stand.Aktuell().StartseiteLink = startseite ? 1 : 0;
+        a.stand.Aktuell().Startseite = "";
+        a.fenster.JahreSetzen({"2026", "2027", "2031"}, -1);
+        if (!jahr.isEmpty())
+            a.fenster.List2()->findItems(jahr, Qt::MatchExactly).first()->setSelected(true);
+
+        a.meldungen.Antworten({Antwort::Ja});
+        a.lauf.Erstellen();
+        QCOMPARE(a.meldungen.Gezeigt, (QList<Meldung>{Frage(), Hinweis(meldung.toStdString())}));
+        QCOMPARE(a.fenster.Gruppen, gruppen);
+        QCOMPARE(a.fenster.Fokus, fokus);
+        QVERIFY(!a.arbeit.Laeuft());
+        QVERIFY(a.fenster.Sperrverlauf.isEmpty());
+        QCOMPARE(a.stand.U(), 0);
+        QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
+    }
+
+    // A demo year: locked while it runs with the event loop going, the progress bar counting
+    // the days of 366, then unlocked, the preset recorded and the success message.
+    void VollerLauf() {
+        Aufbau a;
+        QList<int> werte;
+        connect(a.fenster.Progress1(), &QProgressBar::valueChanged,
+                [&werte](int w) { werte << w; });
+        int ticksImLauf = 0;
+        QTimer uhr;
+        connect(&uhr, &QTimer::timeout, [&] {
+            if (a.arbeit.Laeuft()) {
+                ++ticksImLauf;
+                QVERIFY(a.fenster.Gesperrt);
+                QVERIFY(a.fenster.Progress1()->isVisible());
+                QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            }
+        });
+        uhr.start(0);
+        a.fenster.show();
+
+        a.ErstellenUndWarten();
+        uhr.stop();
+
+        QVERIFY(ticksImLauf > 0);
+        QCOMPARE(a.fenster.Progress1()->maximum(), 366);
+        QVERIFY(werte.contains(1));
+        QVERIFY(werte.contains(365));
+        QVERIFY(!werte.contains(366));
+        QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
+        QVERIFY(!a.fenster.Progress1()->isVisible());
+        QCOMPARE(a.fenster.Progress1()->value(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(a.fenster.Vermerkt, QList<int>{2026});
+        QCOMPARE(a.stand.U(), 1);
+        QCOMPARE(a.meldungen.Gezeigt.last(),
+                 (Meldung{"Tagesfunke", "Die Tagesfunke wurden erstellt!", Symbol::Information,
+                          Knoepfe::OK}));
+        QVERIFY(fs::exists(a.Jahrgang("2026") / "0101.html"));
+        QVERIFY(fs::exists(a.Jahrgang("2026") / "1231.html"));
+        QVERIFY(fs::exists(a.Jahrgang("2026") / "kalender.html"));
+        QVERIFY(fs::exists(a.ordner.Bereich().Datenordner / "heute.html"));
+    }
+
+    // Days without text: one box each, shown while the run waits on that day; the run goes on.
+    void TageOhneTextEinKastenJeTag() {
+        Aufbau a;
+        std::vector<std::string> saetze;
+        for (int n = 1; n <= 365; ++n)
+            saetze.push_back(n == 2 || n == 200
+                                 ? std::string("{\\rtf1\\ansi kurz\\par}")
+                                 : TagesdatensatzErzeugen({"", "Ein Vers für den Tag.", "Psalm 1,1",
+                                                           "", "Ein zweiter Vers.", "Römer 1,1"}));
+        QVERIFY(DateiErsetzen(a.ordner.Bereich().Systemordner / DatendateiName("2030"),
+                              DatendateiErzeugen(2030, saetze)));
+        a.fenster.JahreSetzen({"2026", "2030"}, 1);
+
+        QList<int> tageBeimKasten;
+        a.meldungen.BeimZeigen = [&](const Meldung& m) {
+            if (m.Text != Q(kKeinLosungstext))
+                return;
+            // Every progress value posted so far has arrived; the worker waits on this day.
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+            tageBeimKasten << a.fenster.Progress1()->value();
+            QVERIFY(a.fenster.Gesperrt);
+        };
+        a.ErstellenUndWarten();
+
+        QCOMPARE(tageBeimKasten, (QList<int>{2, 200}));
+        const Meldung ohneText{"", Q(kKeinLosungstext), Symbol::Keins, Knoepfe::OK};
+        QCOMPARE(a.meldungen.Gezeigt.mid(1, 2), (QList<Meldung>{ohneText, ohneText}));
+        QCOMPARE(a.meldungen.Gezeigt.last().Text, QString("Die Tagesfunke wurden erstellt!"));
+        QVERIFY(!fs::exists(a.Jahrgang("2030") / "0102.html"));
+        QVERIFY(fs::exists(a.Jahrgang("2030") / "0103.html"));
+    }
+
+    // Pages that cannot be written: the core's report with the first failed path, never the
+    // success message; the window is unlocked.
+    void SeitenNichtSchreibbar() {
+        Aufbau a;
+        fs::create_directories(a.ordner.Bereich().Datenordner);
+        QFile blockiert(QString::fromStdString(a.Jahrgang("2026").string()));
+        QVERIFY(blockiert.open(QIODevice::WriteOnly));
+        blockiert.close();
+
+        a.ErstellenUndWarten();
+
+        const Meldung& ende = a.meldungen.Gezeigt.last();
+        QCOMPARE(ende.Titel, Q(kErstellenTitel));
+        QVERIFY(ende.Text.startsWith("Die Tagesfunke wurden nicht vollständig erstellt: "));
+        QVERIFY2(
+            ende.Text.contains(QString::fromStdString((a.Jahrgang("2026") / "0101.html").string())),
+            qPrintable(ende.Text));
+        for (const Meldung& m : a.meldungen.Gezeigt)
+            QVERIFY(m.Text != "Die Tagesfunke wurden erstellt!");
+        QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
+        QVERIFY(!a.fenster.Progress1()->isVisible());
+    }
+
+    // A data file that breaks off mid-year: the data-file message after unlocking; the
+    // recorded preset stays.
+    void DatendateiBrichtAb() {
+        Aufbau a;
+        std::vector<std::string> saetze(
+            365, TagesdatensatzErzeugen({"", "Vers.", "Psalm 1,1", "", "Vers.", "Römer 1,1"}));
+        std::string datei = DatendateiErzeugen(2030, saetze);
+        // Day 10's index entry gets the record length 0.
+        for (std::size_t k = 0; k < 4; ++k)
+            datei[99 + 8 * 9 + 4 + k] = 0;
+        QVERIFY(DateiErsetzen(a.ordner.Bereich().Systemordner / DatendateiName("2030"), datei));
+        a.fenster.JahreSetzen({"2030"}, 0);
+
+        a.ErstellenUndWarten();
+
+        QCOMPARE(a.meldungen.Gezeigt.last(), Hinweis(DatendateiMeldung("2030")));
+        QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
+        QCOMPARE(a.stand.U(), 1);
+        QVERIFY(fs::exists(a.Jahrgang("2030") / "0109.html"));
+        QVERIFY(!fs::exists(a.Jahrgang("2030") / "kalender.html"));
+    }
+};
+
+QTEST_MAIN(LaufsteuerungTest)
+#include "laufsteuerung_test.moc"
