@@ -1,5 +1,6 @@
 #include "core/workspace/arbeitsbereich.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
@@ -86,6 +87,7 @@ EinzelInstanzSperre::EinzelInstanzSperre(const fs::path& sperrdatei) {
     if (fd < 0)
         return;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        besetzt_ = errno == EWOULDBLOCK;
         ::close(fd);
         return;
     }

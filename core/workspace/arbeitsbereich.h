@@ -70,11 +70,15 @@ class EinzelInstanzSperre {
     ~EinzelInstanzSperre();
     EinzelInstanzSperre(const EinzelInstanzSperre&) = delete;
     EinzelInstanzSperre& operator=(const EinzelInstanzSperre&) = delete;
-    // False when another process holds the lock.
+    // True while this object holds the lock.
     bool Erhalten() const { return fd_ >= 0; }
+    // True only when another process holds the lock. A lock file that cannot be created or
+    // opened (no writable data folder) proves nothing: the program then runs unguarded.
+    bool AndereInstanz() const { return besetzt_; }
 
   private:
     int fd_ = -1;
+    bool besetzt_ = false;
 };
 
 } // namespace tf

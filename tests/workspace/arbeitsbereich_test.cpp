@@ -89,7 +89,17 @@ TEST(EinzelInstanz, ZweiterHalterScheitert) {
     {
         EinzelInstanzSperre zweite(t.Pfad() / "x.lock");
         EXPECT_FALSE(zweite.Erhalten());
+        EXPECT_TRUE(zweite.AndereInstanz());
     }
+}
+
+// A lock file that cannot be created is no other instance: the program must still start.
+TEST(EinzelInstanz, UnanlegbareSperrdateiIstKeineAndereInstanz) {
+    TempOrdner t;
+    ASSERT_TRUE(test::DateiAnlegen(t.Pfad() / "keinordner", ""));
+    EinzelInstanzSperre sperre(t.Pfad() / "keinordner" / "x.lock");
+    EXPECT_FALSE(sperre.Erhalten());
+    EXPECT_FALSE(sperre.AndereInstanz());
 }
 
 TEST(EinzelInstanz, FreigabeNachEnde) {
