@@ -1,0 +1,91 @@
+#pragma once
+// The editor window on temporary folders: a program folder holding a copy of the built
+// System folder and an empty data folder; message boxes answered by the test.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "gui/app/anwendung.h"
+#include "gui/app/bibeltext.h"
+#include "hilfen/antwortende_meldungen.h"
+
+namespace tf::gui::test {
+
+inline bool OrdnerKopieren(const QString& von, const QString& nach) {
+    QDir().mkpath(nach);
+    const QDir quelle(von);
+    for (const QFileInfo& info :
+         quelle.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString ziel = nach + "/" + info.fileName();
+        if (info.isDir() ? !OrdnerKopieren(info.filePath(), ziel)
+                         : !QFile::copy(info.filePath(), ziel))
+            return false;
+    }
+    return true;
+}
+
+class FensterUmgebung {
+  public:
+    FensterUmgebung() {
+        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/System"), programm_.path() + "/System");
+        bereich_ =
+            ArbeitsbereichEinrichten(programm_.path().toStdString(), daten_.path().toStdString());
+    }
+
+    // The window as start-up leaves it (not shown).
+    Bibeltext& Fenster() {
+        if (!fenster_) {
+            fenster_ = std::make_unique<Bibeltext>(bereich_, Meldungen);
+            fenster_->Starten();
+        }
+        return *fenster_;
+    }
+
+    // Closes the window (which writes the settings file) and forgets it.
+    void Schliessen() {
+        fenster_->close();
+        fenster_.reset();
+    }
+
+    const Arbeitsbereich& Bereich() const { return bereich_; }
+    QString Systemdatei(const QString& name) const {
+        return QString::fromStdString((bereich_.Systemordner / name.toStdString()).string());
+    }
+
+    AntwortendeMeldungen Meldungen;
+
+  private:
+    QTemporaryDir programm_;
+    QTemporaryDir daten_;
+    Arbeitsbereich bereich_;
+    std::unique_ptr<Bibeltext> fenster_;
+};
+
+// The child control of the window with this object name.
+template <class T> T* Control(QWidget& fenster, const QString& name) {
+    T* control = fenster.findChild<T*>(name);
+    if (!control)
+        qFatal("Kein Control %s", qPrintable(name));
+    return control;
+}
+
+} // namespace tf::gui::test
+
+// main() of a window test: a temporary home for the process (the HTML view keeps its profile
+// there), the application font of the editor, then the test object.
+#define TF_FENSTER_TEST_MAIN(Klasse)                                                               \
+    int main(int argc, char** argv) {                                                              \
+        QTemporaryDir heim;                                                                        \
+        qputenv("HOME", heim.path().toUtf8());                                                     \
+        qputenv("XDG_DATA_HOME", (heim.path() + "/share").toUtf8());                               \
+        qputenv("XDG_CONFIG_HOME", (heim.path() + "/config").toUtf8());                            \
+        qputenv("XDG_CACHE_HOME", (heim.path() + "/cache").toUtf8());                              \
+        tf::gui::AnwendungVorbereiten();                                                           \
+        QApplication app(argc, argv);                                                              \
+        tf::gui::AnwendungEinrichten();                                                            \
+        Klasse test;                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
