@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "gui/app/anwendung.h"
 #include "gui/app/bibeltext.h"
 #include "gui/app/meldungen.h"
+#include "gui/app/registerleiste.h"
 
 namespace {
 
@@ -23,9 +25,13 @@ void Warten(int ms) {
     schleife.exec();
 }
 
+// The whole window, and its lower part (settings and presets) enlarged twice for details.
 bool Speichern(const QWidget& fenster, const QString& datei) {
     const QPixmap bild = fenster.screen()->grabWindow(fenster.winId());
-    return bild.save(datei);
+    const QPixmap unten = bild.copy(0, 340, bild.width(), bild.height() - 340);
+    QString lupe = datei;
+    lupe.replace(".png", "_unten.png");
+    return bild.save(datei) && unten.scaled(unten.size() * 2).save(lupe);
 }
 
 } // namespace
@@ -56,12 +62,12 @@ int main(int argc, char** argv) {
 
     bool gut = true;
     for (int gruppe = 1; gruppe <= 5; ++gruppe) {
-        fenster.RegisterEinrichtenEinst(gruppe);
+        fenster.TabStrip3()->Tabs()->setCurrentIndex(gruppe - 1);
         Warten(300);
         gut &= Speichern(fenster, QStringLiteral("%1/seite1_gruppe%2.png").arg(ziel).arg(gruppe));
     }
     for (int seite = 2; seite <= 4; ++seite) {
-        fenster.RegisterEinrichten(seite);
+        fenster.TabStrip1()->Tabs()->setCurrentIndex(seite - 1);
         Warten(800);
         gut &= Speichern(fenster, QStringLiteral("%1/seite%2.png").arg(ziel).arg(seite));
     }

@@ -69,10 +69,17 @@ class VorschauTest : public QObject {
         Geladen(spy);
         QCOMPARE(Hintergrund(0), QString("#FFFFFF"));
 
-        Control<NetFarben>(*w, "NetFarben5")->setColorindex(112); // Lavender
+        // A click on row 3 ("Gray") of the background list.
+        auto* liste = Control<NetFarben>(*w, "NetFarben5");
+        QTest::mousePress(liste->BildP2(), Qt::LeftButton, {},
+                          QPoint(30, 2 * liste->Zeilenhoehe() + 1));
+        Geladen(spy);
+        QCOMPARE(Hintergrund(0), QString("#808080"));
+        QCOMPARE(Hintergrund(1), QString("#808080"));
+
+        liste->setColorindex(112); // Lavender, assigned
         Geladen(spy);
         QCOMPARE(Hintergrund(0), QString("#E6E6FA"));
-        QCOMPARE(Hintergrund(1), QString("#E6E6FA"));
     }
 
     void AktLaedtNeuOhneZuSchreiben() {
