@@ -56,9 +56,7 @@ class EinstellungsbindungTest : public QObject {
     void VorgabeWaehlen(const Einstellung& stil) {
         w->Stand().VorgabeAnhaengen(stil);
         w->Vorgabenliste().ListeAbgleichen();
-        const auto& namen = w->Stand().List1();
-        const auto pos = std::find(namen.begin(), namen.end(), stil.Name) - namen.begin();
-        w->List1()->setCurrentRow(static_cast<int>(pos));
+        EintragWaehlen(*w, stil.Name);
         QCOMPARE(w->Stand().Aktuell(), stil);
     }
 

@@ -47,12 +47,6 @@ void NameEingeben(const QString& name) {
     });
 }
 
-int Position(const EinstellungsStand& stand, const std::string& name) {
-    const auto& namen = stand.List1();
-    const auto treffer = std::find(namen.begin(), namen.end(), name);
-    return treffer == namen.end() ? -1 : static_cast<int>(treffer - namen.begin());
-}
-
 } // namespace
 
 class VorgabenlisteTest : public QObject {
@@ -62,7 +56,7 @@ class VorgabenlisteTest : public QObject {
     Bibeltext* w = nullptr;
 
     void Waehlen(const QString& angezeigt) {
-        w->List1()->setCurrentRow(Position(w->Stand(), kSchluessel + angezeigt.toStdString()));
+        EintragWaehlen(*w, kSchluessel + angezeigt.toStdString());
     }
     void Speichern() { w->BefSpeichern()->click(); }
 
@@ -120,7 +114,7 @@ class VorgabenlisteTest : public QObject {
         QCOMPARE(w->Stand().Vorgaben().back().Name, name);
         QCOMPARE(w->Stand().Vorgaben().back().SchriftGross, 1);
         QCOMPARE(w->Stand().Aktuell().Name, name);
-        QCOMPARE(Position(w->Stand(), name), 0); // "Rot" sorts before "z.B.: ..."
+        QCOMPARE(ListenPosition(w->Stand(), name), 0); // "Rot" sorts before "z.B.: ..."
         QCOMPARE(w->Stand().Auswahl(), 0);
         ListeStimmt();
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - vorher, 1);
@@ -134,8 +128,8 @@ class VorgabenlisteTest : public QObject {
         Speichern();
         QVERIFY(umgebung->Meldungen.Gezeigt.isEmpty());
         QCOMPARE(w->Stand().U(), 25);
-        QVERIFY(Position(w->Stand(), kSchluessel + "Rot") >= 0);
-        QVERIFY(Position(w->Stand(), kSchluessel + "rot") >= 0);
+        QVERIFY(ListenPosition(w->Stand(), kSchluessel + "Rot") >= 0);
+        QVERIFY(ListenPosition(w->Stand(), kSchluessel + "rot") >= 0);
         QCOMPARE(w->Stand().Aktuell().Name, kSchluessel + "rot");
         ListeStimmt();
     }
@@ -169,7 +163,7 @@ class VorgabenlisteTest : public QObject {
         QCOMPARE(blau.Name, name);
         QCOMPARE(blau.SchriftGross, 1);
         QCOMPARE(blau.Titel1Farbe, EingebauteVorgaben()[6].Titel1Farbe); // the Lemon style saved
-        QCOMPARE(w->Stand().Auswahl(), Position(w->Stand(), name));
+        QCOMPARE(w->Stand().Auswahl(), ListenPosition(w->Stand(), name));
         ListeStimmt();
     }
 
@@ -215,7 +209,7 @@ class VorgabenlisteTest : public QObject {
 
         QCOMPARE(umgebung->Meldungen.Gezeigt, QList<Meldung>{kLoeschenFrage});
         QCOMPARE(w->Stand().U(), geloescht ? 22 : 23);
-        QCOMPARE(Position(w->Stand(), kSchluessel + "z.B.: Gelbgrün") < 0, geloescht);
+        QCOMPARE(ListenPosition(w->Stand(), kSchluessel + "z.B.: Gelbgrün") < 0, geloescht);
         if (geloescht) {
             // Later presets moved down one element.
             QCOMPARE(w->Stand().Vorgaben()[3], EingebauteVorgaben()[3]);

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "gui/app/anwendung.h"
@@ -63,6 +65,18 @@ class FensterUmgebung {
     Arbeitsbereich bereich_;
     std::unique_ptr<Bibeltext> fenster_;
 };
+
+// List position of a stored preset name, -1 when it is not listed.
+inline int ListenPosition(const EinstellungsStand& stand, const std::string& name) {
+    const auto& namen = stand.List1();
+    const auto treffer = std::find(namen.begin(), namen.end(), name);
+    return treffer == namen.end() ? -1 : static_cast<int>(treffer - namen.begin());
+}
+
+// Picks the entry of a stored preset name in List1, as the user would.
+inline void EintragWaehlen(Bibeltext& fenster, const std::string& name) {
+    fenster.List1()->setCurrentRow(ListenPosition(fenster.Stand(), name));
+}
 
 // The child control of the window with this object name.
 template <class T> T* Control(QWidget& fenster, const QString& name) {
