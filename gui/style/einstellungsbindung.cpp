@@ -31,12 +31,6 @@ void Freigeben(std::initializer_list<QWidget*> controls, bool an) {
         w->setEnabled(an);
 }
 
-template <std::size_t N>
-void FreigebenAlle(const std::array<QAbstractButton*, N>& knoepfe, bool an) {
-    for (QAbstractButton* k : knoepfe)
-        k->setEnabled(an);
-}
-
 std::int16_t Wert(bool an) {
     return an ? 1 : 0;
 }
@@ -160,9 +154,9 @@ EinstellungsBindung::EinstellungsBindung(const EinstellungsControls& c, Einstell
     // Group 5
     connect(c_.baCheck1, &QCheckBox::toggled, this, [this](bool an) {
         stand_.Aktuell().BibLink = Wert(an);
-        Freigeben(
-            {c_.baLabel1, c_.baLabel2, c_.baLabel3, c_.baLabel4, c_.baTextQuelle, c_.baCombo1}, an);
-        FreigebenAlle(c_.baOption1, an);
+        Freigeben({c_.baLabel1, c_.baLabel2, c_.baLabel3, c_.baLabel4, c_.baTextQuelle, c_.baCombo1,
+                   c_.baOption1[0], c_.baOption1[1], c_.baOption1[2]},
+                  an);
         for (QCheckBox* kasten : c_.baCheckBibel)
             kasten->setEnabled(an);
         Geaendert(true);
