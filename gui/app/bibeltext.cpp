@@ -151,8 +151,8 @@ void Bibeltext::Verbinden() {
     vorgabenListe_ = new VorgabenListe(list1_, stand_, flags_, meldungen_, this);
     vorschau_ = new Vorschau(wb1_, bereich_.Systemordner, flags_);
 
-    connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::RegisterEinrichten);
-    connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::RegisterEinrichtenEinst);
+    connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::SeiteZeigen);
+    connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::GruppeZeigen);
 
     connect(bindung_, &EinstellungsBindung::VorschauAktualisieren, this,
             &Bibeltext::BeispieleAktualisieren);
@@ -197,6 +197,16 @@ void Bibeltext::BeispieleAktualisieren() {
 }
 
 void Bibeltext::RegisterEinrichten(int neuindex) {
+    SeiteZeigen(neuindex);
+    tabStrip1_->Waehlen(seite_);
+}
+
+void Bibeltext::RegisterEinrichtenEinst(int neuindex) {
+    GruppeZeigen(neuindex);
+    tabStrip3_->Waehlen(gruppe_);
+}
+
+void Bibeltext::SeiteZeigen(int neuindex) {
     if (neuindex == seite_)
         return;
     for (int i = 1; i <= 4; ++i)
@@ -210,7 +220,7 @@ void Bibeltext::RegisterEinrichten(int neuindex) {
     seite_ = neuindex;
 }
 
-void Bibeltext::RegisterEinrichtenEinst(int neuindex) {
+void Bibeltext::GruppeZeigen(int neuindex) {
     if (neuindex == gruppe_)
         return;
     for (QWidget* gruppe : karteE_)

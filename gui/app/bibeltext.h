@@ -46,8 +46,7 @@ class Bibeltext : public QWidget {
     // Settings file written from the current state (also done when the window closes).
     void EinstellungSpeichern();
 
-    // Show page 1..4 / settings group 1..5; the current one does nothing. The tab strips are
-    // left as they are: to switch like the user, select the tab (TabStrip1()->Tabs()).
+    // Show page 1..4 / settings group 1..5 and select its tab; the current one does nothing.
     void RegisterEinrichten(int neuindex);
     void RegisterEinrichtenEinst(int neuindex);
     int AktuelleSeite() const { return seite_; }
@@ -89,6 +88,10 @@ class Bibeltext : public QWidget {
     void SeitenBauen();
     void Verbinden();
     void GroesseUndMitte();
+    // The switch itself, as the tab strips ask for it; their own selection is left alone, so
+    // that the release after a mouse-down guess brings back the selected tab's page.
+    void SeiteZeigen(int neuindex);
+    void GruppeZeigen(int neuindex);
     // Page 2 is told the years of List2 each time it is switched to.
     void TestseiteJahreGeben();
 

@@ -1,6 +1,7 @@
 #include "gui/app/registerleiste.h"
 
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -29,6 +30,11 @@ Registerleiste::Registerleiste(const QStringList& titel, const QRect& ort, QWidg
 
 int Registerleiste::Gewaehlt() const {
     return tabs_->currentIndex() + 1;
+}
+
+void Registerleiste::Waehlen(int index) {
+    const QSignalBlocker sperre(tabs_);
+    tabs_->setCurrentIndex(index - 1);
 }
 
 void Registerleiste::Gedrueckt(int x) {

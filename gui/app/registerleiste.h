@@ -22,6 +22,8 @@ class Registerleiste : public QWidget {
     QTabBar* Tabs() const { return tabs_; }
     // The selected tab, 1-based.
     int Gewaehlt() const;
+    // Selects a tab (1-based) without reporting it.
+    void Waehlen(int index);
 
   signals:
     // A tab (1-based) should be shown.

@@ -171,6 +171,16 @@ class BibeltextTest : public QObject {
         QTest::mouseRelease(tabs, Qt::RightButton, {}, TabMitte(w->TabStrip3(), 3));
     }
 
+    // Switching by program keeps the strip's tab in step with the page shown.
+    void RegisterEinrichtenWaehltDenTab() {
+        w->RegisterEinrichtenEinst(3);
+        QCOMPARE(w->TabStrip3()->Gewaehlt(), 3);
+        QVERIFY(w->KarteE(3)->isVisibleTo(w));
+        w->RegisterEinrichten(4);
+        QCOMPARE(w->TabStrip1()->Gewaehlt(), 4);
+        QVERIFY(w->Karte(4)->isVisibleTo(w));
+    }
+
     void FensterMitte_data() {
         QTest::addColumn<QRect>("flaeche");
         QTest::addColumn<QSize>("aussen");
