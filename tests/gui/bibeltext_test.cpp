@@ -47,6 +47,10 @@ class BibeltextTest : public QObject {
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!w->windowIcon().pixmap(32).isNull());
+        for (const char* knopf :
+             {"BefSpeichern", "BefLöschen", "Option1(0)", "Option2(1)", "baOption1(2)"})
+            QVERIFY2(!Control<QAbstractButton>(*w, knopf)->icon().pixmap(16).isNull(), knopf);
     }
 
     // Every caption of the window fits its place in the application font.
