@@ -14,6 +14,7 @@
 
 #include "core/data/datendatei.h"
 #include "core/style/einstellungsdatei.h"
+#include "core/version.h"
 #include "gui/app/bilder.h"
 #include "gui/app/einstellungsgruppen.h"
 #include "gui/app/platzieren.h"
@@ -26,9 +27,6 @@
 namespace tf::gui {
 
 namespace {
-
-// The program version shown in the caption.
-constexpr const char* kVersion = "2.5.0";
 
 // Places of the 96-dpi layout.
 constexpr QRect kTabStrip1{0, 8, 793, 537};
@@ -57,7 +55,7 @@ QToolButton* Bildknopf(QWidget* eltern, const QString& name, const QString& bild
 } // namespace
 
 QString Fenstertitel() {
-    return QStringLiteral("Editor für Tagesfunke    Version  %1").arg(kVersion);
+    return QStringLiteral("Editor für Tagesfunke    Version  %1").arg(Utf8(kVersion));
 }
 
 QPoint FensterMitte(const QRect& arbeitsflaeche, const QSize& aussen) {
