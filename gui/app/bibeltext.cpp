@@ -17,8 +17,11 @@
 #include "core/version.h"
 #include "gui/app/bilder.h"
 #include "gui/app/einstellungsgruppen.h"
+#include "gui/app/hilfeseite.h"
+#include "gui/app/nutzungsseite.h"
 #include "gui/app/platzieren.h"
 #include "gui/app/registerleiste.h"
+#include "gui/app/testseite.h"
 #include "gui/colours/sbfarben.h"
 #include "gui/preview/vorschau.h"
 #include "gui/style/einstellungsbindung.h"
@@ -35,9 +38,14 @@ constexpr QRect kTabStrip3{0, 320, 545, 185};
 constexpr QRect kGruppe{8, 344, 529, 153};
 constexpr QRect kBez3D{552, 336, 169, 121};
 
-// A borderless page or group frame with the button-face background, hidden until shown.
-QWidget* Rahmen(QWidget* eltern, const QString& name, const QRect& ort) {
-    auto* rahmen = Platzieren(new QWidget(eltern), name, ort);
+// Help and terms documents in the help folder.
+constexpr const char* kHilfedatei = "Hilfe zum Editor für Tagesfunke.rtf";
+constexpr const char* kNutzungsdatei = "Nutzungsbedingungen.rtf";
+
+// Makes `rahmen` a borderless page or group frame with the button-face background at `ort`,
+// hidden until shown.
+template <class W> W* Rahmen(W* rahmen, const QString& name, const QRect& ort) {
+    Platzieren(rahmen, name, ort);
     rahmen->setAutoFillBackground(true);
     rahmen->setBackgroundRole(QPalette::Window);
     rahmen->hide();
@@ -85,12 +93,15 @@ Bibeltext::Bibeltext(Arbeitsbereich arbeitsbereich, Meldungen& meldungen, QWidge
 Bibeltext::~Bibeltext() = default;
 
 void Bibeltext::SeitenBauen() {
-    karte_[0] = Rahmen(this, "Karte(1)", kSeite);
+    karte_[0] = Rahmen(new QWidget(this), "Karte(1)", kSeite);
     Seite1Bauen();
-    // Pages 2 to 4 are placed here, on the spot of page 1.
-    for (int i = 2; i <= 4; ++i)
-        karte_[static_cast<std::size_t>(i - 1)] =
-            Rahmen(this, QStringLiteral("Karte(%1)").arg(i), kSeite);
+    // Pages 2 to 4 lie on the spot of page 1.
+    testSeite_ = Rahmen(new TestSeite(bereich_, this), "Karte(2)", kSeite);
+    nutzungsSeite_ = Rahmen(new NutzungsSeite(this), "Karte(3)", kSeite);
+    hilfeSeite_ = Rahmen(new HilfeSeite(this), "Karte(4)", kSeite);
+    karte_[1] = testSeite_;
+    karte_[2] = nutzungsSeite_;
+    karte_[3] = hilfeSeite_;
 }
 
 void Bibeltext::Seite1Bauen() {
@@ -107,7 +118,7 @@ void Bibeltext::Seite1Bauen() {
     tabStrip3_->setObjectName("TabStrip3");
     for (int i = 1; i <= 5; ++i)
         karteE_[static_cast<std::size_t>(i - 1)] =
-            Rahmen(k, QStringLiteral("KarteE(%1)").arg(i), kGruppe);
+            Rahmen(new QWidget(k), QStringLiteral("KarteE(%1)").arg(i), kGruppe);
     c_ = EinstellungsgruppenBauen(karteE_);
     FesteListenFuellen(c_);
 
@@ -170,6 +181,8 @@ void Bibeltext::Verbinden() {
 }
 
 void Bibeltext::Starten() {
+    nutzungsSeite_->DokumentLaden(bereich_.Hilfeordner / kNutzungsdatei);
+    hilfeSeite_->DokumentLaden(bereich_.Hilfeordner / kHilfedatei);
     stand_ = EinstellungLaden(bereich_.Systemordner).Stand;
     vorgabenListe_->ListeAbgleichen();
     bindung_->ControlsAktualisierenZuEinst();
@@ -184,6 +197,8 @@ void Bibeltext::Starten() {
         list2_->addItem(QString::fromStdString(jahr));
     if (list2_->count() > 0)
         list2_->setCurrentRow(0);
+    testSeite_->FramesetLaden();
+    hilfeSeite_->HilfeEinrichten();
 }
 
 void Bibeltext::EinstellungSpeichern() {
@@ -233,7 +248,7 @@ void Bibeltext::TestseiteJahreGeben() {
     QStringList jahre;
     for (int i = 0; i < list2_->count(); ++i)
         jahre << list2_->item(i)->text();
-    (void)jahre;
+    testSeite_->JahreAktualisieren(jahre);
 }
 
 void Bibeltext::GroesseUndMitte() {

@@ -22,6 +22,9 @@ class QWebEngineView;
 namespace tf::gui {
 
 class EinstellungsBindung;
+class HilfeSeite;
+class NutzungsSeite;
+class TestSeite;
 class Registerleiste;
 class VorgabenListe;
 class Vorschau;
@@ -39,8 +42,9 @@ class Bibeltext : public QWidget {
     Bibeltext(Arbeitsbereich arbeitsbereich, Meldungen& meldungen, QWidget* parent = nullptr);
     ~Bibeltext() override;
 
-    // Start with what exists today: style loaded from the settings file (or the built-in
-    // presets), controls set, one preview refresh, page 1 and group 1, the year list filled.
+    // Start with what exists today: help and terms loaded, style loaded from the settings file
+    // (or the built-in presets), controls set, one preview refresh, page 1 and group 1, the
+    // year list filled, the test frameset shown, the help contents built.
     void Starten();
 
     // Settings file written from the current state (also done when the window closes).
@@ -66,6 +70,9 @@ class Bibeltext : public QWidget {
 
     Registerleiste* TabStrip1() const { return tabStrip1_; }
     Registerleiste* TabStrip3() const { return tabStrip3_; }
+    TestSeite* Testseite() const { return testSeite_; }
+    NutzungsSeite* Nutzungsseite() const { return nutzungsSeite_; }
+    HilfeSeite* Hilfeseite() const { return hilfeSeite_; }
     QWidget* Karte(int index) const { return karte_[static_cast<std::size_t>(index - 1)]; }
     QWidget* KarteE(int index) const { return karteE_[static_cast<std::size_t>(index - 1)]; }
     QWebEngineView* WB1() const { return wb1_; }
@@ -102,6 +109,9 @@ class Bibeltext : public QWidget {
 
     Registerleiste* tabStrip1_ = nullptr;
     std::array<QWidget*, 4> karte_{};
+    TestSeite* testSeite_ = nullptr;
+    NutzungsSeite* nutzungsSeite_ = nullptr;
+    HilfeSeite* hilfeSeite_ = nullptr;
     Registerleiste* tabStrip3_ = nullptr;
     std::array<QWidget*, 5> karteE_{};
     EinstellungsControls c_;

@@ -13,6 +13,7 @@
 #include "gui/app/anwendung.h"
 #include "gui/app/bibeltext.h"
 #include "hilfen/antwortende_meldungen.h"
+#include "hilfen/eigenes_heim.h"
 
 namespace tf::gui::test {
 
@@ -88,18 +89,8 @@ template <class T> T* Control(QWidget& fenster, const QString& name) {
 
 } // namespace tf::gui::test
 
-// main() of a window test: a temporary home for the process (the HTML view keeps its profile
-// there), the application font of the editor, then the test object.
+// main() of a window test: a temporary home (the HTML view keeps its profile there) and the
+// editor's application settings.
 #define TF_FENSTER_TEST_MAIN(Klasse)                                                               \
-    int main(int argc, char** argv) {                                                              \
-        QTemporaryDir heim;                                                                        \
-        qputenv("HOME", heim.path().toUtf8());                                                     \
-        qputenv("XDG_DATA_HOME", (heim.path() + "/share").toUtf8());                               \
-        qputenv("XDG_CONFIG_HOME", (heim.path() + "/config").toUtf8());                            \
-        qputenv("XDG_CACHE_HOME", (heim.path() + "/cache").toUtf8());                              \
-        tf::gui::AnwendungVorbereiten();                                                           \
-        QApplication app(argc, argv);                                                              \
-        tf::gui::AnwendungEinrichten();                                                            \
-        Klasse test;                                                                               \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }
+    TF_QTEST_MAIN_EIGENES_HEIM_MIT(Klasse, tf::gui::AnwendungVorbereiten(),                        \
+                                   tf::gui::AnwendungEinrichten())
