@@ -4,7 +4,7 @@
 set -euo pipefail
 
 TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-             qt6-base-dev qt6-webengine-dev libpugixml-dev libzip-dev
+             qt6-base-dev qt6-webengine-dev qt6-svg-dev libpugixml-dev libzip-dev
              xvfb xauth python3
              fonts-liberation2
              python3-icalendar python3-jsonschema python3-html5lib tidy

@@ -1,16 +1,12 @@
-// The editor window. For now it proves the toolchain: start checks of the engine,
-// and the preview frameset in the embedded HTML view.
+// The editor window: single instance, folders, the per-user entry, the installation files,
+// then the window with the loaded style. The settings file is written when it closes.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QSettings>
-#include <QUrl>
-#include <QWebEngineView>
 
-#include "core/preview/beispiele.h"
-#include "core/style/einstellungsdatei.h"
-#include "core/version.h"
 #include "core/workspace/ordnerlage.h"
+#include "gui/app/anwendung.h"
+#include "gui/app/bibeltext.h"
+#include "gui/app/meldungen.h"
 
 namespace {
 
@@ -33,8 +29,9 @@ Optionen OptionenLesen(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tf::gui::AnwendungVorbereiten();
     QApplication app(argc, argv);
-    app.setApplicationName("EditorTagesfunke");
+    tf::gui::AnwendungEinrichten();
     const Optionen opt = OptionenLesen(app.arguments());
 
     // A second copy ends at once, without a message.
@@ -49,26 +46,16 @@ int main(int argc, char** argv) {
     QSettings eintrag("Editor für Tagesfunke", "Editor für Tagesfunke");
     eintrag.setValue("Data/DataPath", QString::fromStdString(ab.Programmordner.string() + "/"));
 
+    tf::gui::Meldungsfenster meldungen;
     if (const auto fehlt = tf::ErsteFehlendePflichtdatei(ab.Systemordner)) {
-        QMessageBox box(QMessageBox::Critical, "Editor für Tagesfunke",
-                        QString::fromStdString(tf::PflichtdateiMeldung(*fehlt)), QMessageBox::Ok);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        box.exec();
+        meldungen.Zeigen(nullptr, {"Editor für Tagesfunke",
+                                   QString::fromStdString(tf::PflichtdateiMeldung(*fehlt)),
+                                   tf::gui::Symbol::Kritisch, tf::gui::Knoepfe::OK, true});
         return 1;
     }
 
-    // The preview pages of the current style, shown by beisp.html.
-    const tf::EinstellungsStand stil = tf::StilLaden(ab.Systemordner);
-    tf::BeispieleSchreiben(ab.Systemordner, stil.Aktuell());
-
-    QMainWindow fenster;
-    fenster.setWindowTitle(
-        QString::fromStdString("Editor für Tagesfunke    Version  " + std::string(tf::kVersion)));
-    auto* ansicht = new QWebEngineView(&fenster);
-    ansicht->setUrl(
-        QUrl::fromLocalFile(QString::fromStdString((ab.Systemordner / "beisp.html").string())));
-    fenster.setCentralWidget(ansicht);
-    fenster.resize(900, 640);
+    tf::gui::Bibeltext fenster(ab, meldungen);
+    fenster.Starten();
     fenster.show();
     return app.exec();
 }

@@ -1,0 +1,279 @@
+#include "gui/app/bibeltext.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include "core/data/datendatei.h"
+#include "core/style/einstellungsdatei.h"
+#include "core/version.h"
+#include "gui/app/bilder.h"
+#include "gui/app/einstellungsgruppen.h"
+#include "gui/app/hilfeseite.h"
+#include "gui/app/nutzungsseite.h"
+#include "gui/app/platzieren.h"
+#include "gui/app/registerleiste.h"
+#include "gui/app/testseite.h"
+#include "gui/colours/sbfarben.h"
+#include "gui/preview/vorschau.h"
+#include "gui/style/einstellungsbindung.h"
+#include "gui/style/vorgabenliste.h"
+
+namespace tf::gui {
+
+namespace {
+
+// Places of the 96-dpi layout.
+constexpr QRect kTabStrip1{0, 8, 793, 537};
+constexpr QRect kSeite{8, 32, 777, 505};
+constexpr QRect kTabStrip3{0, 320, 545, 185};
+constexpr QRect kGruppe{8, 344, 529, 153};
+constexpr QRect kBez3D{552, 336, 169, 121};
+
+// Help and terms documents in the help folder.
+constexpr const char* kHilfedatei = "Hilfe zum Editor für Tagesfunke.rtf";
+constexpr const char* kNutzungsdatei = "Nutzungsbedingungen.rtf";
+
+// Makes `rahmen` a borderless page or group frame with the button-face background at `ort`,
+// hidden until shown.
+template <class W> W* Rahmen(W* rahmen, const QString& name, const QRect& ort) {
+    Platzieren(rahmen, name, ort);
+    rahmen->setAutoFillBackground(true);
+    rahmen->setBackgroundRole(QPalette::Window);
+    rahmen->hide();
+    return rahmen;
+}
+
+QToolButton* Bildknopf(QWidget* eltern, const QString& name, const QString& bild, const QRect& ort,
+                       const QString& tipp) {
+    auto* knopf = Platzieren(new QToolButton(eltern), name, ort, tipp);
+    knopf->setIcon(Bild(bild));
+    knopf->setIconSize(QSize(16, 16));
+    return knopf;
+}
+
+} // namespace
+
+QString Fenstertitel() {
+    return QStringLiteral("Editor für Tagesfunke    Version  %1").arg(Utf8(kVersion));
+}
+
+QPoint FensterMitte(const QRect& arbeitsflaeche, const QSize& aussen) {
+    return arbeitsflaeche.topLeft() +
+           QPoint(std::max(0, (arbeitsflaeche.width() - aussen.width()) / 2),
+                  std::max(0, (arbeitsflaeche.height() - aussen.height()) / 2));
+}
+
+Bibeltext::Bibeltext(Arbeitsbereich arbeitsbereich, Meldungen& meldungen, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      bereich_(std::move(arbeitsbereich)), meldungen_(meldungen) {
+    setObjectName("Bibeltext");
+    setWindowTitle(Fenstertitel());
+    setWindowIcon(Bild("programm"));
+    setFixedSize(kTabStrip1.right() + 1, kTabStrip1.bottom() + 1);
+
+    tabStrip1_ = new Registerleiste(
+        {"Tagesfunke erstellen", "Tagesfunke testen", "Nutzungsbedingungen", "Hilfe"}, kTabStrip1,
+        this);
+    tabStrip1_->setObjectName("TabStrip1");
+    SeitenBauen();
+    Verbinden();
+}
+
+Bibeltext::~Bibeltext() = default;
+
+void Bibeltext::SeitenBauen() {
+    karte_[0] = Rahmen(new QWidget(this), "Karte(1)", kSeite);
+    Seite1Bauen();
+    // Pages 2 to 4 lie on the spot of page 1.
+    testSeite_ = Rahmen(new TestSeite(bereich_, this), "Karte(2)", kSeite);
+    nutzungsSeite_ = Rahmen(new NutzungsSeite(this), "Karte(3)", kSeite);
+    hilfeSeite_ = Rahmen(new HilfeSeite(this), "Karte(4)", kSeite);
+    karte_[1] = testSeite_;
+    karte_[2] = nutzungsSeite_;
+    karte_[3] = hilfeSeite_;
+}
+
+void Bibeltext::Seite1Bauen() {
+    QWidget* k = karte_[0];
+    label2_ = Bezeichnung(k, "Label2", "Vorschau der Losungs-Seite:", {0, 8, 136, 13});
+    label12_ = Bezeichnung(k, "Label12", "Vorschau der Kalender-Seite:  (Daten nicht vollständig)",
+                           {516, 8, 258, 13});
+    label12_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    wb1_ = Platzieren(new QWebEngineView(k), "WB1", {0, 24, 777, 289});
+
+    tabStrip3_ = new Registerleiste(
+        {"Losung und Lehrtext", "Titelzeilen", "Hyperlinks", "Scrollbar", "Bibeltextanzeige"},
+        kTabStrip3, k);
+    tabStrip3_->setObjectName("TabStrip3");
+    for (int i = 1; i <= 5; ++i)
+        karteE_[static_cast<std::size_t>(i - 1)] =
+            Rahmen(new QWidget(k), QStringLiteral("KarteE(%1)").arg(i), kGruppe);
+    c_ = EinstellungsgruppenBauen(karteE_);
+    FesteListenFuellen(c_);
+
+    label6_ = Bezeichnung(k, "Label6", "Gespeicherte Einstellungen:", {552, 320, 132, 13},
+                          "Gespeicherte Einstellungen");
+    bez3D_ = Platzieren(new QLabel(k), "Bez3D", kBez3D);
+    bez3D_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    frameListe_ = Platzieren(new QFrame(k), "FrameListe", {560, 344, 129, 65});
+    frameListe_->setAutoFillBackground(true);
+    frameListe_->setBackgroundRole(QPalette::Base);
+    list1_ = Platzieren(new QListWidget(frameListe_), "List1", {0, 0, 57, 41});
+    list1_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    list1_->setLineWidth(1);
+    list1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const ListenGeometrie ort = VorgabenListeGeometrie(kBez3D, SchluesselBreite(*list1_));
+    frameListe_->setGeometry(ort.FrameListe);
+    list1_->setGeometry(ort.List1);
+
+    command6_ = Platzieren(new QPushButton("Std.", k), "Command6", {728, 320, 49, 28},
+                           "Alle Einstellungen auf Standardwerte zurücksetzen");
+    command7_ = Platzieren(new QPushButton("Akt.", k), "Command7", {728, 352, 49, 25},
+                           "Anzeige der Beispielseiten aktualisieren");
+    befLoeschen_ = Bildknopf(k, "BefLöschen", "loeschen", {728, 400, 49, 25},
+                             "Markierte Einstellung aus der Liste löschen");
+    befSpeichern_ = Bildknopf(k, "BefSpeichern", "speichern", {728, 432, 49, 25},
+                              "Aktuelle Einstellung speichern unter ...");
+    progress1_ = Platzieren(new QProgressBar(k), "Progress1", {552, 464, 169, 17});
+    progress1_->setTextVisible(false);
+    progress1_->hide();
+    befErstellen_ =
+        Platzieren(new QPushButton("Tagesfunke erstellen für:", k), "BefErstellen",
+                   {552, 480, 169, 25}, "Tagesfunke für das ausgewählte Jahr erstellen");
+    list2_ = Platzieren(new QListWidget(k), "List2", {728, 472, 49, 31},
+                        "Liste aller Jahre, für die Losungsdaten vorhanden sind");
+}
+
+void Bibeltext::Verbinden() {
+    bindung_ = new EinstellungsBindung(c_, stand_, flags_, this);
+    vorgabenListe_ = new VorgabenListe(list1_, stand_, flags_, meldungen_, this);
+    vorschau_ = new Vorschau(wb1_, bereich_.Systemordner, flags_);
+
+    connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::SeiteZeigen);
+    connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::GruppeZeigen);
+
+    connect(bindung_, &EinstellungsBindung::VorschauAktualisieren, this,
+            &Bibeltext::BeispieleAktualisieren);
+    connect(bindung_, &EinstellungsBindung::AuswahlAufheben, vorgabenListe_,
+            &VorgabenListe::AuswahlAufheben);
+    connect(vorgabenListe_, &VorgabenListe::VorgabeAngewendet, bindung_,
+            &EinstellungsBindung::EinstellungAnzeigen);
+
+    connect(command6_, &QPushButton::clicked, bindung_, &EinstellungsBindung::AlleStandard);
+    connect(command7_, &QPushButton::clicked, vorschau_, &Vorschau::Akt);
+    connect(befLoeschen_, &QToolButton::clicked, vorgabenListe_, &VorgabenListe::Loeschen);
+    connect(befSpeichern_, &QToolButton::clicked, vorgabenListe_, &VorgabenListe::Speichern);
+    connect(c_.BefAlleStd, &QPushButton::clicked, this, [this] {
+        bindung_->RollbalkenStandard();
+        tabStrip3_->setFocus();
+    });
+}
+
+void Bibeltext::Starten() {
+    nutzungsSeite_->DokumentLaden(bereich_.Hilfeordner / kNutzungsdatei);
+    hilfeSeite_->DokumentLaden(bereich_.Hilfeordner / kHilfedatei);
+    stand_ = EinstellungLaden(bereich_.Systemordner).Stand;
+    vorgabenListe_->ListeAbgleichen();
+    bindung_->ControlsAktualisierenZuEinst();
+    flags_.ControlsWerdenGesetzt = false;
+    QCoreApplication::processEvents();
+    BeispieleAktualisieren();
+    QCoreApplication::processEvents();
+    RegisterEinrichten(1);
+    RegisterEinrichtenEinst(1);
+
+    for (const std::string& jahr : JahreErmitteln(bereich_.Systemordner))
+        list2_->addItem(QString::fromStdString(jahr));
+    if (list2_->count() > 0)
+        list2_->setCurrentRow(0);
+    testSeite_->FramesetLaden();
+    hilfeSeite_->HilfeEinrichten();
+}
+
+void Bibeltext::EinstellungSpeichern() {
+    tf::EinstellungSpeichern(bereich_.Systemordner, stand_);
+}
+
+void Bibeltext::BeispieleAktualisieren() {
+    vorschau_->BeispieleAktualisieren(stand_.Aktuell(), bindung_->UebersetzungsHaken());
+}
+
+void Bibeltext::RegisterEinrichten(int neuindex) {
+    SeiteZeigen(neuindex);
+    tabStrip1_->Waehlen(seite_);
+}
+
+void Bibeltext::RegisterEinrichtenEinst(int neuindex) {
+    GruppeZeigen(neuindex);
+    tabStrip3_->Waehlen(gruppe_);
+}
+
+void Bibeltext::SeiteZeigen(int neuindex) {
+    if (neuindex == seite_)
+        return;
+    for (int i = 1; i <= 4; ++i)
+        if (i != neuindex)
+            Karte(i)->hide();
+    if (neuindex == 2)
+        TestseiteJahreGeben();
+    if (neuindex < 1 || neuindex > 4)
+        return;
+    Karte(neuindex)->show();
+    seite_ = neuindex;
+}
+
+void Bibeltext::GruppeZeigen(int neuindex) {
+    if (neuindex == gruppe_)
+        return;
+    for (QWidget* gruppe : karteE_)
+        gruppe->hide();
+    if (neuindex < 1 || neuindex > 5)
+        return;
+    KarteE(neuindex)->show();
+    gruppe_ = neuindex;
+}
+
+void Bibeltext::TestseiteJahreGeben() {
+    QStringList jahre;
+    for (int i = 0; i < list2_->count(); ++i)
+        jahre << list2_->item(i)->text();
+    testSeite_->JahreAktualisieren(jahre);
+}
+
+void Bibeltext::GroesseUndMitte() {
+    if (windowState() & Qt::WindowMinimized)
+        return;
+    const QSize rand = frameGeometry().size() - geometry().size();
+    const QSize aussen = size() + rand;
+    if (const QScreen* bildschirm = screen())
+        move(FensterMitte(bildschirm->availableGeometry(), aussen));
+}
+
+void Bibeltext::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    GroesseUndMitte();
+}
+
+void Bibeltext::changeEvent(QEvent* ereignis) {
+    QWidget::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::WindowStateChange)
+        GroesseUndMitte();
+}
+
+void Bibeltext::closeEvent(QCloseEvent* ereignis) {
+    EinstellungSpeichern();
+    ereignis->accept();
+}
+
+} // namespace tf::gui

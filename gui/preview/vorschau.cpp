@@ -1,0 +1,33 @@
+#include "gui/preview/vorschau.h"
+
+#include <QWebEngineView>
+
+namespace tf::gui {
+
+Vorschau::Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner,
+                   const Steuerflags& flags)
+    : QObject(wb1), wb1_(wb1), systemordner_(std::move(systemordner)), flags_(flags) {}
+
+QUrl Vorschau::Adresse() const {
+    return QUrl::fromLocalFile(QString::fromStdString((systemordner_ / "beisp.html").string()));
+}
+
+void Vorschau::Navigieren() {
+    wb1_->load(Adresse());
+}
+
+void Vorschau::BeispieleAktualisieren(const Einstellung& stil, const Uebersetzungshaken& haken) {
+    if (!flags_.ControlsWerdenGesetzt) {
+        hBeispielKalenderAktualisieren(systemordner_, stil);
+        hBeispielLosungAktualisieren(systemordner_, stil, haken);
+        ++aktualisierungen_;
+    }
+    Navigieren();
+}
+
+void Vorschau::Akt() {
+    Navigieren();
+    wb1_->reload();
+}
+
+} // namespace tf::gui

@@ -1,0 +1,41 @@
+#pragma once
+// The live preview in the embedded HTML view WB1: the two sample pages rewritten from the
+// current style, and the frameset "beisp.html" that shows them side by side.
+#include <QObject>
+#include <QUrl>
+#include <filesystem>
+
+#include "core/preview/beispiele.h"
+#include "gui/style/steuerflags.h"
+
+class QWebEngineView;
+
+namespace tf::gui {
+
+class Vorschau : public QObject {
+    Q_OBJECT
+  public:
+    Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner, const Steuerflags& flags);
+
+    // Rewrites "tempk.html", then "temp.html" (nothing while the controls are being set),
+    // then shows "beisp.html" again.
+    void BeispieleAktualisieren(const Einstellung& stil, const Uebersetzungshaken& haken);
+
+    // "Akt.": shows "beisp.html" again and reloads it from disk; rewrites nothing.
+    void Akt();
+
+    // Number of rewrites of the sample pages so far.
+    int Aktualisierungen() const { return aktualisierungen_; }
+
+    QUrl Adresse() const;
+
+  private:
+    void Navigieren();
+
+    QWebEngineView* wb1_;
+    std::filesystem::path systemordner_;
+    const Steuerflags& flags_;
+    int aktualisierungen_ = 0;
+};
+
+} // namespace tf::gui

@@ -1,0 +1,96 @@
+#pragma once
+// The editor window on temporary folders: a program folder holding a copy of the built
+// System folder and an empty data folder; message boxes answered by the test.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+
+#include "gui/app/anwendung.h"
+#include "gui/app/bibeltext.h"
+#include "hilfen/antwortende_meldungen.h"
+#include "hilfen/eigenes_heim.h"
+
+namespace tf::gui::test {
+
+inline bool OrdnerKopieren(const QString& von, const QString& nach) {
+    QDir().mkpath(nach);
+    const QDir quelle(von);
+    for (const QFileInfo& info :
+         quelle.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString ziel = nach + "/" + info.fileName();
+        if (info.isDir() ? !OrdnerKopieren(info.filePath(), ziel)
+                         : !QFile::copy(info.filePath(), ziel))
+            return false;
+    }
+    return true;
+}
+
+class FensterUmgebung {
+  public:
+    FensterUmgebung() {
+        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/System"), programm_.path() + "/System");
+        bereich_ =
+            ArbeitsbereichEinrichten(programm_.path().toStdString(), daten_.path().toStdString());
+    }
+
+    // The window as start-up leaves it (not shown).
+    Bibeltext& Fenster() {
+        if (!fenster_) {
+            fenster_ = std::make_unique<Bibeltext>(bereich_, Meldungen);
+            fenster_->Starten();
+        }
+        return *fenster_;
+    }
+
+    // Closes the window (which writes the settings file) and forgets it.
+    void Schliessen() {
+        fenster_->close();
+        fenster_.reset();
+    }
+
+    const Arbeitsbereich& Bereich() const { return bereich_; }
+    QString Systemdatei(const QString& name) const {
+        return QString::fromStdString((bereich_.Systemordner / name.toStdString()).string());
+    }
+
+    AntwortendeMeldungen Meldungen;
+
+  private:
+    QTemporaryDir programm_;
+    QTemporaryDir daten_;
+    Arbeitsbereich bereich_;
+    std::unique_ptr<Bibeltext> fenster_;
+};
+
+// List position of a stored preset name, -1 when it is not listed.
+inline int ListenPosition(const EinstellungsStand& stand, const std::string& name) {
+    const auto& namen = stand.List1();
+    const auto treffer = std::find(namen.begin(), namen.end(), name);
+    return treffer == namen.end() ? -1 : static_cast<int>(treffer - namen.begin());
+}
+
+// Picks the entry of a stored preset name in List1, as the user would.
+inline void EintragWaehlen(Bibeltext& fenster, const std::string& name) {
+    fenster.List1()->setCurrentRow(ListenPosition(fenster.Stand(), name));
+}
+
+// The child control of the window with this object name.
+template <class T> T* Control(QWidget& fenster, const QString& name) {
+    T* control = fenster.findChild<T*>(name);
+    if (!control)
+        qFatal("Kein Control %s", qPrintable(name));
+    return control;
+}
+
+} // namespace tf::gui::test
+
+// main() of a window test: a temporary home (the HTML view keeps its profile there) and the
+// editor's application settings.
+#define TF_FENSTER_TEST_MAIN(Klasse)                                                               \
+    TF_QTEST_MAIN_EIGENES_HEIM_MIT(Klasse, tf::gui::AnwendungVorbereiten(),                        \
+                                   tf::gui::AnwendungEinrichten())

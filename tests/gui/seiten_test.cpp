@@ -1,0 +1,86 @@
+// Pages 2 to 4 in the window: start-up loads the help and the terms and builds the contents tree,
+// the test page shows the frameset, and each switch to page 2 lists the created years anew.
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "gui/app/hilfeseite.h"
+#include "gui/app/nutzungsseite.h"
+#include "gui/app/testseite.h"
+#include "hilfen/fensterumgebung.h"
+
+using namespace tf;
+using namespace tf::gui;
+using namespace tf::gui::test;
+
+namespace {
+
+void JahrgangAnlegen(const Arbeitsbereich& b, const char* jahr) {
+    for (const char* datei : {"kalender.html", "0417.html"}) {
+        const fs::path p = b.Datenordner / jahr / datei;
+        fs::create_directories(p.parent_path());
+        QFile f(QString::fromStdString(p.string()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html></html>");
+    }
+}
+
+QStringList Eintraege(const QListWidget* liste) {
+    QStringList e;
+    for (int i = 0; i < liste->count(); ++i)
+        e << liste->item(i)->text();
+    return e;
+}
+
+} // namespace
+
+class SeitenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void StartLaedtDokumenteUndBaut() {
+        FensterUmgebung u;
+        QVERIFY(OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/Hilfe"),
+                               QString::fromStdString(u.Bereich().Hilfeordner.string())));
+        Bibeltext& f = u.Fenster();
+        QCOMPARE(f.Karte(2), static_cast<QWidget*>(f.Testseite()));
+        QCOMPARE(f.Karte(3), static_cast<QWidget*>(f.Nutzungsseite()));
+        QCOMPARE(f.Karte(4), static_cast<QWidget*>(f.Hilfeseite()));
+        QVERIFY(!f.Hilfeseite()->Hilfetext().empty());
+        QVERIFY(!f.Nutzungsseite()->Bedingungstext().empty());
+        QTreeWidget* baum = Control<QTreeWidget>(f, "TreeView1");
+        QCOMPARE(baum->topLevelItemCount(), 5);
+        QCOMPARE(f.Testseite()->LocationName(), QString("frameindex.html"));
+        QCOMPARE(Control<QLabel>(f, "Label15")->text(),
+                 QString(kTestseiteHinweis).replace("\r\n", "\n"));
+    }
+
+    void OhneDokumenteBleibenDieSeitenLeer() {
+        FensterUmgebung u;
+        Bibeltext& f = u.Fenster();
+        QVERIFY(f.Hilfeseite()->Hilfetext().empty());
+        QVERIFY(f.Nutzungsseite()->Bedingungstext().empty());
+        QCOMPARE(Control<QTreeWidget>(f, "TreeView1")->topLevelItemCount(), 5);
+    }
+
+    void Seite2ListetDieErstelltenJahre() {
+        FensterUmgebung u;
+        JahrgangAnlegen(u.Bereich(), "2027");
+        Bibeltext& f = u.Fenster();
+        QListWidget* list3 = Control<QListWidget>(f, "List3");
+        QVERIFY(Eintraege(f.List2()).contains("2026") && Eintraege(f.List2()).contains("2027"));
+        f.RegisterEinrichten(2);
+        QCOMPARE(Eintraege(list3), QStringList{"2027"});
+        // A year created meanwhile shows at the next switch; the selected position stays.
+        JahrgangAnlegen(u.Bereich(), "2026");
+        f.RegisterEinrichten(2); // the page already shown: nothing refreshed
+        QCOMPARE(Eintraege(list3), QStringList{"2027"});
+        f.RegisterEinrichten(4);
+        f.RegisterEinrichten(2);
+        QCOMPARE(Eintraege(list3).size(), 2);
+        QCOMPARE(list3->currentRow(), 0);
+        QVERIFY(list3->isEnabled());
+    }
+};
+
+TF_FENSTER_TEST_MAIN(SeitenTest)
+#include "seiten_test.moc"

@@ -1,0 +1,121 @@
+// The preview in the HTML view: a colour pick shows at once in both sample pages, "Akt."
+// reloads what is on disk without rewriting it, nothing is written while the controls are
+// being set.
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "gui/colours/netfarben.h"
+#include "gui/preview/vorschau.h"
+#include "hilfen/fensterumgebung.h"
+
+using namespace tf;
+using namespace tf::gui;
+using namespace tf::gui::test;
+
+namespace {
+
+QByteArray Lesen(const QString& datei) {
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class VorschauTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FensterUmgebung> umgebung;
+    Bibeltext* w = nullptr;
+
+    // Waits until the view has loaded the frameset again.
+    void Geladen(QSignalSpy& spy) {
+        QVERIFY(spy.count() > 0 || spy.wait(20000));
+        QVERIFY(spy.last().at(0).toBool());
+        spy.clear();
+    }
+
+    // Runs `skript` in the shown page and returns its result.
+    QVariant Skript(const QString& skript) {
+        QVariant ergebnis;
+        bool fertig = false;
+        w->WB1()->page()->runJavaScript(skript, [&](const QVariant& v) {
+            ergebnis = v;
+            fertig = true;
+        });
+        if (!QTest::qWaitFor([&] { return fertig; }, 10000))
+            qWarning("Skript ohne Ergebnis");
+        return ergebnis;
+    }
+
+    // Background colour of the body of frame `rahmen` (0 day page, 1 calendar).
+    QString Hintergrund(int rahmen) {
+        return Skript(QStringLiteral("window.frames[%1].document.body.getAttribute('bgcolor')")
+                          .arg(rahmen))
+            .toString();
+    }
+
+  private slots:
+    void init() {
+        umgebung = std::make_unique<FensterUmgebung>();
+        w = &umgebung->Fenster();
+    }
+    void cleanup() { umgebung.reset(); }
+
+    void FarbwahlZeigtSichSofort() {
+        QSignalSpy spy(w->WB1(), &QWebEngineView::loadFinished);
+        Geladen(spy);
+        QCOMPARE(Hintergrund(0), QString("#FFFFFF"));
+
+        // A click on row 3 ("Gray") of the background list.
+        auto* liste = Control<NetFarben>(*w, "NetFarben5");
+        QTest::mousePress(liste->BildP2(), Qt::LeftButton, {},
+                          QPoint(30, 2 * liste->Zeilenhoehe() + 1));
+        Geladen(spy);
+        QCOMPARE(Hintergrund(0), QString("#808080"));
+        QCOMPARE(Hintergrund(1), QString("#808080"));
+
+        liste->setColorindex(112); // Lavender, assigned
+        Geladen(spy);
+        QCOMPARE(Hintergrund(0), QString("#E6E6FA"));
+    }
+
+    void AktLaedtNeuOhneZuSchreiben() {
+        QSignalSpy spy(w->WB1(), &QWebEngineView::loadFinished);
+        Geladen(spy);
+        const QString datei = umgebung->Systemdatei("temp.html");
+        const QByteArray vonHand = "<html><body bgcolor=\"#123456\">von Hand</body></html>";
+        {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(vonHand);
+        }
+        const int vorher = w->Vorschauansicht().Aktualisierungen();
+
+        w->Command7()->click();
+        Geladen(spy);
+        QTRY_COMPARE(Hintergrund(0), QString("#123456"));
+        QCOMPARE(Lesen(datei), vonHand);
+        QCOMPARE(w->Vorschauansicht().Aktualisierungen(), vorher);
+    }
+
+    void NichtsGeschriebenWaehrendControlsGesetztWerden() {
+        const QString datei = umgebung->Systemdatei("tempk.html");
+        QFile::remove(datei);
+        const int vorher = w->Vorschauansicht().Aktualisierungen();
+        {
+            FlagSetzen setzen(w->Flags().ControlsWerdenGesetzt);
+            Control<NetFarben>(*w, "NetFarben6")->setColorindex(5);
+            w->BeispieleAktualisieren();
+        }
+        QVERIFY(!QFile::exists(datei));
+        QCOMPARE(w->Vorschauansicht().Aktualisierungen(), vorher);
+        w->BeispieleAktualisieren();
+        QVERIFY(QFile::exists(datei));
+    }
+};
+
+TF_FENSTER_TEST_MAIN(VorschauTest)
+#include "vorschau_test.moc"

@@ -1,0 +1,76 @@
+// Screenshots of the editor window for looking at the layout: page 1 with each of the five
+// settings groups, then pages 2 to 4, as PNG files. Run under an X server (e.g. xvfb-run) so
+// the preview is drawn:
+//   fensterbilder --program-dir DIR --data-dir DIR --out DIR
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+#include <QWebEngineView>
+#include <cstdio>
+
+#include "core/workspace/arbeitsbereich.h"
+#include "gui/app/anwendung.h"
+#include "gui/app/bibeltext.h"
+#include "gui/app/meldungen.h"
+#include "gui/app/registerleiste.h"
+
+namespace {
+
+// Lets events run for `ms` milliseconds (the preview draws in another process).
+void Warten(int ms) {
+    QEventLoop schleife;
+    QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
+    schleife.exec();
+}
+
+// The whole window, and its lower part (settings and presets) enlarged twice for details.
+bool Speichern(const QWidget& fenster, const QString& datei) {
+    const QPixmap bild = fenster.screen()->grabWindow(fenster.winId());
+    const QPixmap unten = bild.copy(0, 340, bild.width(), bild.height() - 340);
+    QString lupe = datei;
+    lupe.replace(".png", "_unten.png");
+    return bild.save(datei) && unten.scaled(unten.size() * 2).save(lupe);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tf::gui::AnwendungVorbereiten();
+    QApplication app(argc, argv);
+    tf::gui::AnwendungEinrichten();
+    QString programmordner = QCoreApplication::applicationDirPath() + "/..";
+    QString datenordner = QDir::tempPath() + "/tagesfunke-fensterbilder";
+    QString ziel = ".";
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--program-dir")
+            programmordner = args[i + 1];
+        else if (args[i] == "--data-dir")
+            datenordner = args[i + 1];
+        else if (args[i] == "--out")
+            ziel = args[i + 1];
+    }
+    const tf::Arbeitsbereich ab =
+        tf::ArbeitsbereichEinrichten(programmordner.toStdString(), datenordner.toStdString());
+    tf::gui::Meldungsfenster meldungen;
+    tf::gui::Bibeltext fenster(ab, meldungen);
+    fenster.Starten();
+    fenster.show();
+    Warten(2500);
+
+    bool gut = true;
+    for (int gruppe = 1; gruppe <= 5; ++gruppe) {
+        fenster.TabStrip3()->Tabs()->setCurrentIndex(gruppe - 1);
+        Warten(300);
+        gut &= Speichern(fenster, QStringLiteral("%1/seite1_gruppe%2.png").arg(ziel).arg(gruppe));
+    }
+    for (int seite = 2; seite <= 4; ++seite) {
+        fenster.TabStrip1()->Tabs()->setCurrentIndex(seite - 1);
+        Warten(800);
+        gut &= Speichern(fenster, QStringLiteral("%1/seite%2.png").arg(ziel).arg(seite));
+    }
+    std::fprintf(stderr, "%s\n", gut ? "Bilder gespeichert." : "Nicht alle Bilder gespeichert.");
+    return gut ? 0 : 1;
+}
