@@ -1,29 +1,25 @@
-// The editor window: single instance, folders, the per-user entry, the installation files,
-// then the window with the loaded style. The settings file is written when it closes.
+// The editor window: the start up to the window, then the event loop. The settings file is
+// written when the window closes.
 #include <QApplication>
-#include <QSettings>
+#include <QWebEngineView>
+#include <chrono>
+#include <cstdio>
 
-#include "core/workspace/ordnerlage.h"
 #include "gui/app/anwendung.h"
-#include "gui/app/bibeltext.h"
-#include "gui/app/meldungen.h"
+#include "gui/app/programmstart.h"
 
 namespace {
 
-struct Optionen {
-    std::optional<tf::fs::path> programmordner;
-    std::optional<tf::fs::path> datenordner;
-};
-
-Optionen OptionenLesen(const QStringList& args) {
-    Optionen o;
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--program-dir")
-            o.programmordner = args[++i].toStdString();
-        else if (args[i] == "--data-dir")
-            o.datenordner = args[++i].toStdString();
-    }
-    return o;
+// For the start benchmark: once the shown window's preview has loaded, print the moment and end.
+void StartzeitMelden(tf::gui::Bibeltext& fenster) {
+    QObject::connect(fenster.WB1(), &QWebEngineView::loadFinished, &fenster, [] {
+        const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
+        std::printf("vorschau-geladen %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(jetzt).count()));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
 }
 
 } // namespace
@@ -32,30 +28,16 @@ int main(int argc, char** argv) {
     tf::gui::AnwendungVorbereiten();
     QApplication app(argc, argv);
     tf::gui::AnwendungEinrichten();
-    const Optionen opt = OptionenLesen(app.arguments());
-
-    // A second copy ends at once, without a message.
-    tf::EinzelInstanzSperre sperre(tf::AnwendungsdatenOrdner() / "Kolvander" /
-                                   "Editor für Tagesfunke" / "editor.lock");
-    if (!sperre.Erhalten())
-        return 0;
-
-    const tf::Arbeitsbereich ab = tf::ProgrammArbeitsbereichEinrichten(
-        QCoreApplication::applicationDirPath().toStdString(), opt.programmordner, opt.datenordner);
-
-    QSettings eintrag("Editor für Tagesfunke", "Editor für Tagesfunke");
-    eintrag.setValue("Data/DataPath", QString::fromStdString(ab.Programmordner.string() + "/"));
 
     tf::gui::Meldungsfenster meldungen;
-    if (const auto fehlt = tf::ErsteFehlendePflichtdatei(ab.Systemordner)) {
-        meldungen.Zeigen(nullptr, {"Editor für Tagesfunke",
-                                   QString::fromStdString(tf::PflichtdateiMeldung(*fehlt)),
-                                   tf::gui::Symbol::Kritisch, tf::gui::Knoepfe::OK, true});
-        return 1;
-    }
+    tf::gui::Editorstart start =
+        tf::gui::EditorStarten(QCoreApplication::applicationDirPath().toStdString(),
+                               tf::gui::StartoptionenLesen(app.arguments()), meldungen);
+    if (!start.Fenster)
+        return start.Rueckgabe;
 
-    tf::gui::Bibeltext fenster(ab, meldungen);
-    fenster.Starten();
-    fenster.show();
+    if (qEnvironmentVariableIsSet("TF_STARTZEIT_MELDEN"))
+        StartzeitMelden(*start.Fenster);
+    start.Fenster->show();
     return app.exec();
 }
