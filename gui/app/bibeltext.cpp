@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,9 +19,12 @@
 #include "gui/app/bilder.h"
 #include "gui/app/einstellungsgruppen.h"
 #include "gui/app/hilfeseite.h"
+#include "gui/app/importsteuerung.h"
+#include "gui/app/laufsteuerung.h"
 #include "gui/app/nutzungsseite.h"
 #include "gui/app/platzieren.h"
 #include "gui/app/registerleiste.h"
+#include "gui/app/sperrarbeit.h"
 #include "gui/app/testseite.h"
 #include "gui/colours/sbfarben.h"
 #include "gui/preview/vorschau.h"
@@ -159,6 +163,10 @@ void Bibeltext::Verbinden() {
     bindung_ = new EinstellungsBindung(c_, stand_, flags_, this);
     vorgabenListe_ = new VorgabenListe(list1_, stand_, flags_, meldungen_, this);
     vorschau_ = new Vorschau(wb1_, bereich_.Systemordner, flags_);
+    arbeit_ = new Sperrarbeit(*this, this);
+    lauf_ = new Laufsteuerung(*this, *arbeit_, meldungen_, bereich_, stand_, this);
+    import_ = new Importsteuerung(*this, *arbeit_, meldungen_, bereich_, this);
+    import_->Einrichten(this);
 
     connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::SeiteZeigen);
     connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::GruppeZeigen);
@@ -174,6 +182,7 @@ void Bibeltext::Verbinden() {
     connect(command7_, &QPushButton::clicked, vorschau_, &Vorschau::Akt);
     connect(befLoeschen_, &QToolButton::clicked, vorgabenListe_, &VorgabenListe::Loeschen);
     connect(befSpeichern_, &QToolButton::clicked, vorgabenListe_, &VorgabenListe::Speichern);
+    connect(befErstellen_, &QPushButton::clicked, lauf_, &Laufsteuerung::Erstellen);
     connect(c_.BefAlleStd, &QPushButton::clicked, this, [this] {
         bindung_->RollbalkenStandard();
         tabStrip3_->setFocus();
@@ -251,6 +260,36 @@ void Bibeltext::TestseiteJahreGeben() {
     testSeite_->JahreAktualisieren(jahre);
 }
 
+void Bibeltext::Sperren(bool gesperrt) {
+    tabStrip1_->setEnabled(!gesperrt);
+    // Progress1 lies on page 1 and must stay readable while the rest of the page is locked.
+    for (QWidget* kind : karte_[0]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (kind != progress1_)
+            kind->setEnabled(!gesperrt);
+}
+
+void Bibeltext::FokusSetzen(Eingabefeld feld) {
+    switch (feld) {
+    case Eingabefeld::Frameset:
+        c_.TextFrameset->setFocus();
+        break;
+    case Eingabefeld::Startseite:
+        c_.TextStartseite->setFocus();
+        break;
+    case Eingabefeld::Jahresliste:
+        list2_->setFocus();
+        break;
+    case Eingabefeld::Keins:
+        break;
+    }
+}
+
+void Bibeltext::LaufVorgabeVermerken(int jahr, const Zeitpunkt& zeit) {
+    const FlagSetzen gesperrt(flags_.ListeGesperrt);
+    stand_.LaufVermerken(jahr, zeit);
+    vorgabenListe_->ListeAbgleichen();
+}
+
 void Bibeltext::GroesseUndMitte() {
     if (windowState() & Qt::WindowMinimized)
         return;
@@ -272,6 +311,11 @@ void Bibeltext::changeEvent(QEvent* ereignis) {
 }
 
 void Bibeltext::closeEvent(QCloseEvent* ereignis) {
+    // A running year or import is not cut off: the window stays until it has ended.
+    if (arbeit_->Laeuft()) {
+        ereignis->ignore();
+        return;
+    }
     EinstellungSpeichern();
     ereignis->accept();
 }

@@ -7,6 +7,7 @@
 
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
+#include "gui/app/arbeitsfenster.h"
 #include "gui/app/meldungen.h"
 #include "gui/style/einstellungscontrols.h"
 #include "gui/style/steuerflags.h"
@@ -23,7 +24,10 @@ namespace tf::gui {
 
 class EinstellungsBindung;
 class HilfeSeite;
+class Importsteuerung;
+class Laufsteuerung;
 class NutzungsSeite;
+class Sperrarbeit;
 class TestSeite;
 class Registerleiste;
 class VorgabenListe;
@@ -36,7 +40,7 @@ QString Fenstertitel();
 // (never left of or above its corner).
 QPoint FensterMitte(const QRect& arbeitsflaeche, const QSize& aussen);
 
-class Bibeltext : public QWidget {
+class Bibeltext : public QWidget, public Arbeitsfenster {
     Q_OBJECT
   public:
     Bibeltext(Arbeitsbereich arbeitsbereich, Meldungen& meldungen, QWidget* parent = nullptr);
@@ -52,7 +56,7 @@ class Bibeltext : public QWidget {
 
     // Show page 1..4 / settings group 1..5 and select its tab; the current one does nothing.
     void RegisterEinrichten(int neuindex);
-    void RegisterEinrichtenEinst(int neuindex);
+    void RegisterEinrichtenEinst(int neuindex) override;
     int AktuelleSeite() const { return seite_; }
     int AktuelleGruppe() const { return gruppe_; }
 
@@ -66,6 +70,16 @@ class Bibeltext : public QWidget {
     VorgabenListe& Vorgabenliste() { return *vorgabenListe_; }
     EinstellungsBindung& Bindung() { return *bindung_; }
     Vorschau& Vorschauansicht() { return *vorschau_; }
+    Laufsteuerung& Lauf() { return *lauf_; }
+    Importsteuerung& Import() { return *import_; }
+    Sperrarbeit& Arbeit() { return *arbeit_; }
+
+    // The run's and the import's side of the window.
+    QWidget* Fenster() override { return this; }
+    // Disables the main tab strip and page 1 but for Progress1, and back.
+    void Sperren(bool gesperrt) override;
+    void FokusSetzen(Eingabefeld feld) override;
+    void LaufVorgabeVermerken(int jahr, const Zeitpunkt& zeit) override;
     const EinstellungsControls& Controls() const { return c_; }
 
     Registerleiste* TabStrip1() const { return tabStrip1_; }
@@ -77,9 +91,9 @@ class Bibeltext : public QWidget {
     QWidget* KarteE(int index) const { return karteE_[static_cast<std::size_t>(index - 1)]; }
     QWebEngineView* WB1() const { return wb1_; }
     QListWidget* List1() const { return list1_; }
-    QListWidget* List2() const { return list2_; }
+    QListWidget* List2() const override { return list2_; }
     QPushButton* BefErstellen() const { return befErstellen_; }
-    QProgressBar* Progress1() const { return progress1_; }
+    QProgressBar* Progress1() const override { return progress1_; }
     QPushButton* Command6() const { return command6_; }
     QPushButton* Command7() const { return command7_; }
     QToolButton* BefLoeschen() const { return befLoeschen_; }
@@ -134,6 +148,9 @@ class Bibeltext : public QWidget {
     EinstellungsBindung* bindung_ = nullptr;
     VorgabenListe* vorgabenListe_ = nullptr;
     Vorschau* vorschau_ = nullptr;
+    Sperrarbeit* arbeit_ = nullptr;
+    Laufsteuerung* lauf_ = nullptr;
+    Importsteuerung* import_ = nullptr;
 
     int seite_ = 0;
     int gruppe_ = 0;

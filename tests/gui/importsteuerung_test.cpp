@@ -2,9 +2,6 @@
 // import on a worker while the window is locked; the new year takes its sorted place in the
 // year list and is selected; a refusal shows the importer's message and writes nothing.
 #include <QApplication>
-#include <QDate>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -16,24 +13,16 @@
 #include "gui/app/importsteuerung.h"
 #include "gui/app/sperrarbeit.h"
 #include "hilfen/antwortende_meldungen.h"
+#include "hilfen/importhilfen.h"
 #include "hilfen/testumgebung.h"
 
 using namespace tf;
 using namespace tf::gui;
 using tf::gui::test::Testfenster;
 using tf::gui::test::Testordner;
+using namespace tf::gui::test;
 
 namespace {
-
-// A whole year in the download's CSV form (UTF-8, tab-separated), every day with both verses.
-QByteArray CsvJahr(int jahr) {
-    QByteArray csv = "Datum\tLosungstext\tLosungsvers\tLehrtext\tLehrtextvers\r\n";
-    for (QDate d(jahr, 1, 1); d.year() == jahr; d = d.addDays(1))
-        csv += d.toString("dd.MM.yyyy").toUtf8() +
-               "\tDer HERR ist mein Hirte.\tPsalm 23,1\tIch bin das Licht der Welt.\t"
-               "Johannes 8,12\r\n";
-    return csv;
-}
 
 QStringList Dateinamen(const fs::path& ordner) {
     QStringList namen;
@@ -49,50 +38,27 @@ struct Aufbau {
     Testfenster fenster{stand};
     test::AntwortendeMeldungen meldungen;
     Sperrarbeit arbeit{fenster};
-    Importsteuerung import{fenster, arbeit, meldungen, ordner.Bereich()};
+    Importsteuerung steuerung{fenster, arbeit, meldungen, ordner.Bereich()};
 
     Aufbau() {
         fenster.JahreSetzen({"2026", "2027"}, 1);
-        import.Einrichten(&fenster);
-        import.Dateiwahl = [](QWidget*)->QString { qFatal("file dialog opened");
-        return {};
-    };
-}
+        steuerung.Einrichten(&fenster);
+        steuerung.Dateiwahl = [](QWidget*) -> QString { qFatal("file dialog opened"); };
+    }
 
-QString
-Quelle(const QString& name, const QByteArray& bytes) const {
-    const QString pfad = QString::fromStdString((ordner.Wurzel() / name.toStdString()).string());
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write the import file");
-    return pfad;
-}
+    QString Quelle(const QString& name, const QByteArray& bytes) const {
+        const QString pfad =
+            QString::fromStdString((ordner.Wurzel() / name.toStdString()).string());
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write the import file");
+        return pfad;
+    }
 
-fs::path Datendatei(const char* jahr) const {
-    return ordner.Bereich().Systemordner / DatendateiName(jahr);
-}
-}; // namespace
-
-std::unique_ptr<QMimeData> Dateien(const QStringList& pfade) {
-    auto daten = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& p : pfade)
-        urls << QUrl::fromLocalFile(p);
-    daten->setUrls(urls);
-    return daten;
-}
-
-// Drags `daten` over the window and drops it; true when the window took the drag.
-bool Ablegen(QWidget& fenster, const QMimeData* daten) {
-    const QPoint mitte = fenster.rect().center();
-    QDragEnterEvent hinein(mitte, Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&fenster, &hinein);
-    if (!hinein.isAccepted())
-        return false;
-    QDropEvent ablage(QPointF(mitte), Qt::CopyAction, daten, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&fenster, &ablage);
-    return ablage.isAccepted();
-}
+    fs::path Datendatei(const char* jahr) const {
+        return ordner.Bereich().Systemordner / DatendateiName(jahr);
+    }
+};
 
 } // namespace
 
@@ -110,7 +76,7 @@ class ImportsteuerungTest : public QObject {
         QList<int> werte;
         connect(a.fenster.Progress1(), &QProgressBar::valueChanged,
                 [&werte](int w) { werte << w; });
-        QSignalSpy beendet(&a.import, &Importsteuerung::Beendet);
+        QSignalSpy beendet(&a.steuerung, &Importsteuerung::Beendet);
         const QString quelle = a.Quelle("losungen 2028.csv", CsvJahr(2028));
 
         const auto daten = Dateien({quelle});
@@ -142,11 +108,11 @@ class ImportsteuerungTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&a.fenster));
         const QString quelle = a.Quelle("losungen.csv", CsvJahr(2025));
         QList<QWidget*> dialoge;
-        a.import.Dateiwahl = [&](QWidget* eltern) {
+        a.steuerung.Dateiwahl = [&](QWidget* eltern) {
             dialoge << eltern;
             return quelle;
         };
-        QSignalSpy beendet(&a.import, &Importsteuerung::Beendet);
+        QSignalSpy beendet(&a.steuerung, &Importsteuerung::Beendet);
 
         QStringList eintraege;
         QTimer::singleShot(0, [&] {
@@ -190,8 +156,8 @@ class ImportsteuerungTest : public QObject {
         QFETCH(int, zeile);
         Aufbau a;
         a.fenster.JahreSetzen(vorher, vorher.size() - 1);
-        QSignalSpy beendet(&a.import, &Importsteuerung::Beendet);
-        QVERIFY(a.import.Importieren(a.Quelle("jahr.csv", CsvJahr(jahr))));
+        QSignalSpy beendet(&a.steuerung, &Importsteuerung::Beendet);
+        QVERIFY(a.steuerung.Importieren(a.Quelle("jahr.csv", CsvJahr(jahr))));
         QVERIFY(beendet.wait(30000));
         QCOMPARE(a.fenster.Jahre(), nachher);
         QCOMPARE(a.fenster.List2()->currentRow(), zeile);
@@ -207,7 +173,7 @@ class ImportsteuerungTest : public QObject {
             ImportCsvLesen(std::string_view(csv.constData(), csv.size())).Beschreibung;
         QVERIFY(!erwartet.empty());
         const QStringList systemVorher = Dateinamen(a.ordner.Bereich().Systemordner);
-        QSignalSpy beendet(&a.import, &Importsteuerung::Beendet);
+        QSignalSpy beendet(&a.steuerung, &Importsteuerung::Beendet);
 
         const auto daten = Dateien({quelle});
         QVERIFY(Ablegen(a.fenster, daten.get()));

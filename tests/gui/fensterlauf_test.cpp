@@ -1,0 +1,157 @@
+// The run and the import in the real window: BefErstellen asks, refuses with the group switch
+// and the focus move, or locks the window around the run with Progress1 counting and the run's
+// preset selected but not applied; a file dropped on the window adds its year to List2.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "gui/app/importsteuerung.h"
+#include "gui/app/laufsteuerung.h"
+#include "gui/app/registerleiste.h"
+#include "gui/app/sperrarbeit.h"
+#include "gui/style/vorgabenliste.h"
+#include "hilfen/fensterumgebung.h"
+#include "hilfen/importhilfen.h"
+
+using namespace tf;
+using namespace tf::gui;
+using namespace tf::gui::test;
+
+namespace {
+
+int DateienIn(const fs::path& ordner) {
+    std::error_code ec;
+    int n = 0;
+    for (fs::recursive_directory_iterator it(ordner, ec), e; !ec && it != e; it.increment(ec))
+        n += it->is_regular_file() ? 1 : 0;
+    return n;
+}
+
+// What the window shows as locked, sampled while the run works.
+struct Sperrbild {
+    bool TabsAktiv = true;
+    bool KnopfAktiv = true;
+    bool VorgabenAktiv = true;
+    bool BalkenAktiv = false;
+    bool BalkenSichtbar = false;
+};
+
+Sperrbild SperrbildVon(const Bibeltext& f) {
+    return {f.TabStrip1()->isEnabled(), f.BefErstellen()->isEnabled(), f.List1()->isEnabled(),
+            f.Progress1()->isEnabled(), f.Progress1()->isVisible()};
+}
+
+} // namespace
+
+class FensterlaufTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void LaufSperrtZaehltUndVermerktVorgabe() {
+        FensterUmgebung u;
+        Bibeltext& f = u.Fenster();
+        f.show();
+        const Einstellung stilVorher = f.Stand().Aktuell();
+        const int vorgabenVorher = f.List1()->count();
+        int hoechsterWert = 0;
+        connect(f.Progress1(), &QProgressBar::valueChanged,
+                [&](int wert) { hoechsterWert = std::max(hoechsterWert, wert); });
+        QSignalSpy beendet(&f.Lauf(), &Laufsteuerung::Beendet);
+        u.Meldungen.Antworten({Antwort::Ja});
+
+        QTest::mouseClick(f.BefErstellen(), Qt::LeftButton);
+
+        QVERIFY(f.Arbeit().Laeuft());
+        const Sperrbild gesperrt = SperrbildVon(f);
+        QVERIFY(!gesperrt.TabsAktiv && !gesperrt.KnopfAktiv && !gesperrt.VorgabenAktiv);
+        QVERIFY(gesperrt.BalkenAktiv && gesperrt.BalkenSichtbar);
+        QCOMPARE(f.Progress1()->maximum(), 366);
+        // The run's preset is listed and selected; the style stays what it was.
+        QCOMPARE(f.List1()->count(), vorgabenVorher + 1);
+        QVERIFY(f.List1()->currentItem()->text().contains("für 2026: "));
+        QVERIFY(f.Stand().Aktuell() == stilVorher);
+        // The window is not closed under a running year.
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+
+        QVERIFY(beendet.wait(60000));
+        QCOMPARE(hoechsterWert, 365);
+        const Sperrbild danach = SperrbildVon(f);
+        QVERIFY(danach.TabsAktiv && danach.KnopfAktiv && danach.VorgabenAktiv);
+        QVERIFY(!danach.BalkenSichtbar);
+        QCOMPARE(u.Meldungen.Gezeigt.last().Text, QString("Die Tagesfunke wurden erstellt!"));
+        QVERIFY(fs::exists(u.Bereich().Datenordner / "2026" / "1231.html"));
+    }
+
+    void VerweigerterLaufZeigtGruppeUndFeld_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("gruppe");
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("Frameset ohne Namen") << "frameset" << 3 << "TextFrameset";
+        QTest::newRow("Startseite ohne Namen") << "startseite" << 3 << "TextStartseite";
+        QTest::newRow("kein Jahr markiert") << "jahr" << 1 << "List2";
+    }
+    void VerweigerterLaufZeigtGruppeUndFeld() {
+        QFETCH(QString, fall);
+        QFETCH(int, gruppe);
+        QFETCH(QString, feld);
+        FensterUmgebung u;
+        Bibeltext& f = u.Fenster();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const EinstellungsControls& c = f.Controls();
+        if (fall == "frameset") {
+            c.Check2->setChecked(true);
+            c.TextFrameset->setText("  ");
+        } else if (fall == "startseite") {
+            c.Check3->setChecked(true);
+            c.TextStartseite->setText("");
+        } else {
+            f.List2()->clearSelection();
+        }
+        const int vorgaben = f.List1()->count();
+        u.Meldungen.Antworten({Antwort::Ja});
+
+        QTest::mouseClick(f.BefErstellen(), Qt::LeftButton);
+
+        QVERIFY(!f.Arbeit().Laeuft());
+        QCOMPARE(u.Meldungen.Gezeigt.size(), 2);
+        QCOMPARE(u.Meldungen.Gezeigt.last().Titel, QString("Tagesfunke erstellen"));
+        QCOMPARE(f.AktuelleGruppe(), gruppe);
+        QCOMPARE(QApplication::focusWidget()->objectName(), feld);
+        QCOMPARE(f.List1()->count(), vorgaben);
+        QCOMPARE(DateienIn(u.Bereich().Datenordner), 0);
+    }
+
+    void AbgelegteDateiKommtInDieJahresliste() {
+        FensterUmgebung u;
+        Bibeltext& f = u.Fenster();
+        f.show();
+        QTemporaryDir quelle;
+        const QString datei = quelle.path() + "/losungen 2028.csv";
+        {
+            QFile csv(datei);
+            QVERIFY(csv.open(QIODevice::WriteOnly));
+            csv.write(CsvJahr(2028));
+        }
+        QSignalSpy beendet(&f.Import(), &Importsteuerung::Beendet);
+
+        const auto daten = Dateien({datei});
+        QVERIFY(Ablegen(f, daten.get()));
+        QVERIFY(!f.TabStrip1()->isEnabled());
+        QVERIFY(beendet.wait(60000));
+
+        QCOMPARE(beendet.first().first().toBool(), true);
+        QVERIFY(f.TabStrip1()->isEnabled());
+        QCOMPARE(f.List2()->currentItem()->text(), QString("2028"));
+        QCOMPARE(f.List2()->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+};
+
+TF_FENSTER_TEST_MAIN(FensterlaufTest)
+#include "fensterlauf_test.moc"
