@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
         else if (args[i] == "--out")
             ziel = args[i + 1];
     }
+    QDir().mkpath(ziel);
     const tf::Arbeitsbereich ab =
         tf::ArbeitsbereichEinrichten(programmordner.toStdString(), datenordner.toStdString());
     tf::gui::Meldungsfenster meldungen;

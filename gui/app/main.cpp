@@ -1,25 +1,36 @@
 // The editor window: the start up to the window, then the event loop. The settings file is
 // written when the window closes.
 #include <QApplication>
+#include <QTimer>
 #include <QWebEngineView>
 #include <chrono>
 #include <cstdio>
 
 #include "gui/app/anwendung.h"
 #include "gui/app/programmstart.h"
+#include "gui/preview/vorschau.h"
 
 namespace {
 
-// For the start benchmark: once the shown window's preview has loaded, print the moment and end.
-void StartzeitMelden(tf::gui::Bibeltext& fenster) {
-    QObject::connect(fenster.WB1(), &QWebEngineView::loadFinished, &fenster, [] {
+// The window opens with its preview in place rather than blank; a preview that takes longer
+// keeps loading in the shown window.
+constexpr int kVorschauHoechstensMs = 2000;
+
+// For the start benchmark: prints the moment the window is shown with its preview loaded, and
+// ends the program.
+void StartzeitMelden(bool vorschauGeladen, tf::gui::Bibeltext& fenster) {
+    const auto melden = [] {
         const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
         std::printf("vorschau-geladen %lld\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(jetzt).count()));
         std::fflush(stdout);
         QCoreApplication::quit();
-    });
+    };
+    if (vorschauGeladen)
+        QTimer::singleShot(0, &fenster, melden);
+    else
+        QObject::connect(fenster.WB1(), &QWebEngineView::loadFinished, &fenster, melden);
 }
 
 } // namespace
@@ -36,8 +47,10 @@ int main(int argc, char** argv) {
     if (!start.Fenster)
         return start.Rueckgabe;
 
-    if (qEnvironmentVariableIsSet("TF_STARTZEIT_MELDEN"))
-        StartzeitMelden(*start.Fenster);
+    const bool vorschauGeladen =
+        start.Fenster->Vorschauansicht().GeladenAbwarten(kVorschauHoechstensMs);
     start.Fenster->show();
+    if (qEnvironmentVariableIsSet("TF_STARTZEIT_MELDEN"))
+        StartzeitMelden(vorschauGeladen, *start.Fenster);
     return app.exec();
 }

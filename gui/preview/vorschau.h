@@ -29,6 +29,10 @@ class Vorschau : public QObject {
 
     QUrl Adresse() const;
 
+    // Lets events run until the view has finished its last load, at most `hoechstensMs`
+    // milliseconds. True when it has.
+    bool GeladenAbwarten(int hoechstensMs);
+
   private:
     void Navigieren();
 
@@ -36,6 +40,7 @@ class Vorschau : public QObject {
     std::filesystem::path systemordner_;
     const Steuerflags& flags_;
     int aktualisierungen_ = 0;
+    bool laedt_ = false;
 };
 
 } // namespace tf::gui
