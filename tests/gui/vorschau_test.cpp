@@ -1,6 +1,7 @@
 // The preview in the HTML view: a colour pick shows at once in both sample pages, "Akt."
 // reloads what is on disk without rewriting it, nothing is written while the controls are
 // being set.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -80,6 +81,19 @@ class VorschauTest : public QObject {
         liste->setColorindex(112); // Lavender, assigned
         Geladen(spy);
         QCOMPARE(Hintergrund(0), QString("#E6E6FA"));
+    }
+
+    // The start waits for this before the window shows: it must end with the load, not the
+    // time limit, and return at once when nothing loads.
+    void GeladenAbwartenEndetMitDemLaden() {
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(w->Vorschauansicht().GeladenAbwarten(20000));
+        QVERIFY(uhr.elapsed() < 15000);
+        QVERIFY(Hintergrund(0).startsWith('#'));
+        uhr.restart();
+        QVERIFY(w->Vorschauansicht().GeladenAbwarten(20000));
+        QVERIFY(uhr.elapsed() < 1000);
     }
 
     void AktLaedtNeuOhneZuSchreiben() {
