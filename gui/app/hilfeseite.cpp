@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/data/zeichensatz.h"
+#include "gui/app/platzieren.h"
 #include "gui/app/rtfansicht.h"
 
 namespace tf::gui {
@@ -142,30 +143,13 @@ HilfeSeite::HilfeSeite(QWidget* eltern)
     : QWidget(eltern), druckdialog_([](QPrintDialog& d) { return d.exec() == QDialog::Accepted; }) {
     setFixedSize(777, 505);
 
-    label16_ = new QLabel("Hilfe zum Programm:", this);
-    label16_->setObjectName("Label16");
-    label16_->move(0, 8);
-
-    rtfHilfe_ = new RtfAnsicht(this);
-    rtfHilfe_->setObjectName("RtfHilfe");
-    rtfHilfe_->setGeometry(0, 24, 545, 481);
-
-    command4_ = new QPushButton("Alles kopieren", this);
-    command4_->setObjectName("Command4");
-    command4_->setGeometry(560, 24, 217, 25);
-
-    command5_ = new QPushButton("Drucken", this);
-    command5_->setObjectName("Command5");
-    command5_->setGeometry(560, 56, 217, 25);
-
-    label17_ = new QLabel("Inhalt:", this);
-    label17_->setObjectName("Label17");
-    label17_->setToolTip("Klicken Sie mit der Maus in der Liste auf das gewünschte Thema");
-    label17_->move(560, 104);
-
-    treeView1_ = new QTreeWidget(this);
-    treeView1_->setObjectName("TreeView1");
-    treeView1_->setGeometry(560, 120, 217, 385);
+    label16_ = Bezeichnung(this, "Label16", "Hilfe zum Programm:", QPoint(0, 8));
+    rtfHilfe_ = Platzieren(new RtfAnsicht(this), "RtfHilfe", {0, 24, 545, 481});
+    command4_ = Platzieren(new QPushButton("Alles kopieren", this), "Command4", {560, 24, 217, 25});
+    command5_ = Platzieren(new QPushButton("Drucken", this), "Command5", {560, 56, 217, 25});
+    label17_ = Bezeichnung(this, "Label17", "Inhalt:", QPoint(560, 104),
+                           "Klicken Sie mit der Maus in der Liste auf das gewünschte Thema");
+    treeView1_ = Platzieren(new QTreeWidget(this), "TreeView1", {560, 120, 217, 385});
     treeView1_->setHeaderHidden(true);
     treeView1_->setColumnCount(1);
     // Long titles scroll sideways instead of being cut off.

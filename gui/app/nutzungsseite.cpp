@@ -6,6 +6,7 @@
 
 #include "core/data/zeichensatz.h"
 #include "core/generator/adressen.h"
+#include "gui/app/platzieren.h"
 #include "gui/app/rtfansicht.h"
 
 namespace tf::gui {
@@ -68,13 +69,8 @@ std::optional<std::u32string> LinkwortBei(const std::u32string& text, std::size_
 NutzungsSeite::NutzungsSeite(QWidget* eltern) : QWidget(eltern) {
     setFixedSize(777, 505);
 
-    label14_ = new QLabel("Bitte lesen!", this);
-    label14_->setObjectName("Label14");
-    label14_->move(0, 8);
-
-    rtfNutzung_ = new RtfAnsicht(this);
-    rtfNutzung_->setObjectName("RtfNutzung");
-    rtfNutzung_->setGeometry(0, 24, 545, 481);
+    label14_ = Bezeichnung(this, "Label14", "Bitte lesen!", QPoint(0, 8));
+    rtfNutzung_ = Platzieren(new RtfAnsicht(this), "RtfNutzung", {0, 24, 545, 481});
 
     connect(rtfNutzung_, &RtfAnsicht::MausBewegt, this, &NutzungsSeite::MausBewegt);
     connect(rtfNutzung_, &RtfAnsicht::MausLosgelassen, this,

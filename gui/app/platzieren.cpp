@@ -14,6 +14,13 @@ QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, c
     return label;
 }
 
+QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, QPoint links,
+                    const QString& tipp) {
+    QLabel* label = Bezeichnung(eltern, name, text, QRect(links, QSize()), tipp);
+    label->resize(label->sizeHint());
+    return label;
+}
+
 QCheckBox* Kasten(QWidget* eltern, const QString& name, const QString& text, const QRect& ort,
                   const QString& tipp, bool angehakt) {
     auto* kasten = Platzieren(new QCheckBox(text, eltern), name, ort, tipp);

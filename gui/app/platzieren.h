@@ -28,6 +28,10 @@ W* Platzieren(W* control, const QString& name, const QRect& ort, const QString& 
 QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, const QRect& ort,
                     const QString& tipp = {});
 
+// A label placed only by its top-left corner, as large as its text.
+QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, QPoint links,
+                    const QString& tipp = {});
+
 QCheckBox* Kasten(QWidget* eltern, const QString& name, const QString& text, const QRect& ort,
                   const QString& tipp, bool angehakt = false);
 

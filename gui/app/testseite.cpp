@@ -1,5 +1,7 @@
 #include "gui/app/testseite.h"
 
+#include "gui/app/platzieren.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,35 +51,18 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
     : QWidget(eltern), bereich_(bereich) {
     setFixedSize(777, 505);
 
-    label13_ = new QLabel("Zuletzt erstellte Tagesfunke:", this);
-    label13_->setObjectName("Label13");
-    label13_->setGeometry(0, 8, 163, 13);
-
-    wb2_ = new QWebEngineView(this);
-    wb2_->setObjectName("WB2");
-    wb2_->setGeometry(0, 24, 545, 481);
-
-    command2_ = new QPushButton("Zum 17.04. von:", this);
-    command2_->setObjectName("Command2");
-    command2_->setGeometry(560, 24, 121, 25);
-
-    command3_ = new QPushButton("Zum Kalender von:", this);
-    command3_->setObjectName("Command3");
-    command3_->setGeometry(560, 56, 121, 25);
-
-    list3_ = new QListWidget(this);
-    list3_->setObjectName("List3");
-    list3_->setGeometry(704, 24, 73, 56);
-
-    befOrdner_ = new QPushButton("Datenordner zeigen", this);
-    befOrdner_->setObjectName("BefOrdner");
-    befOrdner_->setGeometry(560, 88, 217, 25);
-
-    label15_ = new QLabel(QString(kTestseiteHinweis).replace("\r\n", "\n"), this);
-    label15_->setObjectName("Label15");
-    label15_->setGeometry(576, 144, 185, 337);
+    label13_ = Bezeichnung(this, "Label13", "Zuletzt erstellte Tagesfunke:", {0, 8, 163, 13});
+    wb2_ = Platzieren(new QWebEngineView(this), "WB2", {0, 24, 545, 481});
+    command2_ =
+        Platzieren(new QPushButton("Zum 17.04. von:", this), "Command2", {560, 24, 121, 25});
+    command3_ =
+        Platzieren(new QPushButton("Zum Kalender von:", this), "Command3", {560, 56, 121, 25});
+    list3_ = Platzieren(new QListWidget(this), "List3", {704, 24, 73, 56});
+    befOrdner_ =
+        Platzieren(new QPushButton("Datenordner zeigen", this), "BefOrdner", {560, 88, 217, 25});
+    label15_ = Bezeichnung(this, "Label15", QString(kTestseiteHinweis).replace("\r\n", "\n"),
+                           {576, 144, 185, 337});
     label15_->setWordWrap(true);
-    label15_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     KnoepfeAusrichten();
 
