@@ -61,6 +61,7 @@ struct Verbindungsangaben {
     std::filesystem::path EigeneBekannteHosts;  // our own known_hosts file (read and written)
     std::filesystem::path SystemBekannteHosts;  // ~/.ssh/known_hosts (read only)
     std::filesystem::path Zertifikatsnadeln;    // pinned TLS certificates (read and written)
+    std::filesystem::path Zertifizierungsstellen; // CA file to verify against; empty = the system's
     // Accept this SHA-256 fingerprint (as shown in HostUnbekannt/Zertifikat) once and store
     // it, so later connections trust it. A changed SSH host key is refused even then.
     std::optional<std::string> VertrauterFingerabdruck;
