@@ -74,7 +74,7 @@ struct Feld {
     Profilergebnis (*Setzen)(Profil&, std::string_view);
 };
 
-const std::array<Feld, 10> kFelder = {{
+const std::array<Feld, 11> kFelder = {{
     {"protokoll", true, [](const Profil& p) { return std::string(ProtokollName(p.Art)); },
      [](Profil& p, std::string_view w) -> Profilergebnis {
          const auto art = ProtokollAusName(w);
@@ -128,6 +128,10 @@ const std::array<Feld, 10> kFelder = {{
      [](Profil& p, std::string_view w) { return TextSetzen(p.Adresse, "adresse", w); }},
     {"schluessel", false, [](const Profil& p) { return p.Schluesseldatei; },
      [](Profil& p, std::string_view w) { return TextSetzen(p.Schluesseldatei, "schluessel", w); }},
+    {"zertifizierungsstelle", false, [](const Profil& p) { return p.Zertifizierungsstelle; },
+     [](Profil& p, std::string_view w) {
+         return TextSetzen(p.Zertifizierungsstelle, "zertifizierungsstelle", w);
+     }},
     {"verbindungsfrist", false,
      [](const Profil& p) {
          return p.Verbindungsfrist ? std::to_string(p.Verbindungsfrist) : std::string();
@@ -451,6 +455,7 @@ Verbindungsangaben VerbindungsangabenErstellen(const Profil& p, const Profilorte
     a.Ordner = p.Ordner;
     a.Https = p.Https;
     a.Schluesseldatei = p.Schluesseldatei;
+    a.Zertifizierungsstellen = p.Zertifizierungsstelle;
     a.EigeneBekannteHosts = orte.BekannteHosts;
     a.SystemBekannteHosts = orte.SystemBekannteHosts;
     a.Zertifikatsnadeln = orte.Zertifikatsnadeln;

@@ -31,6 +31,7 @@ struct Profil {
     std::string Ordner;          // the remote folder that corresponds to the Datenordner
     std::string Adresse;         // public web address of that folder; optional
     std::string Schluesseldatei; // SFTP private key file; optional
+    std::string Zertifizierungsstelle; // FTPS/https: CA file to verify against; empty = system's
     int Verbindungsfrist = 0;    // seconds; 0 = the standard connect time-out
     int Stillstandsfrist = 0;    // seconds without progress; 0 = the standard stall time-out
 

@@ -36,6 +36,7 @@ std::vector<Profil> Beispielprofile() {
     ftps.Host = "ftp.example.org";
     ftps.Benutzer = "u";
     ftps.Ordner = "htdocs=losung";
+    ftps.Zertifizierungsstelle = "/etc/ssl/eigene-ca.pem";
     return {sftp, dav, ftps};
 }
 
@@ -54,7 +55,7 @@ TEST(Profildatei, WritesEachProfileAsOneSectionAndReadsItBackUnchanged) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\n[ftps]\nprotokoll = ftps\nhost = ftp.example.org\nbenutzer = u\n"
-                        "ordner = htdocs=losung\n"),
+                        "ordner = htdocs=losung\nzertifizierungsstelle = /etc/ssl/eigene-ca.pem\n"),
               std::string::npos)
         << text;
     const Profilliste gelesen = ProfileAuswerten(text);
@@ -269,6 +270,8 @@ TEST(Verbindungsangaben, TakeTheProfileTheTrustFilesAndTheTimeOuts) {
     EXPECT_FALSE(a.Passwort);
     EXPECT_EQ(VerbindungsangabenErstellen(Beispielprofile()[0], o).Stillstandsfrist,
               std::chrono::seconds(30));
+    EXPECT_EQ(VerbindungsangabenErstellen(Beispielprofile()[2], o).Zertifizierungsstellen,
+              "/etc/ssl/eigene-ca.pem");
 }
 
 } // namespace
