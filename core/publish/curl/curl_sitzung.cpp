@@ -243,7 +243,10 @@ void CurlSitzung::Grundeinstellungen(Griff& g) const {
         curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
         curl_easy_setopt(h, CURLOPT_FTP_SKIP_PASV_IP, 1L);
         if (angaben_.Art == Protokoll::Ftps)
+        {
             curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+            curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        }
     } else {
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, angaben_.Https ? "https" : "http");
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));

@@ -20,6 +20,12 @@ Auflistung Fehler(std::size_t offset, std::string beschreibung) {
 
 std::string InZeichen(std::string_view s) { return "„" + Anzeigbar(s, 120) + "“"; }
 
+// The offset of an element's '<' in the input.
+std::size_t Stelle(const pugi::xml_node& n) {
+    const std::ptrdiff_t o = n.offset_debug();
+    return o > 0 ? static_cast<std::size_t>(o - 1) : 0;
+}
+
 std::string_view LokalerName(std::string_view name) {
     const std::size_t p = name.find(':');
     return p == std::string_view::npos ? name : name.substr(p + 1);
@@ -97,7 +103,7 @@ Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad) {
                           std::to_string(r.offset) + ").");
     const pugi::xml_node wurzel = doc.document_element();
     if (!IstDav(wurzel, "multistatus"))
-        return Fehler(static_cast<std::size_t>(wurzel.offset_debug() < 0 ? 0 : wurzel.offset_debug()),
+        return Fehler(Stelle(wurzel),
                       "Die Antwort des Servers auf PROPFIND ist keine WebDAV-Statusliste (multistatus).");
     const std::string ordnerAbsolut =
         ordnerpfad.starts_with('/') ? std::string(ordnerpfad) : "/" + std::string(ordnerpfad);
@@ -106,7 +112,7 @@ Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad) {
     for (pugi::xml_node antwort : wurzel.children()) {
         if (!IstDav(antwort, "response"))
             continue;
-        const std::size_t offset = antwort.offset_debug() < 0 ? 0 : static_cast<std::size_t>(antwort.offset_debug());
+        const std::size_t offset = Stelle(antwort);
         const pugi::xml_node href = DavKind(antwort, "href");
         if (!href)
             return Fehler(offset, "Ein Eintrag der WebDAV-Antwort hat keine Adresse (href).");
