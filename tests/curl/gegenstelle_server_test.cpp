@@ -213,7 +213,7 @@ TEST_P(Gegenstellen, ServerMittenImStapelGestopptIstUnterbrochen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arten, Gegenstellen, ::testing::Values(Art::WebdavHttps, Art::WebdavHttp),
+INSTANTIATE_TEST_SUITE_P(Arten, Gegenstellen, ::testing::Values(Art::Ftps, Art::Ftp, Art::WebdavHttps, Art::WebdavHttp),
                          [](const auto& fall) { return std::string(Artname(fall.param)); });
 
 class TlsGegenstellen : public Gegenstellen {};
@@ -286,7 +286,7 @@ TEST_P(TlsGegenstellen, ZertifikatFuerAnderenNamenOderVonUnbekannterStelle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arten, TlsGegenstellen, ::testing::Values(Art::WebdavHttps),
+INSTANTIATE_TEST_SUITE_P(Arten, TlsGegenstellen, ::testing::Values(Art::Ftps, Art::WebdavHttps),
                          [](const auto& fall) { return std::string(Artname(fall.param)); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/curl/gegenstellen.h"
 
 #include "core/publish/curl/curl_gegenstelle.h"
+#include "tests/support/server/ftpserver.h"
 #include "tests/support/server/webdavserver.h"
 
 namespace tf::publish::test {
@@ -9,6 +10,10 @@ using namespace tf::testserver;
 
 const char* Artname(Art art) {
     switch (art) {
+    case Art::Ftps:
+        return "Ftps";
+    case Art::Ftp:
+        return "Ftp";
     case Art::WebdavHttps:
         return "WebdavHttps";
     case Art::WebdavHttp:
@@ -24,6 +29,25 @@ Aufbau Aufbauen(Art art, const fs::path& ablage, Serveroptionen optionen) {
     v.Verbindungsfrist = std::chrono::milliseconds(5000);
     v.Stillstandsfrist = std::chrono::milliseconds(30000);
     switch (art) {
+    case Art::Ftps:
+    case Art::Ftp: {
+        auto s = std::make_unique<FtpServer>(FtpOptionen{.Tls = art == Art::Ftps,
+                                                         .NurLesen = optionen.NurLesen,
+                                                         .Zertifikat = optionen.Zertifikat,
+                                                         .Zertifikate = optionen.Zertifikate});
+        v.Art = art == Art::Ftps ? Protokoll::Ftps : Protokoll::Ftp;
+        v.Benutzer = s->Benutzer();
+        a.Passwort = s->Passwort();
+        a.Wurzel = s->Wurzel();
+        a.Tls = s->Tls();
+        if (a.Tls)
+            v.Zertifizierungsstellen = s->Zertifikate().Zertifizierungsstelle();
+        // The login folder is "/": FTPS names it absolutely, plain FTP relative to the login.
+        if (a.Tls)
+            v.Ordner = "/";
+        a.Server = std::move(s);
+        break;
+    }
     case Art::WebdavHttps:
     case Art::WebdavHttp: {
         auto s = std::make_unique<WebdavServer>(WebdavOptionen{.Https = art == Art::WebdavHttps,
@@ -59,6 +83,8 @@ void FernDateiAnlegen(const Aufbau& a, const std::string& pfad, const std::strin
     tf::test::DateiAnlegen(a.Wurzel / pfad, inhalt);
     if (auto* dav = dynamic_cast<WebdavServer*>(a.Server.get()))
         dav->WurzelUebergeben();
+    if (auto* ftp = dynamic_cast<FtpServer*>(a.Server.get()))
+        ftp->WurzelUebergeben();
 }
 
 bool HatHochladenamen(const fs::path& wurzel) {

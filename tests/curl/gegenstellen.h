@@ -14,7 +14,7 @@ namespace tf::publish::test {
 
 namespace fs = std::filesystem;
 
-enum class Art { WebdavHttps, WebdavHttp };
+enum class Art { Ftps, Ftp, WebdavHttps, WebdavHttp };
 
 struct Serveroptionen {
     bool NurLesen = false;
