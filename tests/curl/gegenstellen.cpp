@@ -26,7 +26,6 @@ Aufbau Aufbauen(Art art, const fs::path& ablage, Serveroptionen optionen) {
     Aufbau a;
     Verbindungsangaben& v = a.Angaben;
     v.Zertifikatsnadeln = ablage / "zertifikate";
-    v.Verbindungsfrist = std::chrono::milliseconds(5000);
     v.Stillstandsfrist = std::chrono::milliseconds(30000);
     switch (art) {
     case Art::Ftps:
@@ -44,7 +43,7 @@ Aufbau Aufbauen(Art art, const fs::path& ablage, Serveroptionen optionen) {
             v.Zertifizierungsstellen = s->Zertifikate().Zertifizierungsstelle();
         // The login folder is "/": FTPS names it absolutely, plain FTP relative to the login.
         if (a.Tls)
-            v.Ordner = "/";
+            v.Ordner.push_back('/');
         a.Server = std::move(s);
         break;
     }

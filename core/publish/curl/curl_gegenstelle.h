@@ -14,7 +14,7 @@ std::unique_ptr<Gegenstelle> WebdavGegenstelleErzeugen(const Verbindungsangaben&
 
 // Transfers at once when Verbindungsangaben::Parallel is 0 (measured through a link with
 // 20 ms delay each way).
-inline constexpr int kFtpParallel = 4;
+inline constexpr int kFtpParallel = 8;
 inline constexpr int kWebdavParallel = 4;
 
 } // namespace tf::publish

@@ -1,6 +1,6 @@
 // FTP and FTPS through curl. Every command names its full path (no CWD), so one connection
-// serves every folder; an upload renames its temporary file with RNFR/RNTO sent right after
-// the transfer on the same connection.
+// serves every folder; an upload renames its temporary file with RNFR/RNTO on the same
+// connection right after the transfer.
 #include <algorithm>
 #include <memory>
 
@@ -41,7 +41,7 @@ class FtpHochladen final : public Vorgang {
     bool Auswerten(const Antwort& a) override;
 
   private:
-    enum class Schritt { Senden, Beiseite, Einsetzen, Zurueck, Aufraeumen };
+    enum class Schritt { Senden, Umbenennen, Beiseite, Einsetzen, Zurueck, Aufraeumen };
     bool Fehlgeschlagen(const Antwort& a);
 
     FtpGegenstelle& fg_;
@@ -308,8 +308,12 @@ bool FtpHochladen::Einrichten(Griff& g) {
             return false;
         }
         curl_easy_setopt(h, CURLOPT_URL, fg_.Url(auftrag_.Ordner, temp_, false).c_str());
-        g.Liste(CURLOPT_POSTQUOTE, {"RNFR " + temp, "RNTO " + ziel});
         return true;
+    case Schritt::Umbenennen:
+        // A step of its own rather than post-quote commands of the upload: curl waits for the
+        // answers to those blocking, which would hold up every other transfer of the batch.
+        g.Liste(CURLOPT_QUOTE, {"RNFR " + temp, "RNTO " + ziel});
+        break;
     case Schritt::Beiseite:
         g.Liste(CURLOPT_QUOTE, {"RNFR " + ziel, "RNTO " + alt});
         break;
@@ -340,10 +344,18 @@ bool FtpHochladen::Auswerten(const Antwort& a) {
     const bool ok = fg_.Sitzung().Einordnen(a) == Uebertragungsfehler::Keiner;
     switch (schritt_) {
     case Schritt::Senden:
+        if (ok) {
+            schritt_ = Schritt::Umbenennen;
+            return true;
+        }
+        if (Fehlgeschlagen(a))
+            return false;
+        schritt_ = Schritt::Aufraeumen;
+        return true;
+    case Schritt::Umbenennen:
         if (ok)
             return false;
-        // The file arrived and RNFR was accepted, RNTO not: the server may refuse to rename
-        // over an existing file.
+        // RNFR was accepted, RNTO not: the server may refuse to rename over an existing file.
         if (a.Code == CURLE_QUOTE_ERROR && Enthaelt(a.Antwortcodes, 350)) {
             Fehlgeschlagen(a);
             schritt_ = Schritt::Beiseite;
