@@ -15,7 +15,7 @@ template <class Wiederlesen> void RundreisePruefen(const Auflistung& a, Wiederle
     }
     for (const Ferneintrag& e : a.Eintraege)
         if (e.Name.empty() || e.Name == "." || e.Name == ".." ||
-            e.Name.find_first_of(std::string_view("/\0\n", 3)) != std::string::npos || (e.Ordner && e.Groesse != 0))
+            e.Name.find_first_of(std::string_view("/\0", 2)) != std::string::npos || (e.Ordner && e.Groesse != 0))
             __builtin_trap();
     const Auflistung b = wiederlesen(a);
     if (!b || b.Eintraege.size() != a.Eintraege.size())

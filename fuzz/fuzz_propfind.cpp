@@ -6,9 +6,10 @@
 #include "core/publish/curl/webdav_auflistung.h"
 #include "fuzz_fernliste.h"
 
+constexpr std::string_view kOrdner = "/losung/2026/";
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    constexpr std::string_view kOrdner = "/losung/2026/";
     tf::publish::RundreisePruefen(tf::publish::PropfindLesen(bytes, kOrdner), [](const tf::publish::Auflistung& a) {
         return tf::publish::PropfindLesen(tf::publish::PropfindSchreiben(kOrdner, a.Eintraege), kOrdner);
     });

@@ -15,6 +15,6 @@ std::unique_ptr<Gegenstelle> WebdavGegenstelleErzeugen(const Verbindungsangaben&
 // Transfers at once when Verbindungsangaben::Parallel is 0 (measured through a link with
 // 20 ms delay each way).
 inline constexpr int kFtpParallel = 8;
-inline constexpr int kWebdavParallel = 4;
+inline constexpr int kWebdavParallel = 8;
 
 } // namespace tf::publish
