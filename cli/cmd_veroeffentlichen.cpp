@@ -145,7 +145,7 @@ void Zusammenfassung(Kontext& k, const pub::Profil& p, const pub::Abgleichergebn
     if (r && r.Hochgeladen == 0 && r.Geloescht == 0) {
         k.Fehler << "Nichts zu tun: alle " << Dateien(r.Unveraendert)
                  << " sind schon online (" << dauer << ").\n";
-    } else if (r.Verbunden) {
+    } else if (r.Verbunden && (r || r.Hochgeladen + r.Geloescht + r.Fehlgeschlagen > 0)) {
         k.Fehler << "Hochgeladen: " << r.Hochgeladen << " (" << Bytes(r.BytesHochgeladen)
                  << "), unverändert: " << r.Unveraendert << ", gelöscht: " << r.Geloescht
                  << ", fehlgeschlagen: " << r.Fehlgeschlagen << " (" << dauer << ").\n";
