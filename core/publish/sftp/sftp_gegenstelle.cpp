@@ -85,8 +85,8 @@ class SshKanal : public Kanal {
             return {};
         if (Uhr::now() - anfang >= stillstand_)
             return {Uebertragungsfehler::Zeitueberschreitung, 0,
-                    "Der Server " + host_ + " nimmt seit " + Sekunden() +
-                        " Sekunden nichts mehr an; die Übertragung wurde abgebrochen."};
+                    "Der Server " + host_ + " nimmt seit " + Dauertext(stillstand_) +
+                        " nichts mehr an; die Übertragung wurde abgebrochen."};
         return Verloren();
     }
 
@@ -107,10 +107,6 @@ class SshKanal : public Kanal {
     }
 
   private:
-    std::string Sekunden() const {
-        return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(stillstand_).count());
-    }
-
     Uebertragungsergebnis Verloren() const {
         std::string text = "Die Verbindung zum Server " + host_ + " ist abgebrochen";
         const char* grund = ssh_get_error(session_);
@@ -263,7 +259,7 @@ Verbindungsergebnis SftpGegenstelle::Aufbauen() {
         return Uebertragungsergebnis{
             Uebertragungsfehler::Zeitueberschreitung, 0,
             "Der Server " + Hostname() + " antwortet nicht innerhalb von " +
-                std::to_string(angaben_.Verbindungsfrist.count() / 1000) + " Sekunden."};
+                Dauertext(angaben_.Verbindungsfrist) + "."};
     return Uebertragungsergebnis{Uebertragungsfehler::Verbindung, 0,
                                  "Die Verbindung zum Server " + Hostname() +
                                      " kann nicht hergestellt werden" + SshFehler() + "."};

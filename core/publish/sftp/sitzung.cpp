@@ -51,6 +51,18 @@ std::string ArtText(Typ art) { return std::to_string(static_cast<int>(art)); }
 
 } // namespace
 
+std::string Dauertext(std::chrono::milliseconds dauer) {
+    const long long ms = dauer.count();
+    std::string zahl = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        std::string bruch = std::to_string(1000 + ms % 1000).substr(1);
+        while (bruch.back() == '0')
+            bruch.pop_back();
+        zahl += "," + bruch;
+    }
+    return zahl + (ms == 1000 ? " Sekunde" : " Sekunden");
+}
+
 Uebertragungsergebnis StatusFehler(const Antwort& status, std::string_view aktion,
                                    std::string_view pfad, std::string_view host) {
     Uebertragungsfehler fehler = Uebertragungsfehler::KeinZugriff;
@@ -233,10 +245,8 @@ Uebertragungsergebnis Sitzung::Pumpen(const std::function<bool()>& fertig) {
         } else if (Uhr::now() - letzteAntwort >= stillstand_) {
             verbindungsfehler_ = {
                 Uebertragungsfehler::Zeitueberschreitung, 0,
-                "Der Server " + host_ + " antwortet seit " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(stillstand_)
-                                       .count()) +
-                    " Sekunden nicht mehr; die Übertragung wurde abgebrochen."};
+                "Der Server " + host_ + " antwortet seit " + Dauertext(stillstand_) +
+                    " nicht mehr; die Übertragung wurde abgebrochen."};
             break;
         }
         if (Uebertragungsergebnis e = Verteilen(); !e && verbindungsfehler_)
@@ -396,7 +406,7 @@ void Sitzung::UploadStarten(Upload& u) {
 }
 
 void Sitzung::UploadSchreiben(Upload& u) {
-    while (!u.QuelleZuEnde && unterwegs_ < grenzen_.Bytes) {
+    while (!u.QuelleZuEnde && (unterwegs_ == 0 || unterwegs_ + grenzen_.Stueck <= grenzen_.Bytes)) {
         std::string daten(grenzen_.Stueck, '\0');
         const std::size_t n = std::fread(daten.data(), 1, daten.size(), u.Quelle.get());
         if (n < daten.size()) {
@@ -543,7 +553,7 @@ Uebertragungsergebnis Sitzung::Hochladen(const std::vector<Hochladeauftrag>& auf
         std::erase_if(aktiv, [](const Upload* u) { return u->Erledigt; });
         for (Upload* u : aktiv)
             if (u->Ergebnis && !u->Handle.empty() && !u->QuelleZuEnde &&
-                unterwegs_ < grenzen_.Bytes)
+                unterwegs_ + grenzen_.Stueck <= grenzen_.Bytes)
                 UploadFortsetzen(*u);
         return laufend_ == 0 && naechster == auftraege.size();
     };

@@ -108,6 +108,9 @@ class Sitzung {
     std::uint64_t bestaetigt_ = 0;
 };
 
+// A duration for messages: "30 Sekunden", "1 Sekunde", "0,3 Sekunden".
+std::string Dauertext(std::chrono::milliseconds dauer);
+
 // The failure a STATUS answer means for `aktion` ("schreiben", ...) on `pfad` at `host`.
 Uebertragungsergebnis StatusFehler(const Antwort& status, std::string_view aktion,
                                    std::string_view pfad, std::string_view host);
