@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         if (const Uebertragungsergebnis e = g->Hochladen(dateien, b); !e)
             return Abbruch(e.Beschreibung);
         const auto ende = std::chrono::steady_clock::now();
-        auto sekunden = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
+        auto sekunden = [](auto von, auto bis) { return std::chrono::duration<double>(bis - von).count(); };
         const double hoch = sekunden(angelegt, ende);
         std::printf("Tiefe %3d: %zu Dateien (%zu fehlgeschlagen), %llu Bytes: Verbinden %.2f s, "
                     "%zu Ordner %.2f s, Hochladen %.2f s = %.0f Dateien/s; gesamt %.2f s\n",
