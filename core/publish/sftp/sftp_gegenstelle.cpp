@@ -234,7 +234,7 @@ Verbindungsergebnis SftpGegenstelle::Aufbauen() {
                                      "Die SSH-Verbindung kann nicht vorbereitet werden."};
     const unsigned int port = Port();
     const long frist = static_cast<long>(angaben_.Verbindungsfrist.count()) * 1000;
-    const int aus = 0;
+    const bool aus = false;
     const int stumm = SSH_LOG_NOLOG;
     ssh_options_set(session_, SSH_OPTIONS_HOST, angaben_.Host.c_str());
     ssh_options_set(session_, SSH_OPTIONS_PORT, &port);
