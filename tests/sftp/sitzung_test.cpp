@@ -429,6 +429,55 @@ TEST(SitzungProtokoll, AnswersThatBreakTheProtocolEndTheConnection) {
     }
 }
 
+// A channel that answers the n-th request with the n-th of fixed answers.
+class Antwortfolge : public Kanal {
+  public:
+    explicit Antwortfolge(std::vector<std::string> antworten) : antworten_(std::move(antworten)) {}
+    std::size_t Sendefenster() override { return 1 << 20; }
+    Uebertragungsergebnis Senden(std::string_view bytes) override {
+        gesendet_ += bytes;
+        while (const std::optional<std::size_t> n = PaketlaengeImPuffer(gesendet_)) {
+            if (*n == 0)
+                break;
+            gesendet_.erase(0, *n);
+            if (naechste_ < antworten_.size())
+                bereit_ += antworten_[naechste_++];
+        }
+        return {};
+    }
+    Uebertragungsergebnis Empfangen(std::string& puffer, std::chrono::milliseconds) override {
+        puffer += bereit_;
+        bereit_.clear();
+        return {};
+    }
+
+  private:
+    std::vector<std::string> antworten_;
+    std::size_t naechste_ = 0;
+    std::string gesendet_, bereit_;
+};
+
+TEST(SitzungProtokoll, ListingDropsNamesThatLeadOutOfTheFolder) {
+    Attribute datei;
+    datei.Rechte = kArtDatei | 0644;
+    datei.Groesse = 3;
+    Antwortfolge kanal({VersionPaket(3, {}), HandlePaket(1, "d"),
+                        NamePaket(2, {{"a.html", "", datei},
+                                      {"../.x.tfpub-AAAAAAAA", "", datei},
+                                      {"b/c", "", datei},
+                                      {std::string("n\0ul", 4), "", datei},
+                                      {"", "", datei},
+                                      {"..", "", datei}}),
+                        StatusPaket(3, 1, "EOF"), StatusPaket(4, 0, "")});
+    Sitzung s(kanal, "h", "", 1s);
+    ASSERT_TRUE(s.Beginnen());
+    const Auflistung l = s.Auflisten("");
+    ASSERT_TRUE(l) << l.Beschreibung;
+    ASSERT_EQ(l.Eintraege.size(), 1u);
+    EXPECT_EQ(l.Eintraege[0].Name, "a.html");
+    EXPECT_EQ(l.Eintraege[0].Groesse, 3u);
+}
+
 TEST(SitzungProtokoll, AServerOfAnOlderVersionIsRefused) {
     Abspieler kanal(VersionPaket(2, {}));
     Sitzung s(kanal, "h", "", 1s);

@@ -319,7 +319,9 @@ Auflistung Sitzung::Auflisten(const std::string& ordner) {
             break;
         }
         for (Namenseintrag& n : a.Namen) {
-            if (n.Name == "." || n.Name == "..")
+            // A name with a slash would lead out of the folder; no server sends one honestly.
+            if (n.Name.empty() || n.Name == "." || n.Name == ".." ||
+                n.Name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
                 continue;
             liste.Eintraege.push_back({std::move(n.Name), n.Attr.Groesse.value_or(0),
                                        n.Attr.IstOrdner()});
@@ -376,6 +378,10 @@ Uebertragungsergebnis Sitzung::OrdnerAnlegen(const std::string& ordner) {
     return StatusFehler(letzterFehler.value_or(a), "angelegt", pfad, host_);
 }
 
+bool Sitzung::SchreibenErlaubt() const {
+    return unterwegs_ == 0 || unterwegs_ + grenzen_.Stueck <= grenzen_.Bytes;
+}
+
 void Sitzung::UploadStarten(Upload& u) {
     const Hochladeauftrag& a = *u.Auftrag;
     u.Ziel = Fernpfad(a.Ordner, a.Name);
@@ -406,7 +412,7 @@ void Sitzung::UploadStarten(Upload& u) {
 }
 
 void Sitzung::UploadSchreiben(Upload& u) {
-    while (!u.QuelleZuEnde && (unterwegs_ == 0 || unterwegs_ + grenzen_.Stueck <= grenzen_.Bytes)) {
+    while (!u.QuelleZuEnde && SchreibenErlaubt()) {
         std::string daten(grenzen_.Stueck, '\0');
         const std::size_t n = std::fread(daten.data(), 1, daten.size(), u.Quelle.get());
         if (n < daten.size()) {
@@ -552,8 +558,7 @@ Uebertragungsergebnis Sitzung::Hochladen(const std::vector<Hochladeauftrag>& auf
         // Files held back by the byte limit go on as confirmations free it.
         std::erase_if(aktiv, [](const Upload* u) { return u->Erledigt; });
         for (Upload* u : aktiv)
-            if (u->Ergebnis && !u->Handle.empty() && !u->QuelleZuEnde &&
-                unterwegs_ + grenzen_.Stueck <= grenzen_.Bytes)
+            if (u->Ergebnis && !u->Handle.empty() && !u->QuelleZuEnde && SchreibenErlaubt())
                 UploadFortsetzen(*u);
         return laufend_ == 0 && naechster == auftraege.size();
     };

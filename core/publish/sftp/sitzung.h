@@ -86,6 +86,8 @@ class Sitzung {
     void UploadUmbenennen(Upload& u);
     void UploadFortsetzen(Upload& u);
     void UploadAbschliessen(Upload& u, const Uebertragungsergebnis& ergebnis);
+    // Whether one more WRITE fits under the byte limit (always when nothing is under way).
+    bool SchreibenErlaubt() const;
 
     Kanal& kanal_;
     std::string host_;
