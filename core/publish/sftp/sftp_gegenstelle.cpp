@@ -182,6 +182,8 @@ class SftpGegenstelle : public Gegenstelle {
     ssh_session session_ = nullptr;
     ssh_channel kanal_ = nullptr;
     Uhr::time_point beginn_;
+    // The keys on record for the host: the user's list and our own, read at each connect.
+    std::vector<BekannteSchluessel> listen_;
     std::unique_ptr<SshKanal> bytekanal_;
     std::unique_ptr<Sitzung> sitzung_;
 };
@@ -247,10 +249,10 @@ Verbindungsergebnis SftpGegenstelle::Aufbauen() {
     // Known hosts are checked by us; libssh reads none.
     ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, "/dev/null");
     ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
-    const std::vector<BekannteSchluessel> listen = {
+    listen_ = {
         SchluesselFuerHost(ListeLesen(angaben_.SystemBekannteHosts), angaben_.Host, Port()),
         SchluesselFuerHost(ListeLesen(angaben_.EigeneBekannteHosts), angaben_.Host, Port())};
-    ssh_options_set(session_, SSH_OPTIONS_HOSTKEYS, Verfahrensliste(listen).c_str());
+    ssh_options_set(session_, SSH_OPTIONS_HOSTKEYS, Verfahrensliste(listen_).c_str());
     ssh_set_callbacks(session_, &rueckrufe_);
 
     if (ssh_connect(session_) == SSH_OK)
@@ -279,10 +281,7 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
                                      "Der Schlüssel des Servers " + Hostname() +
                                          " kann nicht gelesen werden."};
 
-    const std::vector<BekannteSchluessel> listen = {
-        SchluesselFuerHost(ListeLesen(angaben_.SystemBekannteHosts), angaben_.Host, Port()),
-        SchluesselFuerHost(ListeLesen(angaben_.EigeneBekannteHosts), angaben_.Host, Port())};
-    const Hosturteil urteil = HostschluesselBeurteilen(listen, gezeigt);
+    const Hosturteil urteil = HostschluesselBeurteilen(listen_, gezeigt);
     Verbindungsergebnis e;
     e.Schluessel.Art = gezeigt.Art;
     e.Schluessel.Fingerabdruck = Fingerabdruck(gezeigt.Blob);
