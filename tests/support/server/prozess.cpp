@@ -132,12 +132,6 @@ pid_t Abspalten(const Aufruf& aufruf, int ausgabe) {
     return pid;
 }
 
-std::string Befehlstext(const Aufruf& aufruf) {
-    std::string t;
-    for (const auto& a : aufruf.Argumente)
-        t += (t.empty() ? "" : " ") + a;
-    return t;
-}
 
 struct Prozesseintrag {
     pid_t Eltern = 0;
@@ -173,6 +167,13 @@ std::map<pid_t, std::vector<pid_t>> Kinder() {
 }
 
 } // namespace
+
+std::string Befehlstext(const Aufruf& aufruf) {
+    std::string t;
+    for (const auto& a : aufruf.Argumente)
+        t += (t.empty() ? "" : " ") + a;
+    return t;
+}
 
 void KurzSchlafen() { std::this_thread::sleep_for(10ms); }
 
@@ -362,20 +363,39 @@ int Binden(const std::string& adresse, std::uint16_t port) {
     return s;
 }
 
-} // namespace
-
-std::uint16_t FreierPort(const std::string& adresse) {
-    const int s = Binden(adresse, 0);
-    if (s < 0)
-        throw std::runtime_error("kein freier Port auf " + adresse + ": " + std::strerror(errno));
-    sockaddr_in a{};
-    socklen_t laenge = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &laenge);
-    ::close(s);
-    return ntohs(a.sin_port);
+bool PortFrei(const std::vector<std::string>& adressen, std::uint16_t port) {
+    std::vector<int> belegt;
+    for (const auto& adresse : adressen) {
+        const int s = Binden(adresse, port);
+        if (s < 0)
+            break;
+        belegt.push_back(s);
+    }
+    for (const int s : belegt)
+        ::close(s);
+    return belegt.size() == adressen.size();
 }
 
-std::uint16_t FreiePortreihe(int anzahl, const std::string& adresse) {
+} // namespace
+
+std::uint16_t FreierPort(const std::vector<std::string>& adressen) {
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const int s = Binden(adressen.at(0), 0);
+        if (s < 0)
+            throw std::runtime_error("kein freier Port auf " + adressen[0] + ": " +
+                                     std::strerror(errno));
+        sockaddr_in a{};
+        socklen_t laenge = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &laenge);
+        ::close(s);
+        const std::uint16_t port = ntohs(a.sin_port);
+        if (PortFrei(adressen, port))
+            return port;
+    }
+    throw std::runtime_error("kein Port frei auf allen Adressen");
+}
+
+std::uint16_t FreiePortreihe(int anzahl, const std::vector<std::string>& adressen) {
     // Below the kernel's range for outgoing connections, so none of them takes a port later.
     int untergrenze = 32768;
     std::istringstream(Lesen("/proc/sys/net/ipv4/ip_local_port_range")) >> untergrenze;
@@ -385,21 +405,13 @@ std::uint16_t FreiePortreihe(int anzahl, const std::string& adresse) {
     std::uniform_int_distribution<int> wahl(von, bis);
     for (int versuch = 0; versuch < 100; ++versuch) {
         const int erster = wahl(zufall);
-        std::vector<int> belegt;
-        for (int i = 0; i < anzahl; ++i) {
-            const int s = Binden(adresse, static_cast<std::uint16_t>(erster + i));
-            if (s < 0)
-                break;
-            belegt.push_back(s);
-        }
-        const bool frei = static_cast<int>(belegt.size()) == anzahl;
-        for (const int s : belegt)
-            ::close(s);
+        bool frei = true;
+        for (int i = 0; i < anzahl && frei; ++i)
+            frei = PortFrei(adressen, static_cast<std::uint16_t>(erster + i));
         if (frei)
             return static_cast<std::uint16_t>(erster);
     }
-    throw std::runtime_error("keine " + std::to_string(anzahl) + " freien Ports in Folge auf " +
-                             adresse);
+    throw std::runtime_error("keine " + std::to_string(anzahl) + " freien Ports in Folge");
 }
 
 std::vector<std::string> LauschendeAdressen(const std::vector<pid_t>& prozesse) {

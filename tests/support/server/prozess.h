@@ -38,6 +38,9 @@ struct Ergebnis {
 // and which a normal user's PATH often lacks). Throws when it is not installed.
 std::string Programmpfad(const std::string& name);
 
+// The command line of a call, for messages.
+std::string Befehlstext(const Aufruf& aufruf);
+
 // Runs a tool to its end (bounded by `frist`; killed after it) and returns its exit code and
 // output.
 Ergebnis Ausfuehren(const Aufruf& aufruf, std::chrono::milliseconds frist = 30s);
@@ -76,10 +79,11 @@ class Kindprozess {
 // Whether a process exists and is not a zombie.
 bool ProzessLebt(pid_t pid);
 
-// A port that nobody listens on at `adresse` now (the kernel's choice for port 0).
-std::uint16_t FreierPort(const std::string& adresse = "127.0.0.1");
-// The first of `anzahl` consecutive ports that are free at `adresse` now.
-std::uint16_t FreiePortreihe(int anzahl, const std::string& adresse = "127.0.0.1");
+// A port that is free at each of the addresses now (the kernel's choice for port 0 at the
+// first).
+std::uint16_t FreierPort(const std::vector<std::string>& adressen = {"127.0.0.1"});
+// The first of `anzahl` consecutive ports that are free at each of the addresses now.
+std::uint16_t FreiePortreihe(int anzahl, const std::vector<std::string>& adressen = {"127.0.0.1"});
 
 // The TCP sockets in LISTEN state held by these processes, as "address:port" (IPv6 in
 // brackets), sorted.

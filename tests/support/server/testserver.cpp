@@ -28,7 +28,7 @@ std::string Testserver::Serverlog() const {
     return log;
 }
 
-void Testserver::PortsWaehlen() { port_ = FreierPort(adresse_); }
+void Testserver::PortsWaehlen() { port_ = FreierPort({adresse_}); }
 
 void Testserver::Hochfahren() {
     // When this throws, the base's destructor removes the folder.
@@ -39,7 +39,8 @@ void Testserver::Hochfahren() {
             return;
     }
     throw std::runtime_error(art_ + " startet nicht (" + std::to_string(kStartversuche) +
-                             " Versuche). Protokoll des Servers:\n" + Serverlog());
+                             " Versuche). Befehl: " + Befehlstext(Befehl()) +
+                             "\nProtokoll des Servers:\n" + Serverlog());
 }
 
 bool Testserver::EinmalStarten() {
