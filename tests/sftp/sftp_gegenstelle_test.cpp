@@ -290,16 +290,23 @@ TEST_F(SftpGegenstelleTest, StalledServerEndsInATimeoutNotAHang) {
     Verbindungsangaben a = Angaben();
     a.Stillstandsfrist = 1500ms;
     a.Verbindungsfrist = 1500ms;
-    auto g = Verbunden(a);
+    // Many small pages, and one file larger than every buffer on the way.
+    const std::vector<std::vector<std::pair<std::string, std::string>>> stapel = {
+        Seiten(40, "s"), {{"gross.bin", Muster(24'000'000, 'g')}}};
+    for (const auto& dateien : stapel) {
+        auto g = Verbunden(a);
+        server.Anhalten();
+        const auto anfang = std::chrono::steady_clock::now();
+        Bericht b;
+        const Uebertragungsergebnis e = g->Hochladen(Auftraege("", dateien), b.Stapel());
+        const auto dauer = std::chrono::steady_clock::now() - anfang;
+        EXPECT_EQ(e.Fehler, Uebertragungsfehler::Zeitueberschreitung) << e.Beschreibung;
+        EXPECT_GE(dauer, 1500ms);
+        EXPECT_LT(dauer, 6s);
+        EXPECT_TRUE(b.Fertig.empty());
+        server.Fortsetzen();
+    }
     server.Anhalten();
-    const auto anfang = std::chrono::steady_clock::now();
-    Bericht b;
-    const Uebertragungsergebnis e = g->Hochladen(Auftraege("", Seiten(40, "s")), b.Stapel());
-    const auto dauer = std::chrono::steady_clock::now() - anfang;
-    EXPECT_EQ(e.Fehler, Uebertragungsfehler::Zeitueberschreitung) << e.Beschreibung;
-    EXPECT_GE(dauer, 1500ms);
-    EXPECT_LT(dauer, 6s);
-    EXPECT_TRUE(b.Fertig.empty());
 
     // A connection to the frozen server ends within the connect time-out.
     const auto beginn = std::chrono::steady_clock::now();
