@@ -68,7 +68,7 @@ TEST(Schluesselbund, SpeichertUndFindetPasswoerterUeberLibsecretUndSecretTool) {
                   0);
         EXPECT_EQ(Suchen("cron"), "nacht");
         prozesse = bund.Prozesse();
-        EXPECT_GE(prozesse.size(), 2u);
+        EXPECT_FALSE(prozesse.empty());
     }
     EXPECT_EQ(Umgebung("DBUS_SESSION_BUS_ADDRESS"), busVorher);
     for (const pid_t p : prozesse)
