@@ -457,14 +457,16 @@ TEST_F(Lauf, RaeumtResteAbgebrochenerLaeufeAuf) {
     const std::string tot = std::to_string(test::BeendeterProzess());
     const fs::path rest = Jg("2005") / (".0101.html.tf-" + tot + "-a8Zq0B");
     const fs::path restHeute = ab_.Datenordner / (".heute.html.tf-" + tot + "-a8Zq0B");
+    const fs::path restSystem = ab_.Systemordner / (".ilOptions3.dat.tf-" + tot + "-a8Zq0B");
     const fs::path laufend =
         Jg("2005") / (".0101.html.tf-" + std::to_string(::getppid()) + "-a8Zq0B");
     const fs::path eigene = Jg("2005") / (".notizen.tf-" + tot);
-    for (const fs::path& p : {rest, restHeute, laufend, eigene})
+    for (const fs::path& p : {rest, restHeute, restSystem, laufend, eigene})
         ASSERT_TRUE(test::DateiAnlegen(p, "halb")) << p;
     ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
     EXPECT_FALSE(fs::exists(rest));
     EXPECT_FALSE(fs::exists(restHeute));
+    EXPECT_FALSE(fs::exists(restSystem));
     EXPECT_TRUE(fs::exists(laufend));
     EXPECT_TRUE(fs::exists(eigene));
 }
