@@ -409,7 +409,9 @@ Profilergebnis ProfileSpeichern(const fs::path& datei, const std::vector<Profil>
     }
     std::error_code ec;
     fs::create_directories(datei.parent_path(), ec);
-    if (!DateiErsetzen(datei, ProfileText(profile)))
+    // Replaced but its folder not flushed: the file is there, as good as any other save.
+    const Dateiergebnis e = DateiSicherErsetzen(datei, ProfileText(profile));
+    if (!e && e.Fehler != Dateifehler::NichtGesichert)
         return {Profilfehler::NichtGeschrieben, 0,
                 "Die Profildatei kann nicht geschrieben werden: " + datei.string()};
     return {};

@@ -154,7 +154,9 @@ Stand StandLesen(const fs::path& standdatei, std::string_view ziel) {
 bool StandSchreiben(const fs::path& standdatei, const Stand& s) {
     std::error_code ec;
     fs::create_directories(standdatei.parent_path(), ec);
-    if (!DateiErsetzen(standdatei, StandText(s)))
+    // Not flushed to the device means not sure to survive a power cut: the journal stays, so
+    // that the next run reads the same again.
+    if (!DateiSicherErsetzen(standdatei, StandText(s)))
         return false;
     DateiEntfernen(Journaldatei(standdatei));
     return true;

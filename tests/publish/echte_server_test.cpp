@@ -337,6 +337,7 @@ TEST_P(Veroeffentlichen, AStalledServerEndsWithATimeOutNotAHang) {
 }
 
 const Protokollfall kProtokolle[] = {
+    {"Sftp", Protokoll::Sftp},
     {"Ftps", Protokoll::Ftps},
     {"Ftp", Protokoll::Ftp},
     {"Webdav", Protokoll::Webdav},
@@ -348,9 +349,9 @@ std::string Fallname(const ::testing::TestParamInfo<Protokollfall>& p) {
 
 INSTANTIATE_TEST_SUITE_P(Protokolle, Veroeffentlichen, ::testing::ValuesIn(kProtokolle), Fallname);
 INSTANTIATE_TEST_SUITE_P(Protokolle, Vertrauen,
-                         ::testing::Values(kProtokolle[0], kProtokolle[2]),
+                         ::testing::Values(kProtokolle[0], kProtokolle[1], kProtokolle[3]),
                          Fallname);
-INSTANTIATE_TEST_SUITE_P(Protokolle, Zertifikat, ::testing::Values(kProtokolle[0], kProtokolle[2]),
+INSTANTIATE_TEST_SUITE_P(Protokolle, Zertifikat, ::testing::Values(kProtokolle[1], kProtokolle[3]),
                          Fallname);
 
 } // namespace
