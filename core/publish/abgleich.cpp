@@ -222,7 +222,7 @@ class Lauf {
                     versuche_ = 0;
                 } else if (Voruebergehend(e.Fehler)) {
                     nochmal.push_back(offen[k]);
-                    if (!voruebergehend.Beschreibung.size())
+                    if (voruebergehend)
                         voruebergehend = e;
                     return;
                 } else {
