@@ -13,8 +13,8 @@
 #include "core/workspace/arbeitsbereich.h"
 #include "gui/app/anwendung.h"
 #include "gui/app/bibeltext.h"
-#include "gui/app/meldungen.h"
-#include "gui/app/registerleiste.h"
+#include "gui/basis/meldungen.h"
+#include "gui/widgets/registerleiste.h"
 
 namespace {
 

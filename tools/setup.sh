@@ -9,7 +9,8 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              fonts-liberation2
              python3-icalendar python3-jsonschema python3-html5lib tidy
              desktop-file-utils dpkg-dev file groff-base
-             libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev)
+             libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev
+             qt6-translations-l10n)
 
 tf_install_packages() {
     local missing=()

@@ -2,11 +2,13 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/base/datei.h"
+
 namespace tf {
 
 // Writes a page (or any generated file) in one block through DateiErsetzen
 // (core/base/datei.h): a failure never leaves a half-written file, and a shorter page never
-// keeps an older tail. True on success.
-bool SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt);
+// keeps an older tail. A failure says why (the file and the system's cause).
+Dateiergebnis SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt);
 
 } // namespace tf

@@ -30,7 +30,8 @@ void StartzeitMelden(bool vorschauGeladen, tf::gui::Bibeltext& fenster) {
     if (vorschauGeladen)
         QTimer::singleShot(0, &fenster, melden);
     else
-        QObject::connect(fenster.WB1(), &QWebEngineView::loadFinished, &fenster, melden);
+        QObject::connect(fenster.findChild<QWebEngineView*>(QStringLiteral("WB1")),
+                         &QWebEngineView::loadFinished, &fenster, melden);
 }
 
 } // namespace

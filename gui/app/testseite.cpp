@@ -1,7 +1,10 @@
 #include "gui/app/testseite.h"
 
-#include "gui/app/platzieren.h"
+#include "gui/basis/platzieren.h"
 
+#include "core/generator/modern/jahrgang.h"
+
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,6 +63,12 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
     list3_ = Platzieren(new QListWidget(this), "List3", {704, 24, 73, 56});
     befOrdner_ =
         Platzieren(new QPushButton("Datenordner zeigen", this), "BefOrdner", {560, 88, 217, 25});
+    // Below the buttons and above Label15.
+    checkModernZeigen_ =
+        Kasten(this, "CheckModernZeigen", "Moderne Ausgabe zeigen", {560, 120, 217, 17},
+               "Die beiden Schaltflächen zeigen die moderne Ausgabe des Jahres (index.html "
+               "statt des Kalenders)");
+    checkModernZeigen_->setEnabled(false);
     label15_ = Bezeichnung(this, "Label15", QString(kTestseiteHinweis).replace("\r\n", "\n"),
                            {576, 144, 185, 337});
     label15_->setWordWrap(true);
@@ -70,6 +79,7 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
     connect(command3_, &QPushButton::clicked, this, &TestSeite::ZumKalender);
     connect(list3_, &QListWidget::currentRowChanged, this, &TestSeite::JahrGewaehlt);
     connect(befOrdner_, &QPushButton::clicked, this, &TestSeite::DatenordnerZeigen);
+    connect(checkModernZeigen_, &QCheckBox::toggled, this, &TestSeite::JahrGewaehlt);
     connect(wb2_, &QWebEngineView::loadStarted, this, [this] { laedt_ = true; });
     connect(wb2_, &QWebEngineView::loadFinished, this, [this] {
         laedt_ = false;
@@ -95,8 +105,18 @@ void TestSeite::JahreAktualisieren(const QStringList& jahre) {
     const bool jahreDa = list3_->count() > 0;
     for (QWidget* w : std::initializer_list<QWidget*>{command3_, command2_, befOrdner_, list3_})
         w->setEnabled(jahreDa);
+    ModernAnbieten();
     if (jahreDa)
         JahrGewaehlt();
+}
+
+void TestSeite::ModernAnbieten() {
+    const QListWidgetItem* eintrag = list3_->currentItem();
+    std::error_code ec;
+    checkModernZeigen_->setEnabled(
+        eintrag && fs::is_directory(bereich_.Datenordner / std::string(kModernOrdner) /
+                                        eintrag->text().toStdString(),
+                                    ec));
 }
 
 void TestSeite::FramesetLaden() {
@@ -122,6 +142,7 @@ void TestSeite::ZumKalender() {
 }
 
 void TestSeite::JahrGewaehlt() {
+    ModernAnbieten();
     if (zuletztKalender_ == 1)
         ZumKalender();
     else
@@ -132,8 +153,11 @@ bool TestSeite::SeiteOeffnen(const QString& datei) {
     const QListWidgetItem* eintrag = list3_->currentItem();
     if (!eintrag || eintrag->text().isEmpty())
         return false;
+    const bool modern = checkModernZeigen_->isEnabled() && checkModernZeigen_->isChecked();
     const fs::path pfad =
-        bereich_.Datenordner / eintrag->text().toStdString() / datei.toStdString();
+        modern ? bereich_.Datenordner / std::string(kModernOrdner) / eintrag->text().toStdString() /
+                     (datei == kKalender ? std::string("index.html") : datei.toStdString())
+               : bereich_.Datenordner / eintrag->text().toStdString() / datei.toStdString();
     if (!DateiVorhanden(pfad))
         return false;
     const QUrl ziel = QUrl::fromLocalFile(Pfadtext(pfad));

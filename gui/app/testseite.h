@@ -7,8 +7,9 @@
 #include <QWidget>
 
 #include "core/workspace/arbeitsbereich.h"
-#include "gui/app/oeffner.h"
+#include "gui/basis/oeffner.h"
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -59,6 +60,8 @@ class TestSeite : public QWidget {
     void RahmenNavigieren(const QUrl& ziel);
     void DatenordnerZeigen();
     void KnoepfeAusrichten();
+    // The modern choice is offered while the selected year has a modern edition.
+    void ModernAnbieten();
 
     Arbeitsbereich bereich_;
     UrlOeffner oeffner_ = MitDesktopOeffnen;
@@ -73,6 +76,7 @@ class TestSeite : public QWidget {
     QPushButton* command3_;
     QListWidget* list3_;
     QPushButton* befOrdner_;
+    QCheckBox* checkModernZeigen_; // the year's modern edition instead of the classic one
     QLabel* label15_;
 };
 

@@ -6,9 +6,8 @@
 
 namespace tf::gui {
 
-Vorschau::Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner,
-                   const Steuerflags& flags)
-    : QObject(wb1), wb1_(wb1), systemordner_(std::move(systemordner)), flags_(flags) {
+Vorschau::Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner)
+    : QObject(wb1), wb1_(wb1), systemordner_(std::move(systemordner)) {
     connect(wb1_, &QWebEngineView::loadFinished, this, [this] { laedt_ = false; });
 }
 
@@ -21,13 +20,22 @@ void Vorschau::Navigieren() {
     wb1_->load(Adresse());
 }
 
-void Vorschau::BeispieleAktualisieren(const Einstellung& stil, const Uebersetzungshaken& haken) {
-    if (!flags_.ControlsWerdenGesetzt) {
-        hBeispielKalenderAktualisieren(systemordner_, stil);
-        hBeispielLosungAktualisieren(systemordner_, stil, haken);
-        ++aktualisierungen_;
+Dateiergebnis Vorschau::BeispieleAktualisieren(const Einstellung& stil,
+                                               const Uebersetzungshaken& haken) {
+    Dateiergebnis kalender = hBeispielKalenderAktualisieren(systemordner_, stil);
+    Dateiergebnis losung = hBeispielLosungAktualisieren(systemordner_, stil, haken);
+    ++aktualisierungen_;
+    Dateiergebnis ergebnis = !kalender ? std::move(kalender) : std::move(losung);
+    if (ergebnis) {
+        Navigieren();
+        return ergebnis;
     }
-    Navigieren();
+    laedt_ = true;
+    wb1_->setHtml(QStringLiteral("<html><body style=\"font-family:sans-serif;font-size:13px\">"
+                                 "<p><b>Die Vorschau konnte nicht aktualisiert werden.</b></p>"
+                                 "<p>%1</p></body></html>")
+                      .arg(QString::fromStdString(ergebnis.Beschreibung).toHtmlEscaped()));
+    return ergebnis;
 }
 
 void Vorschau::Akt() {

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "core/preview/beispiele.h"
-#include "gui/style/steuerflags.h"
 
 class QWebEngineView;
 
@@ -15,11 +14,12 @@ namespace tf::gui {
 class Vorschau : public QObject {
     Q_OBJECT
   public:
-    Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner, const Steuerflags& flags);
+    Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner);
 
-    // Rewrites "tempk.html", then "temp.html" (nothing while the controls are being set),
-    // then shows "beisp.html" again.
-    void BeispieleAktualisieren(const Einstellung& stil, const Uebersetzungshaken& haken);
+    // Rewrites "tempk.html", then "temp.html", then shows "beisp.html" again. When a sample page
+    // cannot be written the view says so, with the file and the cause, instead of showing the
+    // old page as if it were the new one.
+    Dateiergebnis BeispieleAktualisieren(const Einstellung& stil, const Uebersetzungshaken& haken);
 
     // "Akt.": shows "beisp.html" again and reloads it from disk; rewrites nothing.
     void Akt();
@@ -38,7 +38,6 @@ class Vorschau : public QObject {
 
     QWebEngineView* wb1_;
     std::filesystem::path systemordner_;
-    const Steuerflags& flags_;
     int aktualisierungen_ = 0;
     bool laedt_ = false;
 };

@@ -43,7 +43,9 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
     const std::string anfang = "Die Datei " + (ordner_ / "fehlt" / ".x.wwo.tf-").string() +
                                std::to_string(::getpid()) + "-";
     EXPECT_EQ(ohneOrdner.Beschreibung.rfind(anfang, 0), 0u) << ohneOrdner.Beschreibung;
-    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(" kann nicht angelegt werden."));
+    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(
+        " kann nicht angelegt werden: Ordner nicht vorhanden"))
+        << ohneOrdner.Beschreibung;
 
     // A folder in the way of the target: the rename fails and the temporary file goes again.
     fs::create_directories(ordner_ / "belegt" / "inhalt");
@@ -52,6 +54,8 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
     EXPECT_EQ(belegt.Beschreibung.rfind(
                   "Die Datei " + (ordner_ / "belegt").string() + " kann nicht ersetzt werden: ", 0),
               0u)
+        << belegt.Beschreibung;
+    EXPECT_TRUE(belegt.Beschreibung.ends_with(": ein Ordner steht an dieser Stelle"))
         << belegt.Beschreibung;
     EXPECT_EQ(Namen(), std::vector<std::string>{"belegt"});
 }

@@ -13,10 +13,10 @@
 #include <QTabBar>
 
 #include "core/style/einstellungsdatei.h"
-#include "gui/app/registerleiste.h"
-#include "gui/app/umbruchknopf.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/widgets/registerleiste.h"
+#include "gui/widgets/umbruchknopf.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 #include "gui/preview/vorschau.h"
 #include "hilfen/fensterumgebung.h"
 

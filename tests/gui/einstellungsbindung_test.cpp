@@ -10,11 +10,11 @@
 
 #include <QTabBar>
 
-#include "gui/app/registerleiste.h"
+#include "gui/widgets/registerleiste.h"
 
 #include "core/style/einstellung.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 #include "gui/preview/vorschau.h"
 #include "gui/style/einstellungsbindung.h"
 #include "gui/style/vorgabenliste.h"

@@ -10,10 +10,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "gui/app/importsteuerung.h"
-#include "gui/app/laufsteuerung.h"
-#include "gui/app/registerleiste.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/importsteuerung.h"
+#include "gui/arbeit/laufsteuerung.h"
+#include "gui/widgets/registerleiste.h"
+#include "gui/arbeit/sperrarbeit.h"
 #include "gui/style/vorgabenliste.h"
 #include "hilfen/fensterumgebung.h"
 #include "hilfen/importhilfen.h"

@@ -10,8 +10,8 @@
 
 #include "core/data/datendatei.h"
 #include "core/import/import.h"
-#include "gui/app/importsteuerung.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/importsteuerung.h"
+#include "gui/arbeit/sperrarbeit.h"
 #include "hilfen/antwortende_meldungen.h"
 #include "hilfen/importhilfen.h"
 #include "hilfen/testumgebung.h"

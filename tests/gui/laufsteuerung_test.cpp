@@ -11,8 +11,8 @@
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/generator/lauf.h"
-#include "gui/app/laufsteuerung.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/laufsteuerung.h"
+#include "gui/arbeit/sperrarbeit.h"
 #include "hilfen/antwortende_meldungen.h"
 #include "hilfen/testumgebung.h"
 

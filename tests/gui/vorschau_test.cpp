@@ -8,7 +8,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "gui/colours/netfarben.h"
+#include "gui/widgets/netfarben.h"
 #include "gui/preview/vorschau.h"
 #include "hilfen/fensterumgebung.h"
 

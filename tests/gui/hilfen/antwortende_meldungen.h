@@ -2,7 +2,7 @@
 // Message boxes answered by the test: every shown box is recorded, answers come from a queue.
 #include <QList>
 
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 namespace tf::gui::test {
 

@@ -14,7 +14,7 @@
 
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
-#include "gui/app/arbeitsfenster.h"
+#include "gui/arbeit/arbeitsfenster.h"
 
 namespace tf::gui::test {
 

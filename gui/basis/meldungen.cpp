@@ -1,4 +1,4 @@
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 #include <QMessageBox>
 #include <QPushButton>
