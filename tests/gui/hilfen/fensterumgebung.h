@@ -41,7 +41,8 @@ class FensterUmgebung {
     // The window as start-up leaves it (not shown).
     Bibeltext& Fenster() {
         if (!fenster_) {
-            fenster_ = std::make_unique<Bibeltext>(bereich_, Meldungen);
+            fenster_ = std::make_unique<Bibeltext>(
+                bereich_, Fensteranschluesse{Meldungen, programm_.path() + "/speicher.ini"});
             fenster_->Starten();
         }
         return *fenster_;
@@ -54,6 +55,8 @@ class FensterUmgebung {
     }
 
     const Arbeitsbereich& Bereich() const { return bereich_; }
+    // The per-user settings store the window was given.
+    QString Speicher() const { return programm_.path() + "/speicher.ini"; }
     QString Systemdatei(const QString& name) const {
         return QString::fromStdString((bereich_.Systemordner / name.toStdString()).string());
     }
@@ -74,9 +77,13 @@ inline int ListenPosition(const EinstellungsStand& stand, const std::string& nam
     return treffer == namen.end() ? -1 : static_cast<int>(treffer - namen.begin());
 }
 
-// Picks the entry of a stored preset name in List1, as the user would.
+// Picks the entry of a stored preset name in List1 with a click, as the user would.
 inline void EintragWaehlen(Bibeltext& fenster, const std::string& name) {
-    fenster.List1()->setCurrentRow(ListenPosition(fenster.Stand(), name));
+    auto* list1 = fenster.findChild<QListWidget*>(QStringLiteral("List1"));
+    const int zeile = ListenPosition(fenster.Modell().Stand(), name);
+    list1->scrollToItem(list1->item(zeile));
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(list1->item(zeile)).center());
 }
 
 // The child control of the window with this object name.
