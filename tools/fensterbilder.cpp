@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
 
     bool gut = true;
     for (int gruppe = 1; gruppe <= 5; ++gruppe) {
-        fenster.TabStrip3()->Tabs()->setCurrentIndex(gruppe - 1);
+        Control<Registerleiste>(fenster, "TabStrip3")->Tabs()->setCurrentIndex(gruppe - 1);
         Warten(300);
         gut &= Speichern(fenster, QStringLiteral("%1/seite1_gruppe%2.png").arg(ziel).arg(gruppe));
     }
     for (int seite = 2; seite <= 4; ++seite) {
-        fenster.TabStrip1()->Tabs()->setCurrentIndex(seite - 1);
+        Control<Registerleiste>(fenster, "TabStrip1")->Tabs()->setCurrentIndex(seite - 1);
         Warten(800);
         gut &= Speichern(fenster, QStringLiteral("%1/seite%2.png").arg(ziel).arg(seite));
     }

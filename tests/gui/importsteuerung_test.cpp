@@ -74,7 +74,7 @@ class ImportsteuerungTest : public QObject {
         Aufbau a;
         a.fenster.show();
         QList<int> werte;
-        connect(a.fenster.Progress1(), &QProgressBar::valueChanged,
+        connect(a.Control<QProgressBar>(fenster, "Progress1"), &QProgressBar::valueChanged,
                 [&werte](int w) { werte << w; });
         QSignalSpy beendet(&a.steuerung, &Importsteuerung::Beendet);
         const QString quelle = a.Quelle("losungen 2028.csv", CsvJahr(2028));
@@ -88,12 +88,12 @@ class ImportsteuerungTest : public QObject {
         QCOMPARE(beendet.first().first().toBool(), true);
         QVERIFY(fs::exists(a.Datendatei("2028")));
         QCOMPARE(a.fenster.Jahre(), (QStringList{"2026", "2027", "2028"}));
-        QCOMPARE(a.fenster.List2()->currentRow(), 2);
-        QVERIFY(a.fenster.List2()->item(2)->isSelected());
-        QCOMPARE(a.fenster.Progress1()->maximum(), 366);
+        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), 2);
+        QVERIFY(a.Control<QListWidget>(fenster, "List2")->item(2)->isSelected());
+        QCOMPARE(a.Control<QProgressBar>(fenster, "Progress1")->maximum(), 366);
         QVERIFY(werte.contains(366));
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
-        QVERIFY(!a.fenster.Progress1()->isVisible());
+        QVERIFY(!a.Control<QProgressBar>(fenster, "Progress1")->isVisible());
         QCOMPARE(
             a.meldungen.Gezeigt,
             (QList<Meldung>{{"Losungsdaten importieren",
@@ -123,7 +123,7 @@ class ImportsteuerungTest : public QObject {
             menue->setActiveAction(menue->actions().first());
             QTest::keyClick(menue, Qt::Key_Return);
         });
-        QWidget* ansicht = a.fenster.List2()->viewport();
+        QWidget* ansicht = a.Control<QListWidget>(fenster, "List2")->viewport();
         QContextMenuEvent rechts(QContextMenuEvent::Mouse, ansicht->rect().center(),
                                  ansicht->mapToGlobal(ansicht->rect().center()));
         QApplication::sendEvent(ansicht, &rechts);
@@ -133,7 +133,7 @@ class ImportsteuerungTest : public QObject {
         QVERIFY(beendet.wait(30000));
         QCOMPARE(beendet.first().first().toBool(), true);
         QCOMPARE(a.fenster.Jahre(), (QStringList{"2025", "2026", "2027"}));
-        QCOMPARE(a.fenster.List2()->currentRow(), 0);
+        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), 0);
     }
 
     // An imported year takes its place in file-name order; a year already listed is only
@@ -160,7 +160,7 @@ class ImportsteuerungTest : public QObject {
         QVERIFY(a.steuerung.Importieren(a.Quelle("jahr.csv", CsvJahr(jahr))));
         QVERIFY(beendet.wait(30000));
         QCOMPARE(a.fenster.Jahre(), nachher);
-        QCOMPARE(a.fenster.List2()->currentRow(), zeile);
+        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), zeile);
     }
 
     // A refused file: the importer's own message, nothing written, the list as it was.
@@ -185,7 +185,7 @@ class ImportsteuerungTest : public QObject {
                                   Symbol::Information, Knoepfe::OK}}));
         QCOMPARE(Dateinamen(a.ordner.Bereich().Systemordner), systemVorher);
         QCOMPARE(a.fenster.Jahre(), (QStringList{"2026", "2027"}));
-        QCOMPARE(a.fenster.List2()->currentRow(), 1);
+        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), 1);
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
     }
 

@@ -52,8 +52,8 @@ class ProgrammstartTest : public QObject {
         const Bibeltext& f = *start.Fenster;
         QCOMPARE(f.AktuelleSeite(), 1);
         QCOMPARE(f.AktuelleGruppe(), 1);
-        QVERIFY(f.List2()->count() > 0);
-        QCOMPARE(f.List2()->currentRow(), 0);
+        QVERIFY(Control<QListWidget>(f, "List2")->count() > 0);
+        QCOMPARE(Control<QListWidget>(f, "List2")->currentRow(), 0);
     }
 
     void ZweiterStartEndetOhneMeldung() {

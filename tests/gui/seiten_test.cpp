@@ -42,14 +42,14 @@ class SeitenTest : public QObject {
         QVERIFY(OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/Hilfe"),
                                QString::fromStdString(u.Bereich().Hilfeordner.string())));
         Bibeltext& f = u.Fenster();
-        QCOMPARE(f.Karte(2), static_cast<QWidget*>(f.Testseite()));
-        QCOMPARE(f.Karte(3), static_cast<QWidget*>(f.Nutzungsseite()));
-        QCOMPARE(f.Karte(4), static_cast<QWidget*>(f.Hilfeseite()));
-        QVERIFY(!f.Hilfeseite()->Hilfetext().empty());
-        QVERIFY(!f.Nutzungsseite()->Bedingungstext().empty());
+        QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(2)), static_cast<QWidget*>(Control<TestSeite>(f, "Karte(2)")));
+        QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(3)), static_cast<QWidget*>(Control<NutzungsSeite>(f, "Karte(3)")));
+        QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(4)), static_cast<QWidget*>(Control<HilfeSeite>(f, "Karte(4)")));
+        QVERIFY(!Control<HilfeSeite>(f, "Karte(4)")->Hilfetext().empty());
+        QVERIFY(!Control<NutzungsSeite>(f, "Karte(3)")->Bedingungstext().empty());
         QTreeWidget* baum = Control<QTreeWidget>(f, "TreeView1");
         QCOMPARE(baum->topLevelItemCount(), 5);
-        QCOMPARE(f.Testseite()->LocationName(), QString("frameindex.html"));
+        QCOMPARE(Control<TestSeite>(f, "Karte(2)")->LocationName(), QString("frameindex.html"));
         QCOMPARE(Control<QLabel>(f, "Label15")->text(),
                  QString(kTestseiteHinweis).replace("\r\n", "\n"));
     }
@@ -57,8 +57,8 @@ class SeitenTest : public QObject {
     void OhneDokumenteBleibenDieSeitenLeer() {
         FensterUmgebung u;
         Bibeltext& f = u.Fenster();
-        QVERIFY(f.Hilfeseite()->Hilfetext().empty());
-        QVERIFY(f.Nutzungsseite()->Bedingungstext().empty());
+        QVERIFY(Control<HilfeSeite>(f, "Karte(4)")->Hilfetext().empty());
+        QVERIFY(Control<NutzungsSeite>(f, "Karte(3)")->Bedingungstext().empty());
         QCOMPARE(Control<QTreeWidget>(f, "TreeView1")->topLevelItemCount(), 5);
     }
 
@@ -67,7 +67,7 @@ class SeitenTest : public QObject {
         JahrgangAnlegen(u.Bereich(), "2027");
         Bibeltext& f = u.Fenster();
         QListWidget* list3 = Control<QListWidget>(f, "List3");
-        QVERIFY(Eintraege(f.List2()).contains("2026") && Eintraege(f.List2()).contains("2027"));
+        QVERIFY(Eintraege(Control<QListWidget>(f, "List2")).contains("2026") && Eintraege(Control<QListWidget>(f, "List2")).contains("2027"));
         f.RegisterEinrichten(2);
         QCOMPARE(Eintraege(list3), QStringList{"2027"});
         // A year created meanwhile shows at the next switch; the selected position stays.

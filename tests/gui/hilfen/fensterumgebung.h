@@ -77,17 +77,28 @@ inline int ListenPosition(const EinstellungsStand& stand, const std::string& nam
     return treffer == namen.end() ? -1 : static_cast<int>(treffer - namen.begin());
 }
 
-// Picks the entry of a stored preset name in List1 with a click, as the user would.
-inline void EintragWaehlen(Bibeltext& fenster, const std::string& name) {
+// Clicks row `zeile` of List1, as the user picks an entry.
+inline void ZeileKlicken(Bibeltext& fenster, int zeile) {
     auto* list1 = fenster.findChild<QListWidget*>(QStringLiteral("List1"));
-    const int zeile = ListenPosition(fenster.Modell().Stand(), name);
     list1->scrollToItem(list1->item(zeile));
     QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
                       list1->visualItemRect(list1->item(zeile)).center());
 }
 
+// Picks the entry of a stored preset name in List1 with a click, as the user would.
+inline void EintragWaehlen(Bibeltext& fenster, const std::string& name) {
+    ZeileKlicken(fenster, ListenPosition(fenster.Modell().Stand(), name));
+}
+
+// A user change that leaves the style as it was: the presets selection goes.
+inline void AuswahlDurchAenderungAufheben(Bibeltext& fenster) {
+    auto* kasten = fenster.findChild<QAbstractButton*>(QStringLiteral("Check4"));
+    kasten->click();
+    kasten->click();
+}
+
 // The child control of the window with this object name.
-template <class T> T* Control(QWidget& fenster, const QString& name) {
+template <class T> T* Control(const QWidget& fenster, const QString& name) {
     T* control = fenster.findChild<T*>(name);
     if (!control)
         qFatal("Kein Control %s", qPrintable(name));
