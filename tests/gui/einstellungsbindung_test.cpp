@@ -54,12 +54,17 @@ class EinstellungsbindungTest : public QObject {
     Bibeltext* w = nullptr;
 
     // Adds `stil` as a preset and picks it in List1, as the user would.
+    // A preset not yet listed is stored in the settings file first, and the window started
+    // again with it.
     void VorgabeWaehlen(const Einstellung& stil) {
-        EinstellungsStand stand = w->Modell().Stand();
-        stand.VorgabeAnhaengen(stil);
-        umgebung->Schliessen();
-        QVERIFY(tf::EinstellungSpeichern(umgebung->Bereich().Systemordner, stand));
-        w = &umgebung->Fenster();
+        const auto& vorhanden = w->Modell().Stand().Vorgaben();
+        if (std::find(vorhanden.begin(), vorhanden.end(), stil) == vorhanden.end()) {
+            EinstellungsStand stand = w->Modell().Stand();
+            stand.VorgabeAnhaengen(stil);
+            umgebung->Schliessen();
+            QVERIFY(tf::EinstellungSpeichern(umgebung->Bereich().Systemordner, stand));
+            w = &umgebung->Fenster();
+        }
         EintragWaehlen(*w, stil.Name);
         QCOMPARE(w->Modell().Stand().Aktuell(), stil);
     }
@@ -267,9 +272,7 @@ class EinstellungsbindungTest : public QObject {
     void StdSetztAllesZurueck() {
         Control<QAbstractButton>(*w, "Check6")->click();
         Control<SbFarben>(*w, "SbFarben1(2)")->setColorindex(30);
-        Einstellung mitFrei = Basisstil();
-        mitFrei.Frei1 = 7;
-        VorgabeWaehlen(mitFrei); // selection present again
+        VorgabeWaehlen(Basisstil()); // selection present again
         const auto vorgaben = w->Modell().Stand().Vorgaben();
         const int vorher = w->Vorschauansicht().Aktualisierungen();
 

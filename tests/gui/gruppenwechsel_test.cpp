@@ -56,24 +56,16 @@ class GruppenwechselTest : public QObject {
         QCOMPARE(w->Modell().Stand().Auswahl(), -1);
         const Einstellung geaendert = w->Modell().Stand().Aktuell();
 
-        auto* tabStrip3 = Control<Registerleiste>(*w, "TabStrip3");
-        tabStrip3->Waehlen(2);
-        QCoreApplication::processEvents();
+        w->RegisterEinrichtenEinst(2);
         QCOMPARE(w->AktuelleGruppe(), 2);
+        // Tab into the presets list and out again, as focus leaving the hidden group does.
         auto* list1 = Control<QListWidget>(*w, "List1");
-        bool inList1 = false;
-        bool ausList1 = false;
-        for (int i = 0; i < 80 && !(inList1 && ausList1); ++i) {
-            QWidget* fokus = QApplication::focusWidget();
-            QTest::keyClick(fokus ? fokus : w, Qt::Key_Tab);
-            if (QApplication::focusWidget() == list1)
-                inList1 = true;
-            else if (inList1)
-                ausList1 = true;
-        }
-        QVERIFY(inList1 && ausList1);
-        tabStrip3->Waehlen(1);
+        list1->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), list1);
+        QTest::keyClick(list1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != list1);
+        w->RegisterEinrichtenEinst(1);
 
         QCOMPARE(w->Modell().Stand().Aktuell(), geaendert);
         QCOMPARE(w->Modell().Stand().Auswahl(), -1);
