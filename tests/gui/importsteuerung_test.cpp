@@ -34,15 +34,17 @@ QStringList Dateinamen(const fs::path& ordner) {
 
 struct Aufbau {
     Testordner ordner;
-    EinstellungsStand stand;
-    Testfenster fenster{stand};
+    Fenstermodell modell{ordner.Bereich(),
+                         QString::fromStdString((ordner.Wurzel() / "speicher.ini").string())};
+    Testfenster fenster{&modell};
     test::AntwortendeMeldungen meldungen;
     Sperrarbeit arbeit{fenster};
-    Importsteuerung steuerung{fenster, arbeit, meldungen, ordner.Bereich()};
+    Importsteuerung steuerung{fenster, arbeit, meldungen, modell};
 
     Aufbau() {
+        modell.JahreErmitteln();
         fenster.JahreSetzen({"2026", "2027"}, 1);
-        steuerung.Einrichten(&fenster);
+        steuerung.Einrichten(&fenster, fenster.List2());
         steuerung.Dateiwahl = [](QWidget*) -> QString { qFatal("file dialog opened"); };
     }
 
@@ -74,7 +76,7 @@ class ImportsteuerungTest : public QObject {
         Aufbau a;
         a.fenster.show();
         QList<int> werte;
-        connect(a.Control<QProgressBar>(fenster, "Progress1"), &QProgressBar::valueChanged,
+        connect(a.fenster.Progress1(), &QProgressBar::valueChanged,
                 [&werte](int w) { werte << w; });
         QSignalSpy beendet(&a.steuerung, &Importsteuerung::Beendet);
         const QString quelle = a.Quelle("losungen 2028.csv", CsvJahr(2028));
@@ -88,12 +90,12 @@ class ImportsteuerungTest : public QObject {
         QCOMPARE(beendet.first().first().toBool(), true);
         QVERIFY(fs::exists(a.Datendatei("2028")));
         QCOMPARE(a.fenster.Jahre(), (QStringList{"2026", "2027", "2028"}));
-        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), 2);
-        QVERIFY(a.Control<QListWidget>(fenster, "List2")->item(2)->isSelected());
-        QCOMPARE(a.Control<QProgressBar>(fenster, "Progress1")->maximum(), 366);
+        QCOMPARE(a.fenster.List2()->currentRow(), 2);
+        QVERIFY(a.fenster.List2()->item(2)->isSelected());
+        QCOMPARE(a.fenster.Progress1()->maximum(), 366);
         QVERIFY(werte.contains(366));
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
-        QVERIFY(!a.Control<QProgressBar>(fenster, "Progress1")->isVisible());
+        QVERIFY(!a.fenster.Progress1()->isVisible());
         QCOMPARE(
             a.meldungen.Gezeigt,
             (QList<Meldung>{{"Losungsdaten importieren",
@@ -123,7 +125,7 @@ class ImportsteuerungTest : public QObject {
             menue->setActiveAction(menue->actions().first());
             QTest::keyClick(menue, Qt::Key_Return);
         });
-        QWidget* ansicht = a.Control<QListWidget>(fenster, "List2")->viewport();
+        QWidget* ansicht = a.fenster.List2()->viewport();
         QContextMenuEvent rechts(QContextMenuEvent::Mouse, ansicht->rect().center(),
                                  ansicht->mapToGlobal(ansicht->rect().center()));
         QApplication::sendEvent(ansicht, &rechts);
@@ -133,7 +135,7 @@ class ImportsteuerungTest : public QObject {
         QVERIFY(beendet.wait(30000));
         QCOMPARE(beendet.first().first().toBool(), true);
         QCOMPARE(a.fenster.Jahre(), (QStringList{"2025", "2026", "2027"}));
-        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), 0);
+        QCOMPARE(a.fenster.List2()->currentRow(), 0);
     }
 
     // An imported year takes its place in file-name order; a year already listed is only
@@ -160,7 +162,7 @@ class ImportsteuerungTest : public QObject {
         QVERIFY(a.steuerung.Importieren(a.Quelle("jahr.csv", CsvJahr(jahr))));
         QVERIFY(beendet.wait(30000));
         QCOMPARE(a.fenster.Jahre(), nachher);
-        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), zeile);
+        QCOMPARE(a.fenster.List2()->currentRow(), zeile);
     }
 
     // A refused file: the importer's own message, nothing written, the list as it was.
@@ -185,7 +187,7 @@ class ImportsteuerungTest : public QObject {
                                   Symbol::Information, Knoepfe::OK}}));
         QCOMPARE(Dateinamen(a.ordner.Bereich().Systemordner), systemVorher);
         QCOMPARE(a.fenster.Jahre(), (QStringList{"2026", "2027"}));
-        QCOMPARE(a.Control<QListWidget>(fenster, "List2")->currentRow(), 1);
+        QCOMPARE(a.fenster.List2()->currentRow(), 1);
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
     }
 

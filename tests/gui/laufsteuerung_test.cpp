@@ -55,7 +55,7 @@ struct Aufbau {
 
     // Changes the model's style as loading would.
     void StilSetzen(const std::function<void(Einstellung&)>& aendern) {
-        EinstellungsStand stand = modell.Modell().Stand();
+        EinstellungsStand stand = modell.Stand();
         aendern(stand.Aktuell());
         modell.StandSetzen(stand);
     }
@@ -103,7 +103,7 @@ class LaufsteuerungTest : public QObject {
         QCOMPARE(a.meldungen.Gezeigt, QList<Meldung>{Frage()});
         QVERIFY(!a.arbeit.Laeuft());
         QVERIFY(a.fenster.Sperrverlauf.isEmpty());
-        QCOMPARE(a.modell.Modell().Stand().U(), 0);
+        QCOMPARE(a.modell.Stand().U(), 0);
         QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
     }
 
@@ -140,7 +140,7 @@ class LaufsteuerungTest : public QObject {
         });
         a.fenster.JahreSetzen({"2026", "2027", "2031"}, -1);
         if (!jahr.isEmpty())
-            a.Control<QListWidget>(fenster, "List2")->findItems(jahr, Qt::MatchExactly).first()->setSelected(true);
+            a.fenster.List2()->findItems(jahr, Qt::MatchExactly).first()->setSelected(true);
 
         a.meldungen.Antworten({Antwort::Ja});
         a.lauf.Erstellen();
@@ -148,7 +148,7 @@ class LaufsteuerungTest : public QObject {
         QCOMPARE(a.fenster.Felder, felder);
         QVERIFY(!a.arbeit.Laeuft());
         QVERIFY(a.fenster.Sperrverlauf.isEmpty());
-        QCOMPARE(a.modell.Modell().Stand().U(), 0);
+        QCOMPARE(a.modell.Stand().U(), 0);
         QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
     }
 
@@ -157,7 +157,7 @@ class LaufsteuerungTest : public QObject {
     void VollerLauf() {
         Aufbau a;
         QList<int> werte;
-        connect(a.Control<QProgressBar>(fenster, "Progress1"), &QProgressBar::valueChanged,
+        connect(a.fenster.Progress1(), &QProgressBar::valueChanged,
                 [&werte](int w) { werte << w; });
         int ticksImLauf = 0;
         QTimer uhr;
@@ -165,7 +165,7 @@ class LaufsteuerungTest : public QObject {
             if (a.arbeit.Laeuft()) {
                 ++ticksImLauf;
                 QVERIFY(a.fenster.Gesperrt);
-                QVERIFY(a.Control<QProgressBar>(fenster, "Progress1")->isVisible());
+                QVERIFY(a.fenster.Progress1()->isVisible());
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
             }
         });
@@ -176,17 +176,17 @@ class LaufsteuerungTest : public QObject {
         uhr.stop();
 
         QVERIFY(ticksImLauf > 0);
-        QCOMPARE(a.Control<QProgressBar>(fenster, "Progress1")->maximum(), 366);
+        QCOMPARE(a.fenster.Progress1()->maximum(), 366);
         QVERIFY(werte.contains(1));
         QVERIFY(werte.contains(365));
         QVERIFY(!werte.contains(366));
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
-        QVERIFY(!a.Control<QProgressBar>(fenster, "Progress1")->isVisible());
-        QCOMPARE(a.Control<QProgressBar>(fenster, "Progress1")->value(), 0);
+        QVERIFY(!a.fenster.Progress1()->isVisible());
+        QCOMPARE(a.fenster.Progress1()->value(), 0);
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(a.modell.Modell().Stand().U(), 1);
-        QVERIFY(QString::fromStdString(a.modell.Modell().Stand().List1()[0]).contains("für 2026: "));
-        QCOMPARE(a.modell.Modell().Stand().Auswahl(), 0); // selected, not applied
+        QCOMPARE(a.modell.Stand().U(), 1);
+        QVERIFY(QString::fromStdString(a.modell.Stand().List1()[0]).contains("für 2026: "));
+        QCOMPARE(a.modell.Stand().Auswahl(), 0); // selected, not applied
         QCOMPARE(a.meldungen.Gezeigt.last(),
                  (Meldung{"Tagesfunke", "Die Tagesfunke wurden erstellt!", Symbol::Information,
                           Knoepfe::OK}));
@@ -216,7 +216,7 @@ class LaufsteuerungTest : public QObject {
             // Every progress value posted so far has arrived; the worker waits on this day.
             QCoreApplication::processEvents();
             QTest::qWait(50);
-            tageBeimKasten << a.Control<QProgressBar>(fenster, "Progress1")->value();
+            tageBeimKasten << a.fenster.Progress1()->value();
             QVERIFY(a.fenster.Gesperrt);
         };
         a.ErstellenUndWarten();
@@ -249,7 +249,7 @@ class LaufsteuerungTest : public QObject {
         for (const Meldung& m : a.meldungen.Gezeigt)
             QVERIFY(m.Text != "Die Tagesfunke wurden erstellt!");
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
-        QVERIFY(!a.Control<QProgressBar>(fenster, "Progress1")->isVisible());
+        QVERIFY(!a.fenster.Progress1()->isVisible());
     }
 
     // A data file that breaks off mid-year: the data-file message after unlocking; the
@@ -269,7 +269,7 @@ class LaufsteuerungTest : public QObject {
 
         QCOMPARE(a.meldungen.Gezeigt.last(), Hinweis(DatendateiMeldung("2030")));
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
-        QCOMPARE(a.modell.Modell().Stand().U(), 1);
+        QCOMPARE(a.modell.Stand().U(), 1);
         QVERIFY(fs::exists(a.Jahrgang("2030") / "0109.html"));
         QVERIFY(!fs::exists(a.Jahrgang("2030") / "kalender.html"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The editor window on temporary folders: a program folder holding a copy of the built
 // System folder and an empty data folder; message boxes answered by the test.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
