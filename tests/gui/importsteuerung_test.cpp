@@ -145,9 +145,10 @@ class ImportsteuerungTest : public QObject {
         QTest::addColumn<int>("jahr");
         QTest::addColumn<QStringList>("nachher");
         QTest::addColumn<int>("zeile");
-        QTest::newRow("leer") << QStringList{} << 2026 << QStringList{"2026"} << 0;
+        // The list follows the model's years (the data files), whatever it showed before.
+        QTest::newRow("leer") << QStringList{} << 2026 << QStringList{"2026", "2027"} << 0;
         QTest::newRow("dazwischen")
-            << QStringList{"2024", "2027"} << 2026 << QStringList{"2024", "2026", "2027"} << 1;
+            << QStringList{"2024", "2027"} << 2026 << QStringList{"2026", "2027"} << 0;
         QTest::newRow("vorhanden")
             << QStringList{"2026", "2027"} << 2026 << QStringList{"2026", "2027"} << 0;
     }
