@@ -10,6 +10,8 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              python3-icalendar python3-jsonschema python3-html5lib tidy
              desktop-file-utils dpkg-dev file groff-base
              libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev
+             openssh-server openssh-client apache2 apache2-utils pure-ftpd
+             dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl
              qt6-translations-l10n)
 
 tf_install_packages() {
@@ -23,8 +25,22 @@ tf_install_packages() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     echo "Installiere: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # The tests start their own servers (sshd, Apache, the FTP server, a D-Bus session): the
+    # packages' system services are neither needed nor wanted. Without a policy that forbids
+    # starting services (containers have one), one is in force for this install only.
+    local policy=/usr/sbin/policy-rc.d eigene_policy=0
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+        $sudo chmod 755 "$policy"
+        eigene_policy=1
+    fi
+    local status=0
+    $sudo apt-get update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+            "${missing[@]}" || status=$?
+    [ "$eigene_policy" -eq 1 ] && $sudo rm -f "$policy"
+    return "$status"
 }
 
 tf_build() {

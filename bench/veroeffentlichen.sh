@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# Timed command: publishing one generated year (classic and modern edition, about 740 files)
+# to a web space across a slow link, against the established mirroring tools on the same link,
+# measured side by side in one run:
+#   - a full first publish into an empty remote folder over SFTP and over FTPS (explicit TLS):
+#     `lftp -e "mirror -R --parallel=N"` and `rclone sync --transfers N`;
+#   - a second publish with nothing changed: `rclone sync` again;
+#   - our own `tagesfunke publish` where marked below (skipped while the command is missing).
+#
+#   bench/veroeffentlichen.sh [BUILD_DIR] [YEAR] [RUNS] [PARALLEL] [DELAY_MS]
+#     BUILD_DIR  folder with tagesfunke, verzoegerer, testserver_starten and System/
+#                (default: build)
+#     YEAR       a year whose data file is in BUILD_DIR/System (default: 2026, demo data)
+#     RUNS       runs of each command, taken in turns; the median counts (default: 3)
+#     PARALLEL   transfers at once for every tool (default: 4)
+#     DELAY_MS   delay of each direction of the link (default: 20, a 40 ms round trip)
+#
+# The link: build/verzoegerer forwards 127.0.0.1 to the servers and holds every chunk of bytes
+# for DELAY_MS in each direction. sshd listens on 127.0.0.1 behind a port of the forwarder's
+# choice. The FTP server listens on 127.0.0.2 (control port and passive range) and announces
+# 127.0.0.1 as its passive address; the forwarder listens on 127.0.0.1 on the same ports and
+# forwards each to 127.0.0.2, so control and data connections both cross the slow link.
+# The servers are the tests' own (build/testserver_starten), stopped when the script ends.
+#
+# Needs root (the FTP server switches to its virtual user's account). Installs the Debian
+# packages lftp and rclone when they are missing; not part of the tests.
+set -euo pipefail
+
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$top/build}" && pwd)"
+jahr="${2:-2026}"
+laeufe="${3:-3}"
+parallel="${4:-4}"
+verzoegerung="${5:-20}"
+exe="$build/tagesfunke"
+frist=900 # seconds one command may take
+
+for programm in tagesfunke verzoegerer testserver_starten; do
+    [ -x "$build/$programm" ] || { echo "$programm not found in $build (build it first)" >&2; exit 2; }
+done
+[ "$(id -u)" -eq 0 ] || { echo "needs root (the FTP server of the tests does)" >&2; exit 2; }
+
+# The tools to compare with: the benchmark's own packages, not the tests'.
+fehlend=()
+for paket in lftp rclone; do
+    dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed" ||
+        fehlend+=("$paket")
+done
+if [ ${#fehlend[@]} -gt 0 ]; then
+    echo "installing ${fehlend[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+fi
+
+arbeit="$(mktemp -d "${TMPDIR:-/tmp}/tf_bench_publish.XXXXXX")"
+chmod 700 "$arbeit"
+pids=()
+aufraeumen() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
+    done
+    rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+
+# The edition to publish: a fresh program folder with the demo data, one year with --modern.
+prog="$arbeit/prog"
+daten="$arbeit/daten"
+mkdir -p "$prog"
+cp -r "$build/System" "$prog/System"
+rm -f "$prog/System/ilOptions3.dat"
+[ -f "$prog/System/Tägliche Losungen $jahr 00.wwo" ] || { echo "no data file for $jahr" >&2; exit 2; }
+"$exe" --program-dir "$prog" --data-dir "$daten" generate "$jahr" --modern >/dev/null \
+    2>>"$arbeit/erstellen.log"
+dateien=$(find "$daten" -type f | wc -l)
+bytes=$(du -sb "$daten" | cut -f1)
+
+# wait_for SECONDS COMMAND...: true once the command succeeds, false after SECONDS.
+wait_for() {
+    local ende=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$ende" ] || return 1
+        sleep 0.1
+    done
+}
+
+# The servers, and the slow link in front of them.
+"$build/testserver_starten" --sftp --ftp --ftp-adresse 127.0.0.2 --ftp-passiv-adresse 127.0.0.1 \
+    --angaben "$arbeit/angaben" --hoechstens 7200 2>"$arbeit/server.log" &
+pids+=($!)
+wait_for 60 test -s "$arbeit/angaben" || { cat "$arbeit/server.log" >&2; exit 2; }
+# shellcheck disable=SC1091
+source "$arbeit/angaben"
+"$build/verzoegerer" --verzoegerung "$verzoegerung" --hoechstens 7200 \
+    "0=127.0.0.1:$SFTP_PORT" "$FTP_PORT=$FTP_ADRESSE" \
+    "$FTP_PASSIV_ERSTER-$FTP_PASSIV_LETZTER=$FTP_ADRESSE" >"$arbeit/verbindung.log" 2>&1 &
+pids+=($!)
+wait_for 10 grep -qx bereit "$arbeit/verbindung.log" || { cat "$arbeit/verbindung.log" >&2; exit 2; }
+sftp_port=$(sed -n "s/^lauscht 127\.0\.0\.1:\([0-9]*\) -> 127\.0\.0\.1:$SFTP_PORT\$/\1/p" \
+    "$arbeit/verbindung.log")
+ftp_port="$FTP_PORT"
+
+# Client settings, kept in files of mode 0600 below the work folder: no password on a command
+# line.
+umask 077
+bekannte="$arbeit/known_hosts"
+echo "[127.0.0.1]:$sftp_port ${SFTP_BEKANNTER_HOST#* }" >"$bekannte"
+ssh_aufruf="ssh -a -x -F /dev/null -i $SFTP_SCHLUESSEL -o IdentitiesOnly=yes -o BatchMode=yes -o UserKnownHostsFile=$bekannte"
+
+lftp_skript() { # PROTOCOL REMOTE_FOLDER
+    local datei="$arbeit/lftp-$1"
+    {
+        echo "set net:max-retries 2"
+        echo "set net:timeout 30"
+        echo "set cmd:fail-exit yes"
+        if [ "$1" = sftp ]; then
+            echo "set sftp:connect-program \"$ssh_aufruf\""
+            echo "open -u $SFTP_BENUTZER, sftp://127.0.0.1:$sftp_port"
+        else
+            echo "set ftp:ssl-force true"
+            echo "set ftp:ssl-protect-data true"
+            echo "set ftp:passive-mode true"
+            echo "set ssl:ca-file $FTP_CA"
+            echo "set ssl:verify-certificate true"
+            echo "open -u $FTP_BENUTZER,$FTP_PASSWORT ftp://127.0.0.1:$ftp_port"
+        fi
+        echo "mirror -R --parallel=$parallel $daten $2"
+        echo "bye"
+    } >"$datei"
+    echo "$datei"
+}
+
+export RCLONE_CONFIG="$arbeit/rclone.conf"
+{
+    echo "[bench-sftp]"
+    echo "type = sftp"
+    echo "host = 127.0.0.1"
+    echo "port = $sftp_port"
+    echo "user = $SFTP_BENUTZER"
+    echo "key_file = $SFTP_SCHLUESSEL"
+    echo "known_hosts_file = $bekannte"
+    # No shell commands on the server (md5sum per file): web spaces offer SFTP only.
+    echo "disable_hashcheck = true"
+    echo
+    echo "[bench-ftps]"
+    echo "type = ftp"
+    echo "host = 127.0.0.1"
+    echo "port = $ftp_port"
+    echo "user = $FTP_BENUTZER"
+    echo "pass = $(printf '%s' "$FTP_PASSWORT" | rclone obscure -)"
+    echo "explicit_tls = true"
+    # rclone's FTP backend takes no CA file; the server is the local test server.
+    echo "no_check_certificate = true"
+} >"$RCLONE_CONFIG"
+umask 022
+
+# Remote folders as the servers see them (the FTP user is locked into its home folder).
+sftp_ziel="$SFTP_WURZEL/ziel"
+ftp_ziel_server="$FTP_WURZEL/ziel"
+
+# ---------------------------------------------------------------------------------------------
+# OUR COMMAND. `tagesfunke publish` with a profile "bench" for each protocol, in a private
+# configuration folder. Fill in / check the profile setup when the command exists; until then
+# these return 3 and the rows are skipped.
+eigene_konfiguration="$arbeit/eigen"
+eigen_vorhanden() { "$exe" publish --help >/dev/null 2>&1; }
+eigen_einrichten() { # PROTOCOL
+    local heim="$eigene_konfiguration/$1"
+    rm -rf "$heim"
+    mkdir -p "$heim/.ssh"
+    cp "$bekannte" "$heim/.ssh/known_hosts"
+    if [ "$1" = sftp ]; then
+        HOME="$heim" XDG_CONFIG_HOME="$heim/.config" "$exe" --data-dir "$daten" profile add bench \
+            --protocol sftp --host 127.0.0.1 --port "$sftp_port" --user "$SFTP_BENUTZER" \
+            --folder "$sftp_ziel" --key "$SFTP_SCHLUESSEL" >/dev/null
+    else
+        # The password through ~/.netrc (mode 0600), as for unattended use.
+        (umask 077 && echo "machine 127.0.0.1 login $FTP_BENUTZER password $FTP_PASSWORT" \
+            >"$heim/.netrc")
+        HOME="$heim" XDG_CONFIG_HOME="$heim/.config" "$exe" --data-dir "$daten" profile add bench \
+            --protocol ftps --host 127.0.0.1 --port "$ftp_port" --user "$FTP_BENUTZER" \
+            --folder /ziel >/dev/null
+    fi
+}
+eigen_befehl() { # PROTOCOL: sets eigen_aufruf to the command line of one publish
+    local heim="$eigene_konfiguration/$1"
+    eigen_aufruf=(env "HOME=$heim" "XDG_CONFIG_HOME=$heim/.config"
+        "$exe" --program-dir "$prog" --data-dir "$daten" publish "$jahr" --profile bench)
+}
+# ---------------------------------------------------------------------------------------------
+
+ns() { date +%s%N; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+ms() { echo "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
+
+# timed NAME COMMAND...: appends the command's wall time in microseconds to the array NAME;
+# the command's output goes to the work folder's log. A failed command ends the script.
+timed() {
+    local -n zeiten="$1"
+    shift
+    local t0 t1
+    t0=$(ns)
+    if ! timeout "$frist" "$@" >>"$arbeit/befehle.log" 2>&1; then
+        echo "failed: $*" >&2
+        tail -n 20 "$arbeit/befehle.log" >&2
+        exit 1
+    fi
+    t1=$(ns)
+    zeiten+=($(((t1 - t0) / 1000)))
+}
+
+# The remote tree equals the local one (same files, same bytes).
+gleich() { diff -r "$daten" "$1" >/dev/null || { echo "remote tree differs: $1" >&2; exit 1; }; }
+
+leeren() { rm -rf "$1"; }
+
+zeile() { # LABEL TIMES...
+    local label="$1"
+    shift
+    printf '  %-34s %10s ms\n' "$label" "$(ms "$(median "$@")")"
+}
+verhaeltnis() { # LABEL TIMES_A TIMES_B (as "a b c" strings): median of the pairwise ratios
+    local label="$1" a=($2) b=($3) r=() i
+    for i in "${!a[@]}"; do
+        r+=("$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN {printf "%.3f", x / y}')")
+    done
+    printf '  %-34s %10s\n' "$label" "$(printf '%s\n' "${r[@]}" | sort -n |
+        awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')"
+}
+
+eigen=0
+if eigen_vorhanden; then
+    eigen=1
+else
+    echo "note: 'tagesfunke publish' is missing: our own rows are skipped" >&2
+fi
+
+echo "year $jahr: $dateien files, $bytes bytes; link delay ${verzoegerung} ms each way;" \
+    "$parallel transfers at once; median of $laeufe runs taken in turns"
+
+for protokoll in sftp ftps; do
+    if [ "$protokoll" = sftp ]; then
+        ziel_server="$sftp_ziel"
+        ziel_client="$sftp_ziel"
+        rclone_ziel="bench-sftp:$sftp_ziel"
+    else
+        ziel_server="$ftp_ziel_server"
+        ziel_client="/ziel"
+        rclone_ziel="bench-ftps:ziel"
+    fi
+    lftp_datei=$(lftp_skript "$protokoll" "$ziel_client")
+    t_lftp=() t_rclone=() t_eigen=() t_rclone_nichts=() t_eigen_nichts=()
+    [ "$eigen" -eq 1 ] && eigen_einrichten "$protokoll"
+    for ((i = 0; i < laeufe; i++)); do
+        leeren "$ziel_server"
+        timed t_lftp lftp -f "$lftp_datei"
+        gleich "$ziel_server"
+        leeren "$ziel_server"
+        timed t_rclone rclone sync --transfers "$parallel" --checkers "$parallel" "$daten" "$rclone_ziel"
+        gleich "$ziel_server"
+        timed t_rclone_nichts rclone sync --transfers "$parallel" --checkers "$parallel" \
+            "$daten" "$rclone_ziel"
+        if [ "$eigen" -eq 1 ]; then
+            leeren "$ziel_server"
+            eigen_befehl "$protokoll"
+            timed t_eigen "${eigen_aufruf[@]}" --trust-host
+            gleich "$ziel_server"
+            timed t_eigen_nichts "${eigen_aufruf[@]}"
+        fi
+    done
+    echo "$protokoll: full first publish"
+    zeile "lftp mirror -R --parallel=$parallel" "${t_lftp[@]}"
+    zeile "rclone sync --transfers $parallel" "${t_rclone[@]}"
+    [ "$eigen" -eq 1 ] && zeile "tagesfunke publish" "${t_eigen[@]}"
+    echo "$protokoll: second publish, nothing changed"
+    zeile "rclone sync --transfers $parallel" "${t_rclone_nichts[@]}"
+    [ "$eigen" -eq 1 ] && zeile "tagesfunke publish" "${t_eigen_nichts[@]}"
+    echo "$protokoll: ratios (median of the pairs of one turn)"
+    verhaeltnis "rclone / lftp, full" "${t_rclone[*]}" "${t_lftp[*]}"
+    if [ "$eigen" -eq 1 ]; then
+        verhaeltnis "tagesfunke / lftp, full" "${t_eigen[*]}" "${t_lftp[*]}"
+        verhaeltnis "tagesfunke / rclone, full" "${t_eigen[*]}" "${t_rclone[*]}"
+        verhaeltnis "tagesfunke / rclone, nothing changed" "${t_eigen_nichts[*]}" \
+            "${t_rclone_nichts[*]}"
+    fi
+done

@@ -1,0 +1,31 @@
+#pragma once
+// What a failed step on an FTP or WebDAV server means (from curl's code and the server's reply
+// code), and the German sentence that says so.
+#include <curl/curl.h>
+
+#include <string>
+
+#include "core/publish/gegenstelle.h"
+
+namespace tf::publish {
+
+// A step of FTP: curl's code and the server's last reply code (0: none).
+Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort);
+// A step of HTTP: curl's code, and for a complete answer its status (e.g. 403).
+Uebertragungsfehler HttpEinordnen(CURLcode code, long status);
+
+// Faults that concern the connection, not one file: the batch stops at them.
+bool Verbindungsebene(Uebertragungsfehler fehler);
+
+// What the sentence names.
+struct Fehlerumstand {
+    std::string Host;       // "host:port"
+    std::string Benutzer;
+    std::string Taetigkeit; // "beim Hochladen von „2026/0101.html“"
+    std::string Serverworte; // the server's own words (its last reply), shown as they are
+    long Frist = 0;         // seconds, for Zeitueberschreitung
+};
+
+std::string Fehlersatz(Uebertragungsfehler fehler, const Fehlerumstand& u);
+
+} // namespace tf::publish

@@ -1,0 +1,436 @@
+#include "core/publish/curl/curl_sitzung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include <sys/stat.h>
+
+#include "core/publish/curl/curl_gegenstelle.h"
+#include "core/publish/curl/servertext.h"
+#include "core/publish/curl/zertifikatsnadeln.h"
+
+namespace tf::publish {
+namespace {
+
+void CurlEinmalEinrichten() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long Sekunden(std::chrono::milliseconds ms) {
+    return std::max<long>(1, static_cast<long>(std::ceil(static_cast<double>(ms.count()) / 1000.0)));
+}
+
+bool DreiZiffern(std::string_view z) {
+    return z.size() >= 3 && z[0] >= '1' && z[0] <= '5' && z[1] >= '0' && z[1] <= '9' && z[2] >= '0' &&
+           z[2] <= '9';
+}
+
+} // namespace
+
+// ---- Griff ----
+
+Griff::Griff() : h_(curl_easy_init()) {}
+
+Griff::~Griff() {
+    Zuruecksetzen();
+    curl_easy_cleanup(h_);
+}
+
+void Griff::Zuruecksetzen() {
+    curl_easy_reset(h_);
+    for (curl_slist* l : listen_)
+        curl_slist_free_all(l);
+    listen_.clear();
+    if (quelle_)
+        std::fclose(quelle_);
+    quelle_ = nullptr;
+    inhalt_.clear();
+    serverworte_.clear();
+    codes_.clear();
+    ftpCode_ = 0;
+    Gesendet = 0;
+    Tls.Gesehen.clear();
+    Tls.Pruefcode = 0;
+    Tls.NadelFalsch = false;
+    Tls.PerVertrauen = false;
+}
+
+void Griff::Liste(CURLoption option, const std::vector<std::string>& eintraege) {
+    curl_slist* l = nullptr;
+    for (const std::string& e : eintraege)
+        l = curl_slist_append(l, e.c_str());
+    listen_.push_back(l);
+    curl_easy_setopt(h_, option, l);
+}
+
+bool Griff::QuelleSetzen(const std::filesystem::path& quelle) {
+    quelle_ = std::fopen(quelle.c_str(), "rb");
+    struct stat st {};
+    if (!quelle_ || fstat(fileno(quelle_), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    curl_easy_setopt(h_, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h_, CURLOPT_READDATA, quelle_);
+    curl_easy_setopt(h_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
+    return true;
+}
+
+std::size_t Griff::Kopfzeile(char* daten, std::size_t groesse, std::size_t n, void* selbst) {
+    auto* g = static_cast<Griff*>(selbst);
+    std::string_view z(daten, groesse * n);
+    while (!z.empty() && (z.back() == '\n' || z.back() == '\r'))
+        z.remove_suffix(1);
+    if (z.starts_with("HTTP/")) {
+        g->serverworte_ = std::string(z);
+    } else if (DreiZiffern(z)) {
+        // FTP replies: keep the last refusal, so that a later "221 Goodbye" does not hide it.
+        const long code = (z[0] - '0') * 100 + (z[1] - '0') * 10 + (z[2] - '0');
+        // Only the last line of a multi-line reply ("123 " rather than "123-") ends it.
+        if (z.size() == 3 || z[3] == ' ')
+            g->codes_.push_back(code);
+        if (code >= 400 || g->ftpCode_ < 400) {
+            g->serverworte_ = std::string(z);
+            g->ftpCode_ = code;
+        }
+    }
+    return groesse * n;
+}
+
+std::size_t Griff::Inhalt(char* daten, std::size_t groesse, std::size_t n, void* selbst) {
+    auto* g = static_cast<Griff*>(selbst);
+    constexpr std::size_t kHoechstens = 64u << 20; // a listing is never that large
+    if (g->inhalt_.size() + groesse * n > kHoechstens)
+        return 0;
+    g->inhalt_.append(daten, groesse * n);
+    return groesse * n;
+}
+
+int Griff::Fortschritt(void* selbst, curl_off_t, curl_off_t, curl_off_t, curl_off_t hoch) {
+    auto* g = static_cast<Griff*>(selbst);
+    if (hoch > 0 && static_cast<std::uint64_t>(hoch) > g->Gesendet)
+        g->Gesendet = static_cast<std::uint64_t>(hoch);
+    return 0;
+}
+
+CURLcode Griff::SslKontext(CURL*, void* kontext, void* selbst) {
+    auto* g = static_cast<Griff*>(selbst);
+    TlspruefungEinrichten(kontext, &g->Tls);
+    return CURLE_OK;
+}
+
+Antwort Griff::Abschliessen(CURLcode code) {
+    Antwort a;
+    a.Code = code;
+    long status = 0;
+    curl_easy_getinfo(h_, CURLINFO_RESPONSE_CODE, &status);
+    a.Status = ftpCode_ >= 400 ? ftpCode_ : status;
+    a.Serverworte = std::move(serverworte_);
+    a.Inhalt = std::move(inhalt_);
+    a.Antwortcodes = std::move(codes_);
+    long verbindungen = 0;
+    curl_off_t vorbereitet = 0;
+    curl_easy_getinfo(h_, CURLINFO_NUM_CONNECTS, &verbindungen);
+    curl_easy_getinfo(h_, CURLINFO_PRETRANSFER_TIME_T, &vorbereitet);
+    a.Verbunden = verbindungen == 0 || vorbereitet > 0;
+    a.Tls = Tls;
+    if (quelle_)
+        std::fclose(quelle_);
+    quelle_ = nullptr;
+    return a;
+}
+
+// ---- CurlSitzung ----
+
+CurlSitzung::CurlSitzung(const Verbindungsangaben& angaben) : angaben_(angaben) {
+    CurlEinmalEinrichten();
+    multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(Parallel() + 2));
+}
+
+CurlSitzung::~CurlSitzung() { curl_multi_cleanup(multi_); }
+
+bool CurlSitzung::Tls() const {
+    return angaben_.Art == Protokoll::Ftps || (angaben_.Art == Protokoll::Webdav && angaben_.Https);
+}
+
+std::uint16_t CurlSitzung::Port() const {
+    if (angaben_.Port != 0)
+        return angaben_.Port;
+    if (Ftp())
+        return 21;
+    return angaben_.Https ? 443 : 80;
+}
+
+std::string CurlSitzung::Hostanzeige() const {
+    const bool ipv6 = angaben_.Host.find(':') != std::string::npos;
+    return (ipv6 ? "[" + angaben_.Host + "]" : angaben_.Host) + ":" + std::to_string(Port());
+}
+
+std::string CurlSitzung::Ursprung() const {
+    const char* schema = Ftp() ? "ftp://" : angaben_.Https ? "https://" : "http://";
+    return schema + Hostanzeige();
+}
+
+std::size_t CurlSitzung::Parallel() const {
+    if (angaben_.Parallel > 0)
+        return static_cast<std::size_t>(angaben_.Parallel);
+    return static_cast<std::size_t>(Ftp() ? kFtpParallel : kWebdavParallel);
+}
+
+Verbindungsergebnis CurlSitzung::Verbinden(Schrittfolge& probe) {
+    Verbindungsergebnis r;
+    if (Tls()) {
+        const Nadelliste l = NadelnLaden(angaben_.Zertifikatsnadeln);
+        if (!l) {
+            r = Uebertragungsergebnis{Uebertragungsfehler::Lokal, 0, l.Beschreibung};
+            return r;
+        }
+        gepinnt_ = GepinnterFingerabdruck(l.Nadeln, angaben_.Host, Port());
+    }
+    r = Ausfuehren(probe);
+    if (r)
+        r = probe.Ergebnis;
+    r.Unverschluesselt = !Tls();
+    const Tlspruefung& tls = probe.Letzte.Tls;
+    if (r.Fehler == Uebertragungsfehler::Zertifikat) {
+        r.Schluessel.Fingerabdruck = tls.Gesehen;
+        r.Schluessel.BekannterFingerabdruck = tls.NadelFalsch ? tls.Gepinnt : std::string();
+        r.Schluessel.Art = "X.509";
+        return r;
+    }
+    if (!r)
+        return r;
+    if (tls.PerVertrauen) {
+        const Ergebnis<Nadelfehler> gespeichert =
+            NadelSpeichern(angaben_.Zertifikatsnadeln, {angaben_.Host, Port(), tls.Gesehen});
+        if (!gespeichert) {
+            r = Uebertragungsergebnis{Uebertragungsfehler::Lokal, 0, gespeichert.Beschreibung};
+            r.Unverschluesselt = !Tls();
+            return r;
+        }
+        gepinnt_ = tls.Gesehen;
+    }
+    verbunden_ = true;
+    return r;
+}
+
+void CurlSitzung::Grundeinstellungen(Griff& g) const {
+    CURL* h = g.Handle();
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PRIVATE, &g);
+    // The engine decides where a password comes from; curl never reads ~/.netrc itself.
+    curl_easy_setopt(h, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    curl_easy_setopt(h, CURLOPT_USERNAME, angaben_.Benutzer.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, angaben_.Passwort ? angaben_.Passwort->c_str() : "");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(angaben_.Verbindungsfrist.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Sekunden(angaben_.Stillstandsfrist));
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Griff::Kopfzeile);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &g);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Griff::Inhalt);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &g);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Griff::Fortschritt);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &g);
+    if (Ftp()) {
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Sekunden(angaben_.Stillstandsfrist));
+        // Every command names its full path: no CWD round trips, and quote commands see the
+        // same folder on every connection.
+        curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+        curl_easy_setopt(h, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        if (angaben_.Art == Protokoll::Ftps)
+        {
+            curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+            curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        }
+    } else {
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, angaben_.Https ? "https" : "http");
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    }
+    if (Tls()) {
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        // The host name is checked by our own certificate check, so that a pinned certificate
+        // passes whatever name it carries.
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+        if (!angaben_.Zertifizierungsstellen.empty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, angaben_.Zertifizierungsstellen.c_str());
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &Griff::SslKontext);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &g);
+        g.Tls.Host = angaben_.Host;
+        g.Tls.Gepinnt = gepinnt_;
+        g.Tls.Vertraut = angaben_.VertrauterFingerabdruck.value_or("");
+    }
+}
+
+Uebertragungsfehler CurlSitzung::Einordnen(const Antwort& a) const {
+    if (!a.Tls.Gesehen.empty() && (a.Tls.NadelFalsch || a.Tls.Pruefcode != 0))
+        return Uebertragungsfehler::Zertifikat;
+    return Ftp() ? FtpEinordnen(a.Code, a.Status) : HttpEinordnen(a.Code, a.Status);
+}
+
+Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const Antwort& a,
+                                              const std::string& taetigkeit) const {
+    if (fehler == Uebertragungsfehler::Verbindung && verbunden_)
+        fehler = Uebertragungsfehler::Unterbrochen;
+    if (fehler == Uebertragungsfehler::Zertifikat && !a.Tls.Gesehen.empty()) {
+        std::string satz;
+        if (a.Tls.NadelFalsch)
+            satz = "Das Zertifikat von " + Hostanzeige() + " hat sich geändert: bestätigt ist der Fingerabdruck " +
+                   a.Tls.Gepinnt + ", der Server zeigt " + a.Tls.Gesehen +
+                   ". Nehmen Sie das neue Zertifikat nur an, wenn Sie seinen Fingerabdruck auf anderem Weg "
+                   "geprüft haben.";
+        else
+            satz = "Das Zertifikat von " + Hostanzeige() + " ist nicht vertrauenswürdig: " +
+                   Pruefgrund(a.Tls.Pruefcode, angaben_.Host) + ". Sein Fingerabdruck ist " + a.Tls.Gesehen +
+                   "; nehmen Sie es nur an, wenn Sie diesen Fingerabdruck auf anderem Weg geprüft haben.";
+        return {fehler, 0, satz};
+    }
+    Fehlerumstand u;
+    u.Host = Hostanzeige();
+    u.Benutzer = angaben_.Benutzer;
+    u.Taetigkeit = taetigkeit;
+    u.Serverworte = a.Serverworte;
+    u.Frist = Sekunden(a.Verbunden ? angaben_.Stillstandsfrist : angaben_.Verbindungsfrist);
+    return {fehler, 0, Fehlersatz(fehler, u)};
+}
+
+Uebertragungsergebnis CurlSitzung::Ausfuehren(Vorgang& vorgang) {
+    return Ausfuehren(std::vector<Vorgang*>{&vorgang}, 1, nullptr);
+}
+
+Uebertragungsergebnis CurlSitzung::Ausfuehren(const std::vector<Vorgang*>& vorgaenge, std::size_t parallel,
+                                              const Stapelbericht* bericht) {
+    struct Platz {
+        Griff Handle;
+        Vorgang* V = nullptr;
+        int Schritte = 0;
+    };
+    std::size_t grenze = std::max<std::size_t>(1, parallel);
+    if (grenze_ > 0)
+        grenze = std::min(grenze, grenze_);
+    std::vector<std::unique_ptr<Platz>> plaetze;
+    std::deque<Vorgang*> warteschlange(vorgaenge.begin(), vorgaenge.end());
+    std::size_t aktiv = 0;
+    std::size_t erfolgreich = 0;
+    bool gestoppt = false;
+    Uebertragungsergebnis erster;
+    std::uint64_t fertigeBytes = 0;
+    std::uint64_t gemeldet = 0;
+
+    auto starten = [&](Platz& p) {
+        p.Handle.Zuruecksetzen();
+        Grundeinstellungen(p.Handle);
+        ++p.Schritte;
+        if (!p.V->Einrichten(p.Handle))
+            return false;
+        curl_multi_add_handle(multi_, p.Handle.Handle());
+        return true;
+    };
+    // An operation has ended: report it, or stop the batch at a connection-level failure.
+    auto beenden = [&](Platz& p, const Antwort& a) {
+        Vorgang* v = p.V;
+        p.V = nullptr;
+        --aktiv;
+        const Uebertragungsfehler f = v->Ergebnis.Fehler;
+        if (!v->Ergebnis && Verbindungsebene(f)) {
+            // A server that allows fewer connections than we open refuses the extra ones
+            // (421, 530, or no answer): go on with the ones it accepted.
+            const bool weitereAbgelehnt =
+                p.Schritte == 1 && !a.Verbunden && f != Uebertragungsfehler::Zertifikat &&
+                f != Uebertragungsfehler::Adresse && (aktiv > 0 || erfolgreich > 0) &&
+                grenze > std::max<std::size_t>(1, aktiv);
+            if (weitereAbgelehnt && !gestoppt) {
+                grenze = std::max<std::size_t>(1, aktiv);
+                grenze_ = grenze;
+                v->Ergebnis = {};
+                warteschlange.push_front(v);
+                return;
+            }
+            if (erster)
+                erster = v->Ergebnis;
+            gestoppt = true;
+            return;
+        }
+        if (v->Ergebnis)
+            ++erfolgreich;
+        if (v->Datei) {
+            fertigeBytes += v->Groesse;
+            if (bericht && bericht->Fertig)
+                bericht->Fertig(v->Index, v->Ergebnis);
+        }
+    };
+    auto abgebrochen = [&] { return bericht && bericht->Abbrechen && bericht->Abbrechen->load(); };
+
+    for (;;) {
+        while (!gestoppt && !warteschlange.empty() && aktiv < grenze) {
+            if (abgebrochen()) {
+                gestoppt = true;
+                break;
+            }
+            Platz* frei = nullptr;
+            for (auto& p : plaetze)
+                if (!p->V) {
+                    frei = p.get();
+                    break;
+                }
+            if (!frei) {
+                plaetze.push_back(std::make_unique<Platz>());
+                frei = plaetze.back().get();
+            }
+            frei->V = warteschlange.front();
+            frei->Schritte = 0;
+            warteschlange.pop_front();
+            ++aktiv;
+            if (!starten(*frei))
+                beenden(*frei, Antwort{});
+        }
+        if (aktiv == 0)
+            break;
+        int laufend = 0;
+        curl_multi_perform(multi_, &laufend);
+        int rest = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi_, &rest)) {
+            if (m->msg != CURLMSG_DONE)
+                continue;
+            CURL* h = m->easy_handle;
+            const CURLcode code = m->data.result;
+            Griff* g = nullptr;
+            curl_easy_getinfo(h, CURLINFO_PRIVATE, &g);
+            curl_multi_remove_handle(multi_, h);
+            Platz* p = nullptr;
+            for (auto& q : plaetze)
+                if (&q->Handle == g)
+                    p = q.get();
+            if (!p || !p->V)
+                continue;
+            const Antwort a = g->Abschliessen(code);
+            if (p->V->Auswerten(a) && starten(*p))
+                continue;
+            beenden(*p, a);
+        }
+        if (bericht && bericht->Fortschritt) {
+            std::uint64_t summe = fertigeBytes;
+            const std::string* name = nullptr;
+            for (auto& p : plaetze)
+                if (p->V && p->V->Datei) {
+                    summe += std::min<std::uint64_t>(p->Handle.Gesendet, p->V->Groesse);
+                    if (!name)
+                        name = &p->V->Anzeigename;
+                }
+            if (summe > gemeldet) {
+                gemeldet = summe;
+                bericht->Fortschritt(summe, name ? *name : std::string());
+            }
+        }
+        if (aktiv > 0)
+            curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+    }
+    return erster;
+}
+
+} // namespace tf::publish

@@ -1,0 +1,146 @@
+#pragma once
+// One connection to an FTP or WebDAV server through curl: one multi handle whose connection
+// cache keeps the logged-in connections for the whole run, and a runner that drives several
+// operations at once, each a sequence of steps (e.g. upload, then rename).
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/publish/curl/curl_fehler.h"
+#include "core/publish/curl/tls_pruefung.h"
+#include "core/publish/gegenstelle.h"
+
+namespace tf::publish {
+
+// The answer to one step.
+struct Antwort {
+    CURLcode Code = CURLE_OK;
+    long Status = 0;         // the server's last FTP reply code or HTTP status
+    std::string Serverworte; // its last FTP reply line or HTTP status line
+    std::string Inhalt;      // the body received
+    std::vector<long> Antwortcodes; // every FTP reply code of the step, in order
+    bool Verbunden = false;  // the connection stood (a time-out then is a stall)
+    Tlspruefung Tls;         // what the certificate check saw
+};
+
+// An easy handle with the buffers of its current step.
+class Griff {
+  public:
+    Griff();
+    ~Griff();
+    Griff(const Griff&) = delete;
+    Griff& operator=(const Griff&) = delete;
+
+    CURL* Handle() const { return h_; }
+    // Forgets the options, buffers and the open file of the previous step.
+    void Zuruecksetzen();
+    // A list option (quote commands, headers) kept alive until the next reset.
+    void Liste(CURLoption option, const std::vector<std::string>& eintraege);
+    // Opens the local file as the body to send; false when it cannot be opened.
+    bool QuelleSetzen(const std::filesystem::path& quelle);
+    Antwort Abschliessen(CURLcode code);
+
+    Tlspruefung Tls;
+    std::uint64_t Gesendet = 0;
+
+  private:
+    static std::size_t Kopfzeile(char* daten, std::size_t groesse, std::size_t n, void* selbst);
+    static std::size_t Inhalt(char* daten, std::size_t groesse, std::size_t n, void* selbst);
+    static int Fortschritt(void* selbst, curl_off_t, curl_off_t, curl_off_t, curl_off_t hoch);
+    static CURLcode SslKontext(CURL*, void* kontext, void* selbst);
+    friend class CurlSitzung;
+
+    CURL* h_ = nullptr;
+    std::vector<curl_slist*> listen_;
+    std::FILE* quelle_ = nullptr;
+    std::string inhalt_;
+    std::string serverworte_;
+    std::vector<long> codes_;
+    long ftpCode_ = 0;
+};
+
+// One operation: a sequence of steps on one handle.
+class Vorgang {
+  public:
+    virtual ~Vorgang() = default;
+    // Sets up the handle (after the session's common options) for the current step; false
+    // when the step cannot start (Ergebnis says why, and the operation ends).
+    virtual bool Einrichten(Griff& g) = 0;
+    // Takes the answer of the current step; true when another step follows.
+    virtual bool Auswerten(const Antwort& a) = 0;
+
+    Uebertragungsergebnis Ergebnis;
+    // A file of a batch: reported through Stapelbericht::Fertig with this index.
+    bool Datei = false;
+    std::size_t Index = 0;
+    std::string Anzeigename;
+    std::uint64_t Groesse = 0;
+};
+
+// An operation from two functions, for short sequences of steps.
+class Schrittfolge final : public Vorgang {
+  public:
+    std::function<bool(Griff&)> Einrichtung;
+    std::function<bool(const Antwort&)> Auswertung;
+    Antwort Letzte; // the answer to the last step
+
+    bool Einrichten(Griff& g) override { return Einrichtung(g); }
+    bool Auswerten(const Antwort& a) override {
+        Letzte = a;
+        return Auswertung(a);
+    }
+};
+
+class CurlSitzung {
+  public:
+    explicit CurlSitzung(const Verbindungsangaben& angaben);
+    ~CurlSitzung();
+    CurlSitzung(const CurlSitzung&) = delete;
+    CurlSitzung& operator=(const CurlSitzung&) = delete;
+
+    const Verbindungsangaben& Angaben() const { return angaben_; }
+    bool Ftp() const { return angaben_.Art == Protokoll::Ftp || angaben_.Art == Protokoll::Ftps; }
+    bool Tls() const;
+    std::uint16_t Port() const;
+    // "host:port" for messages.
+    std::string Hostanzeige() const;
+    // The address of the server without a path: "ftp://host:port" or "https://host:port".
+    std::string Ursprung() const;
+    // Transfers at once for batches.
+    std::size_t Parallel() const;
+
+    // Connects and logs in through `probe` (whose Auswertung sets its Ergebnis): loads the pin
+    // of the server, reports a certificate that is not trusted with its fingerprint, and pins
+    // one the user accepted once.
+    Verbindungsergebnis Verbinden(Schrittfolge& probe);
+
+    // Runs the operations, at most `parallel` at once. Files (Vorgang::Datei) are reported
+    // through `bericht` and are not started after a cancel or after a connection-level
+    // failure; that failure (the first) is returned.
+    Uebertragungsergebnis Ausfuehren(const std::vector<Vorgang*>& vorgaenge, std::size_t parallel,
+                                     const Stapelbericht* bericht = nullptr);
+    // One operation alone.
+    Uebertragungsergebnis Ausfuehren(Vorgang& vorgang);
+
+    // The failure for an answer: the sentence with the host, the step and the server's words.
+    Uebertragungsergebnis Fehlschlag(Uebertragungsfehler fehler, const Antwort& a,
+                                     const std::string& taetigkeit) const;
+    // The kind of fault of an answer (Keiner for success), by protocol.
+    Uebertragungsfehler Einordnen(const Antwort& a) const;
+
+  private:
+    void Grundeinstellungen(Griff& g) const;
+
+    Verbindungsangaben angaben_;
+    CURLM* multi_ = nullptr;
+    std::string gepinnt_;
+    bool verbunden_ = false;
+    std::size_t grenze_ = 0; // lowered when the server refuses further connections
+};
+
+} // namespace tf::publish

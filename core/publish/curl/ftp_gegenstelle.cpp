@@ -1,0 +1,403 @@
+// FTP and FTPS through curl. Every command names its full path (no CWD), so one connection
+// serves every folder; an upload renames its temporary file with RNFR/RNTO on the same
+// connection right after the transfer.
+#include <algorithm>
+#include <memory>
+
+#include "core/publish/curl/curl_gegenstelle.h"
+#include "core/publish/curl/curl_sitzung.h"
+#include "core/publish/curl/ftp_auflistung.h"
+#include "core/publish/curl/prozentkodierung.h"
+
+namespace tf::publish {
+namespace {
+
+std::string Anzeige(std::string_view ordner, std::string_view name) {
+    std::string s(ordner);
+    if (!s.empty() && !name.empty())
+        s += '/';
+    s += name;
+    return s;
+}
+
+std::string InZeichen(std::string_view s) { return "„" + std::string(s) + "“"; }
+
+// A line end or NUL in a path would end the command early and start another.
+bool Sendbar(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+
+bool Enthaelt(const std::vector<long>& codes, long code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+class FtpGegenstelle;
+
+// Upload under a temporary name with the rename right after it; a server that does not rename
+// over an existing file gets the old file moved aside, the new one renamed, the old one removed
+// (and the old one back when the second rename fails too).
+class FtpHochladen final : public Vorgang {
+  public:
+    FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index);
+    bool Einrichten(Griff& g) override;
+    bool Auswerten(const Antwort& a) override;
+
+  private:
+    enum class Schritt { Senden, Umbenennen, Beiseite, Einsetzen, Zurueck, Aufraeumen };
+    bool Fehlgeschlagen(const Antwort& a);
+
+    FtpGegenstelle& fg_;
+    const Hochladeauftrag& auftrag_;
+    std::string temp_;
+    std::string alt_;
+    Schritt schritt_ = Schritt::Senden;
+    Uebertragungsergebnis fehler_;
+};
+
+class FtpGegenstelle final : public Gegenstelle {
+  public:
+    explicit FtpGegenstelle(const Verbindungsangaben& a) : s_(a) {}
+
+    Verbindungsergebnis Verbinden() override {
+        Schrittfolge probe;
+        probe.Einrichtung = [this](Griff& g) {
+            curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
+            curl_easy_setopt(g.Handle(), CURLOPT_NOBODY, 1L);
+            return true;
+        };
+        probe.Auswertung = [this, &probe](const Antwort& a) {
+            if (const auto f = s_.Einordnen(a); f != Uebertragungsfehler::Keiner)
+                probe.Ergebnis = s_.Fehlschlag(f, a, "beim Anmelden");
+            return false;
+        };
+        return s_.Verbinden(probe);
+    }
+
+    Auflistung Auflisten(const std::string& ordner) override {
+        Auflistung liste;
+        Schrittfolge v;
+        v.Einrichtung = [&](Griff& g) { return ListeEinrichten(g, ordner); };
+        v.Auswertung = [&](const Antwort& a) { return ListeAuswerten(a, ordner, liste); };
+        if (Uebertragungsergebnis e = s_.Ausfuehren(v); !e)
+            return Auflistung(std::move(e));
+        if (!v.Ergebnis)
+            return Auflistung(v.Ergebnis);
+        return liste;
+    }
+
+    Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override {
+        if (!Sendbar(ordner))
+            return Unsendbar(ordner);
+        // Parents first, each allowed to exist; then the folder itself, which may exist too:
+        // that is checked with a listing when the server refuses.
+        std::vector<std::string> befehle;
+        std::size_t p = 0;
+        while ((p = ordner.find('/', p + 1)) != std::string::npos)
+            befehle.push_back("*MKD " + Befehlspfad(ordner.substr(0, p), ""));
+        befehle.push_back("MKD " + Befehlspfad(ordner, ""));
+        Schrittfolge v;
+        Auflistung pruefung;
+        bool pruefen = false;
+        Antwort verweigert;
+        v.Einrichtung = [&](Griff& g) {
+            if (pruefen)
+                return ListeEinrichten(g, ordner);
+            g.Liste(CURLOPT_QUOTE, befehle);
+            curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
+            curl_easy_setopt(g.Handle(), CURLOPT_NOBODY, 1L);
+            return true;
+        };
+        v.Auswertung = [&](const Antwort& a) {
+            const std::string taetigkeit = "beim Anlegen des Ordners " + InZeichen(ordner);
+            if (pruefen) {
+                const bool weiter = ListeAuswerten(a, ordner, pruefung);
+                if (!weiter && v.Ergebnis && !pruefung.Vorhanden)
+                    v.Ergebnis = s_.Fehlschlag(s_.Einordnen(verweigert), verweigert, taetigkeit);
+                return weiter;
+            }
+            const Uebertragungsfehler f = s_.Einordnen(a);
+            if (f == Uebertragungsfehler::Keiner)
+                return false;
+            v.Ergebnis = s_.Fehlschlag(f, a, taetigkeit);
+            if (Verbindungsebene(f))
+                return false;
+            verweigert = a;
+            pruefen = true;
+            v.Ergebnis = {};
+            return true;
+        };
+        if (Uebertragungsergebnis e = s_.Ausfuehren(v); !e)
+            return e;
+        return v.Ergebnis;
+    }
+
+    Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
+                                    const Stapelbericht& bericht) override {
+        std::vector<std::unique_ptr<FtpHochladen>> vorgaenge;
+        std::vector<Vorgang*> zeiger;
+        for (std::size_t i = 0; i < auftraege.size(); ++i) {
+            vorgaenge.push_back(std::make_unique<FtpHochladen>(*this, auftraege[i], i));
+            zeiger.push_back(vorgaenge.back().get());
+        }
+        return s_.Ausfuehren(zeiger, s_.Parallel(), &bericht);
+    }
+
+    Uebertragungsergebnis Entfernen(const std::vector<Entfernauftrag>& auftraege,
+                                    const Stapelbericht& bericht) override {
+        std::vector<std::unique_ptr<Schrittfolge>> vorgaenge;
+        std::vector<Vorgang*> zeiger;
+        for (std::size_t i = 0; i < auftraege.size(); ++i) {
+            auto v = std::make_unique<Schrittfolge>();
+            v->Datei = true;
+            v->Index = i;
+            v->Anzeigename = Anzeige(auftraege[i].Ordner, auftraege[i].Name);
+            EntfernenEinrichten(*v, auftraege[i]);
+            zeiger.push_back(v.get());
+            vorgaenge.push_back(std::move(v));
+        }
+        return s_.Ausfuehren(zeiger, s_.Parallel(), &bericht);
+    }
+
+    bool AtomaresErsetzen() const override { return atomar_; }
+
+    // ---- shared with the operations ----
+
+    CurlSitzung& Sitzung() { return s_; }
+    void NichtAtomar() { atomar_ = false; }
+
+    // The address of a folder (ending with '/') or of a file in it. A remote folder starting
+    // with '/' is absolute (written "%2F" for curl); any other lies below the login folder.
+    std::string Url(std::string_view ordner, std::string_view name, bool istOrdner) const {
+        const std::string& basis = s_.Angaben().Ordner;
+        const bool absolut = basis.starts_with('/');
+        std::string pfad;
+        for (const std::string& k : {PfadKodieren(basis), PfadKodieren(ordner), SegmentKodieren(name)})
+            if (!k.empty())
+                pfad += (pfad.empty() ? "" : "/") + k;
+        std::string url = s_.Ursprung() + (absolut ? "/%2F" : "/") + pfad;
+        if (istOrdner && (absolut || !pfad.empty()))
+            url += '/';
+        return url;
+    }
+
+    // The path of a folder or file as FTP commands name it.
+    std::string Befehlspfad(std::string_view ordner, std::string_view name) const {
+        const std::string& basis = s_.Angaben().Ordner;
+        std::string pfad;
+        for (const std::string_view teil : {std::string_view(basis), ordner, name}) {
+            std::string_view t = teil;
+            while (t.starts_with('/'))
+                t.remove_prefix(1);
+            while (t.ends_with('/'))
+                t.remove_suffix(1);
+            if (!t.empty())
+                pfad += (pfad.empty() ? "" : "/") + std::string(t);
+        }
+        return basis.starts_with('/') ? "/" + pfad : pfad;
+    }
+
+    Uebertragungsergebnis Unsendbar(std::string_view pfad) const {
+        return {Uebertragungsfehler::Lokal, 0,
+                "Der Name " + InZeichen(pfad) + " enthält einen Zeilenumbruch und kann nicht per FTP übertragen werden."};
+    }
+
+    // A listing step: MLSD, or LIST on a server without it.
+    bool ListeEinrichten(Griff& g, const std::string& ordner) const {
+        curl_easy_setopt(g.Handle(), CURLOPT_URL, Url(ordner, "", true).c_str());
+        if (mlsd_)
+            curl_easy_setopt(g.Handle(), CURLOPT_CUSTOMREQUEST, "MLSD");
+        return true;
+    }
+
+    // Evaluates a listing step into `liste` (or the failure into the operation); true when the
+    // listing must be asked again with LIST.
+    bool ListeAuswerten(const Antwort& a, const std::string& ordner, Auflistung& liste) {
+        const Uebertragungsfehler f = s_.Einordnen(a);
+        if (f == Uebertragungsfehler::Keiner) {
+            liste = mlsd_ ? MlsdLesen(a.Inhalt) : ListLesen(a.Inhalt);
+            if (!liste)
+                liste.Beschreibung = "Beim Auflisten von " + InZeichen(ordner) + " auf " + s_.Hostanzeige() +
+                                     ": " + liste.Beschreibung;
+            return false;
+        }
+        if (mlsd_ && (a.Status == 500 || a.Status == 502 || a.Status == 504)) {
+            mlsd_ = false;
+            return true;
+        }
+        if (a.Status == 550 && !Verbindungsebene(f)) {
+            liste = Auflistung();
+            liste.Vorhanden = false;
+            return false;
+        }
+        liste = Auflistung(s_.Fehlschlag(f, a, "beim Auflisten von " + InZeichen(ordner.empty() ? "/" : ordner)));
+        return false;
+    }
+
+  private:
+    // DELE; a refusal is checked against a listing of the folder: a file that is gone counts
+    // as removed.
+    void EntfernenEinrichten(Schrittfolge& v, const Entfernauftrag& e) {
+        struct Zustand {
+            bool pruefen = false;
+            Antwort verweigert;
+            Auflistung liste;
+        };
+        auto z = std::make_shared<Zustand>();
+        v.Einrichtung = [this, z, &e, &v](Griff& g) {
+            if (!Sendbar(e.Ordner) || !Sendbar(e.Name)) {
+                v.Ergebnis = Unsendbar(Anzeige(e.Ordner, e.Name));
+                return false;
+            }
+            if (z->pruefen)
+                return ListeEinrichten(g, e.Ordner);
+            g.Liste(CURLOPT_QUOTE, {"DELE " + Befehlspfad(e.Ordner, e.Name)});
+            curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
+            curl_easy_setopt(g.Handle(), CURLOPT_NOBODY, 1L);
+            return true;
+        };
+        v.Auswertung = [this, z, &e, &v](const Antwort& a) {
+            const std::string taetigkeit = "beim Entfernen von " + InZeichen(Anzeige(e.Ordner, e.Name));
+            if (z->pruefen) {
+                if (ListeAuswerten(a, e.Ordner, z->liste))
+                    return true;
+                const bool da = z->liste && z->liste.Vorhanden &&
+                                std::any_of(z->liste.Eintraege.begin(), z->liste.Eintraege.end(),
+                                            [&](const Ferneintrag& f) { return f.Name == e.Name; });
+                if (da || !z->liste)
+                    v.Ergebnis = s_.Fehlschlag(s_.Einordnen(z->verweigert), z->verweigert, taetigkeit);
+                return false;
+            }
+            const Uebertragungsfehler f = s_.Einordnen(a);
+            if (f == Uebertragungsfehler::Keiner)
+                return false;
+            if (Verbindungsebene(f)) {
+                v.Ergebnis = s_.Fehlschlag(f, a, taetigkeit);
+                return false;
+            }
+            z->verweigert = a;
+            z->pruefen = true;
+            return true;
+        };
+    }
+
+    CurlSitzung s_;
+    bool mlsd_ = true;
+    bool atomar_ = true;
+};
+
+FtpHochladen::FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index)
+    : fg_(g), auftrag_(a), temp_(Hochladename(a.Name)), alt_(Hochladename(a.Name)) {
+    Datei = true;
+    Index = index;
+    Anzeigename = Anzeige(a.Ordner, a.Name);
+    Groesse = a.Groesse;
+}
+
+bool FtpHochladen::Einrichten(Griff& g) {
+    CURL* h = g.Handle();
+    const std::string ziel = fg_.Befehlspfad(auftrag_.Ordner, auftrag_.Name);
+    const std::string temp = fg_.Befehlspfad(auftrag_.Ordner, temp_);
+    const std::string alt = fg_.Befehlspfad(auftrag_.Ordner, alt_);
+    switch (schritt_) {
+    case Schritt::Senden:
+        if (!Sendbar(ziel)) {
+            Ergebnis = fg_.Unsendbar(Anzeigename);
+            return false;
+        }
+        if (!g.QuelleSetzen(auftrag_.Quelle)) {
+            Ergebnis = {Uebertragungsfehler::Lokal, 0,
+                        "Die Datei „" + auftrag_.Quelle.string() + "“ kann nicht gelesen werden."};
+            return false;
+        }
+        curl_easy_setopt(h, CURLOPT_URL, fg_.Url(auftrag_.Ordner, temp_, false).c_str());
+        return true;
+    case Schritt::Umbenennen:
+        // A step of its own rather than post-quote commands of the upload: curl waits for the
+        // answers to those blocking, which would hold up every other transfer of the batch.
+        g.Liste(CURLOPT_QUOTE, {"RNFR " + temp, "RNTO " + ziel});
+        break;
+    case Schritt::Beiseite:
+        g.Liste(CURLOPT_QUOTE, {"RNFR " + ziel, "RNTO " + alt});
+        break;
+    case Schritt::Einsetzen:
+        g.Liste(CURLOPT_QUOTE, {"RNFR " + temp, "RNTO " + ziel, "*DELE " + alt});
+        break;
+    case Schritt::Zurueck:
+        g.Liste(CURLOPT_QUOTE, {"RNFR " + alt, "RNTO " + ziel});
+        break;
+    case Schritt::Aufraeumen:
+        g.Liste(CURLOPT_QUOTE, {"*DELE " + temp});
+        break;
+    }
+    curl_easy_setopt(h, CURLOPT_URL, fg_.Url("", "", true).c_str());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    return true;
+}
+
+// Records the failure of the step; true when it is one of the connection (nothing more to try).
+bool FtpHochladen::Fehlgeschlagen(const Antwort& a) {
+    const Uebertragungsfehler f = fg_.Sitzung().Einordnen(a);
+    fehler_ = fg_.Sitzung().Fehlschlag(f, a, "beim Hochladen von „" + Anzeigename + "“");
+    Ergebnis = fehler_;
+    return Verbindungsebene(fehler_.Fehler);
+}
+
+bool FtpHochladen::Auswerten(const Antwort& a) {
+    const bool ok = fg_.Sitzung().Einordnen(a) == Uebertragungsfehler::Keiner;
+    switch (schritt_) {
+    case Schritt::Senden:
+        if (ok) {
+            schritt_ = Schritt::Umbenennen;
+            return true;
+        }
+        if (Fehlgeschlagen(a))
+            return false;
+        schritt_ = Schritt::Aufraeumen;
+        return true;
+    case Schritt::Umbenennen:
+        if (ok)
+            return false;
+        // RNFR was accepted, RNTO not: the server may refuse to rename over an existing file.
+        if (a.Code == CURLE_QUOTE_ERROR && Enthaelt(a.Antwortcodes, 350)) {
+            Fehlgeschlagen(a);
+            schritt_ = Schritt::Beiseite;
+            return true;
+        }
+        if (Fehlgeschlagen(a))
+            return false;
+        schritt_ = Schritt::Aufraeumen;
+        return true;
+    case Schritt::Beiseite:
+        if (!ok) {
+            if (Verbindungsebene(fg_.Sitzung().Einordnen(a)))
+                return Fehlgeschlagen(a), false;
+            schritt_ = Schritt::Aufraeumen;
+            return true;
+        }
+        schritt_ = Schritt::Einsetzen;
+        return true;
+    case Schritt::Einsetzen:
+        if (ok) {
+            fg_.NichtAtomar();
+            Ergebnis = {};
+            return false;
+        }
+        if (Fehlgeschlagen(a))
+            return false;
+        schritt_ = Schritt::Zurueck;
+        return true;
+    case Schritt::Zurueck:
+        schritt_ = Schritt::Aufraeumen;
+        return true;
+    case Schritt::Aufraeumen:
+        Ergebnis = fehler_;
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Gegenstelle> FtpGegenstelleErzeugen(const Verbindungsangaben& angaben) {
+    return std::make_unique<FtpGegenstelle>(angaben);
+}
+
+} // namespace tf::publish

@@ -1,0 +1,28 @@
+// Path parts in addresses and the server's words in messages.
+#include <gtest/gtest.h>
+
+#include "core/publish/curl/prozentkodierung.h"
+#include "core/publish/curl/servertext.h"
+
+namespace tf::publish {
+namespace {
+
+TEST(Adressen, PfadteileWerdenKodiertUndZurueckgelesen) {
+    EXPECT_EQ(PfadKodieren("/web space//losung/2026/"), "web%20space/losung/2026");
+    EXPECT_EQ(SegmentKodieren("Größe ?#%/&.html"), "Gr%C3%B6%C3%9Fe%20%3F%23%25%2F%26.html");
+    EXPECT_EQ(ProzentDekodieren("Gr%c3%b6%C3%9Fe%20a"), "Größe a");
+    EXPECT_EQ(ProzentDekodieren(SegmentKodieren("a b/ä%")), "a b/ä%");
+    for (const char* kaputt : {"%", "a%2", "%zz", "%00", "a%0g"})
+        EXPECT_FALSE(ProzentDekodieren(kaputt)) << kaputt;
+}
+
+TEST(Serverworte, SteuerzeichenUndLaenge) {
+    EXPECT_EQ(Anzeigbar("  550 Kein\x1b[31m Zugriff\r\n"), "550 Kein?[31m Zugriff");
+    EXPECT_EQ(Anzeigbar("abcdef", 3), "abc…");
+    // Never half a character: "ä" is two bytes.
+    EXPECT_EQ(Anzeigbar("aä", 2), "a…");
+    EXPECT_EQ(Anzeigbar("äb", 2), "ä…");
+}
+
+} // namespace
+} // namespace tf::publish
