@@ -69,6 +69,9 @@ QToolButton* Bildknopf(QWidget* eltern, const QString& name, const QString& bild
     return knopf;
 }
 
+// Its own title, so that it is not taken for the window.
+const QString kSicherungTitel = QStringLiteral("Einstellungsdatei beschädigt");
+
 QString SicherungsMeldung(const fs::path& sicherung) {
     return QStringLiteral("Die Einstellungsdatei %1 war beschädigt und konnte nicht vollständig "
                           "gelesen werden.\r\n\r\nSie wurde unverändert als %2 aufbewahrt; die "
@@ -254,12 +257,31 @@ void Bibeltext::Starten() {
     hilfeSeite_->HilfeEinrichten();
 
     // A settings file that broke off was kept as a copy: said once, when the window is up.
-    if (geladen.Sicherung)
-        QTimer::singleShot(0, this, [this, sicherung = *geladen.Sicherung] {
-            anschluesse_.Boxen.Zeigen(this, {QStringLiteral("Editor für Tagesfunke"),
-                                                 SicherungsMeldung(sicherung),
-                                                 Symbol::Information, Knoepfe::OK});
-        });
+    sicherung_ = std::move(geladen.Sicherung);
+}
+
+void Bibeltext::Oeffnen(int hoechstensMs) {
+    const auto zeigen = [this] {
+        if (geschlossen_ || isVisible())
+            return;
+        show();
+        emit Geoeffnet();
+    };
+    if (!vorschau_->Laedt()) {
+        QTimer::singleShot(0, this, zeigen);
+        return;
+    }
+    connect(vorschau_, &Vorschau::Geladen, this, zeigen, Qt::SingleShotConnection);
+    QTimer::singleShot(hoechstensMs, this, zeigen);
+}
+
+void Bibeltext::SicherungMelden() {
+    if (!sicherung_)
+        return;
+    const fs::path sicherung = *std::exchange(sicherung_, std::nullopt);
+    // Not modal: the window stays usable, and a close request reaches it.
+    anschluesse_.Boxen.Hinweisen(this, {kSicherungTitel, SicherungsMeldung(sicherung),
+                                        Symbol::Information, Knoepfe::OK});
 }
 
 void Bibeltext::JahreZeigen() {
@@ -389,6 +411,8 @@ void Bibeltext::GroesseUndMitte() {
 void Bibeltext::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
     GroesseUndMitte();
+    if (sicherung_)
+        QTimer::singleShot(0, this, &Bibeltext::SicherungMelden);
 }
 
 void Bibeltext::changeEvent(QEvent* ereignis) {
@@ -409,6 +433,8 @@ void Bibeltext::closeEvent(QCloseEvent* ereignis) {
     }
     EinstellungSpeichern();
     ereignis->accept();
+    geschlossen_ = true;
+    emit Geschlossen();
 }
 
 } // namespace tf::gui

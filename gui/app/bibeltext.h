@@ -47,11 +47,11 @@ struct Fensteranschluesse {
     // Every message box and question.
     tf::gui::Meldungen& Boxen;
     // The per-user settings store's file (INI); empty: the desktop's store of the program.
-    QString Einstellungsspeicher;
+    QString Einstellungsspeicher = {};
     // Opens a folder or an address with the desktop's programs ("Datenordner zeigen").
     UrlOeffner Oeffner = MitDesktopOeffnen;
     // The import's file choice; empty: the import's file dialog.
-    std::function<QString(QWidget* eltern)> Dateiwahl;
+    std::function<QString(QWidget* eltern)> Dateiwahl = {};
 };
 
 class Bibeltext : public QWidget, public Arbeitsfenster {
@@ -65,6 +65,10 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     // (or the built-in presets), controls set, one preview refresh, page 1 and group 1, the
     // year list filled, the test frameset shown, the help contents built.
     void Starten();
+
+    // Shows the window from the running event loop as soon as its preview has loaded, at the
+    // latest after `hoechstensMs`. A window closed before then is not shown any more.
+    void Oeffnen(int hoechstensMs);
 
     // Settings file written from the current state (also done when the window closes).
     void EinstellungSpeichern();
@@ -91,6 +95,12 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void JahrWaehlen(const Jahr& jahr) override;
     void FeldZeigen(Eingabefeld feld) override;
 
+  signals:
+    // The window has been shown by Oeffnen.
+    void Geoeffnet();
+    // The window has closed (the settings file is written); the program may end.
+    void Geschlossen();
+
   protected:
     void closeEvent(QCloseEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
@@ -111,6 +121,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void ModellGeaendert(Aenderung art);
     void BeispieleAktualisieren();
     void JahreZeigen();
+    // The note about a settings file kept as a broken copy, once the window is up.
+    void SicherungMelden();
 
     Arbeitsbereich bereich_;
     Fensteranschluesse anschluesse_;
@@ -148,6 +160,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     int gruppe_ = 0;
     bool gestartet_ = false;       // the preview follows the model from the end of Starten on
     bool schliessenNachArbeit_ = false; // a close request came while work ran
+    bool geschlossen_ = false;
+    std::optional<fs::path> sicherung_; // broken settings file kept as this copy, not yet told
 };
 
 } // namespace tf::gui

@@ -51,10 +51,10 @@ void Laufsteuerung::Erstellen() {
     if (const Vorbedingungsergebnis v =
             VorbedingungenPruefen(auftrag.Bereich, auftrag.Stil, auftrag.Jahrgang);
         !v) {
-        const Laufantwort antwort = LaufantwortZu(v.Fehler);
-        Melden(antwort.Titel, v.Beschreibung, Symbol::Information);
-        if (antwort.Feld)
-            fenster_.FeldZeigen(*antwort.Feld);
+        const Laufantwort weg = LaufantwortZu(v.Fehler);
+        Melden(weg.Titel, v.Beschreibung, Symbol::Information);
+        if (weg.Feld)
+            fenster_.FeldZeigen(*weg.Feld);
         return;
     }
     modell_.LaufVermerken(auftrag.Jahrgang->Zahl(), ZeitpunktLokal(std::time(nullptr)));

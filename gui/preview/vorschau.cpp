@@ -8,7 +8,10 @@ namespace tf::gui {
 
 Vorschau::Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner)
     : QObject(wb1), wb1_(wb1), systemordner_(std::move(systemordner)) {
-    connect(wb1_, &QWebEngineView::loadFinished, this, [this] { laedt_ = false; });
+    connect(wb1_, &QWebEngineView::loadFinished, this, [this] {
+        laedt_ = false;
+        emit Geladen();
+    });
 }
 
 QUrl Vorschau::Adresse() const {
@@ -47,7 +50,7 @@ bool Vorschau::GeladenAbwarten(int hoechstensMs) {
     if (!laedt_)
         return true;
     QEventLoop schleife;
-    connect(wb1_, &QWebEngineView::loadFinished, &schleife, &QEventLoop::quit);
+    connect(this, &Vorschau::Geladen, &schleife, &QEventLoop::quit);
     QTimer::singleShot(hoechstensMs, &schleife, &QEventLoop::quit);
     schleife.exec();
     return !laedt_;

@@ -29,9 +29,16 @@ class Vorschau : public QObject {
 
     QUrl Adresse() const;
 
+    // True while the view has not finished its last load.
+    bool Laedt() const { return laedt_; }
+
     // Lets events run until the view has finished its last load, at most `hoechstensMs`
     // milliseconds. True when it has.
     bool GeladenAbwarten(int hoechstensMs);
+
+  signals:
+    // The view has finished its last load.
+    void Geladen();
 
   private:
     void Navigieren();

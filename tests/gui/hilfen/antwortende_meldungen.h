@@ -19,6 +19,9 @@ class AntwortendeMeldungen : public Meldungen {
         return meldung.Tasten == Knoepfe::OK ? Antwort::OK : Antwort::Abbrechen;
     }
 
+    // Reports that do not block are recorded in the same list.
+    void Hinweisen(QWidget*, const Meldung& meldung) override { Gezeigt.append(meldung); }
+
     QList<Meldung> Gezeigt;
 
   private:
