@@ -2,16 +2,51 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace tf::gui {
 
+namespace {
+
+// What the frameset's script writes to the console once both frames have loaded again.
+const QString kRahmenGeladen = QStringLiteral("tagesfunke-vorschau-geladen");
+
+// Reloads both frames of the shown frameset from disk (the frameset itself never changes) and
+// reports their end on the console; false when the page is not the two-frame frameset.
+const QString kRahmenNeuLaden = QStringLiteral(
+    "(function(){var n=window.frames.length,f=0;if(n!==2)return false;"
+    "for(var i=0;i<n;i++){var e=window.frames[i].frameElement;if(!e)return false;"
+    "e.onload=function(){this.onload=null;if(++f===n)console.log('%1');};"
+    "window.frames[i].location.reload();}return true;})()")
+                                      .arg(kRahmenGeladen);
+
+class VorschauSeite : public QWebEnginePage {
+  public:
+    VorschauSeite(QObject* eltern, std::function<void()> rahmenGeladen)
+        : QWebEnginePage(eltern), rahmenGeladen_(std::move(rahmenGeladen)) {}
+
+  protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& meldung, int,
+                                  const QString&) override {
+        if (meldung == kRahmenGeladen)
+            rahmenGeladen_();
+    }
+
+  private:
+    std::function<void()> rahmenGeladen_;
+};
+
+} // namespace
+
 Vorschau::Vorschau(QWebEngineView* wb1, std::filesystem::path systemordner)
     : QObject(wb1), wb1_(wb1), systemordner_(std::move(systemordner)) {
-    connect(wb1_, &QWebEngineView::loadFinished, this, [this] {
+    const auto geladen = [this] {
         laedt_ = false;
         emit Geladen();
-    });
+    };
+    wb1_->setPage(new VorschauSeite(wb1_, geladen));
+    connect(wb1_, &QWebEngineView::loadFinished, this, geladen);
 }
 
 QUrl Vorschau::Adresse() const {
@@ -19,6 +54,20 @@ QUrl Vorschau::Adresse() const {
 }
 
 void Vorschau::Navigieren() {
+    // A shown frameset only needs its two frames reloaded, which takes about a third less time
+    // than loading the frameset again.
+    if (wb1_->url() == Adresse() && !wb1_->page()->isLoading()) {
+        laedt_ = true;
+        wb1_->page()->runJavaScript(kRahmenNeuLaden, [this](const QVariant& neuGeladen) {
+            if (!neuGeladen.toBool())
+                Laden();
+        });
+        return;
+    }
+    Laden();
+}
+
+void Vorschau::Laden() {
     laedt_ = true;
     wb1_->load(Adresse());
 }
@@ -42,7 +91,7 @@ Dateiergebnis Vorschau::BeispieleAktualisieren(const Einstellung& stil,
 }
 
 void Vorschau::Akt() {
-    Navigieren();
+    Laden();
     wb1_->reload();
 }
 

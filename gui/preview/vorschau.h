@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "core/preview/beispiele.h"
 
@@ -37,11 +38,13 @@ class Vorschau : public QObject {
     bool GeladenAbwarten(int hoechstensMs);
 
   signals:
-    // The view has finished its last load.
+    // The view has finished its last load: the frameset, or both of its frames.
     void Geladen();
 
   private:
+    // Shows the new sample pages: the frames reloaded, or the frameset loaded anew.
     void Navigieren();
+    void Laden();
 
     QWebEngineView* wb1_;
     std::filesystem::path systemordner_;

@@ -33,10 +33,9 @@ class VorschauTest : public QObject {
     std::unique_ptr<FensterUmgebung> umgebung;
     Bibeltext* w = nullptr;
 
-    // Waits until the view has loaded the frameset again.
+    // Waits until the preview has loaded the sample pages again.
     void Geladen(QSignalSpy& spy) {
         QVERIFY(spy.count() > 0 || spy.wait(20000));
-        QVERIFY(spy.last().at(0).toBool());
         spy.clear();
     }
 
@@ -68,7 +67,7 @@ class VorschauTest : public QObject {
     void cleanup() { umgebung.reset(); }
 
     void FarbwahlZeigtSichSofort() {
-        QSignalSpy spy(Control<QWebEngineView>(*w, "WB1"), &QWebEngineView::loadFinished);
+        QSignalSpy spy(&w->Vorschauansicht(), &Vorschau::Geladen);
         Geladen(spy);
         QCOMPARE(Hintergrund(0), QString("#FFFFFF"));
 
@@ -99,7 +98,7 @@ class VorschauTest : public QObject {
     }
 
     void AktLaedtNeuOhneZuSchreiben() {
-        QSignalSpy spy(Control<QWebEngineView>(*w, "WB1"), &QWebEngineView::loadFinished);
+        QSignalSpy spy(&w->Vorschauansicht(), &Vorschau::Geladen);
         Geladen(spy);
         const QString datei = umgebung->Systemdatei("temp.html");
         const QByteArray vonHand = "<html><body bgcolor=\"#123456\">von Hand</body></html>";
