@@ -27,21 +27,6 @@ enum class Aenderung {
     Modern,           // the modern edition switch
 };
 
-// A consequence the Parts tie to the order of the handlers: when `Feld` takes `Wert` by a user
-// change, `Folge` takes `Folgewert`.
-struct Folgeregel {
-    std::int16_t Einstellung::*Feld;
-    std::int16_t Wert;
-    std::int16_t Einstellung::*Folge;
-    std::int16_t Folgewert;
-};
-
-// The one table of such consequences: print pages need the first title row, so clearing
-// "Mit Zeile "Zum Kalender"" also clears "Mit Druckformatseiten".
-inline constexpr Folgeregel kFolgeregeln[] = {
-    {&Einstellung::ZeileKalender, 0, &Einstellung::Druckformat, 0},
-};
-
 // Key of the modern edition switch in the per-user settings store.
 inline const QString kModernSchluessel = QStringLiteral("Ausgabe/Modern");
 

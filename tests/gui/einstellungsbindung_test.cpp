@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <QTabBar>
 
@@ -18,6 +19,7 @@
 #include "gui/preview/vorschau.h"
 #include "gui/style/einstellungsbindung.h"
 #include "gui/style/vorgabenliste.h"
+#include "gui/arbeit/laufsteuerung.h"
 #include "core/style/einstellungsdatei.h"
 #include "hilfen/fensterumgebung.h"
 
@@ -207,7 +209,9 @@ class EinstellungsbindungTest : public QObject {
         }
     }
 
-    void Check7LoeschtUndSperrtCheck1() {
+    // kFolgeregeln in the window: clearing Check7 clears and locks Check1 as one change, and
+    // the preset a run records keeps the rule as well.
+    void Folgeregeln() {
         auto* check7 = Control<QCheckBox>(*w, "Check7");
         auto* check1 = Control<QCheckBox>(*w, "Check1");
         QVERIFY(check1->isChecked());
@@ -227,6 +231,49 @@ class EinstellungsbindungTest : public QObject {
         QVERIFY(!check1->isChecked());
         QCOMPARE(w->Modell().Stand().Aktuell().ZeileKalender, 1);
         QCOMPARE(w->Modell().Stand().Aktuell().Druckformat, 0);
+
+        check1->click();
+        check7->click();
+        QSignalSpy beendet(w->findChild<Laufsteuerung*>(), &Laufsteuerung::Beendet);
+        umgebung->Meldungen.Antworten({Antwort::Ja});
+        Control<QPushButton>(*w, "BefErstellen")->click();
+        QVERIFY(beendet.wait(60000));
+        const auto& vorgaben = w->Modell().Stand().Vorgaben();
+        const auto lauf = std::find_if(vorgaben.begin(), vorgaben.end(), [](const Einstellung& e) {
+            return e.Name.find("für 2026") != std::string::npos;
+        });
+        QVERIFY(lauf != vorgaben.end());
+        QCOMPARE(lauf->ZeileKalender, 0);
+        QCOMPARE(lauf->Druckformat, 0);
+        QVERIFY(EinstellungGueltig(*lauf));
+    }
+
+    // The boxes write BibUebers in the order of the Bibeluebersetzungen table, whatever the
+    // order of the clicks; showing a record keeps its text, hidden codes and order included,
+    // until the user ticks a box.
+    void Bibeluebersetzungen_data() {
+        QTest::addColumn<QString>("gezeigt");
+        QTest::addColumn<QStringList>("klicks");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("LB vor UE geklickt") << "HA/" << QStringList{"baCheckBibel(9)", "baCheckBibel(2)"}
+                                           << "UE/LB/";
+        QTest::newRow("gezeigt bleibt") << "LB/UE/HA/" << QStringList{} << "LB/UE/HA/";
+        QTest::newRow("Klick ordnet neu") << "LB/UE/HA/" << QStringList{"baCheckBibel(9)"}
+                                         << "UE/";
+    }
+    void Bibeluebersetzungen() {
+        QFETCH(QString, gezeigt);
+        QFETCH(QStringList, klicks);
+        QFETCH(QString, danach);
+        Einstellung stil = Basisstil();
+        stil.Name = std::string(NamensPraefix) + "Übersetzungsfolge";
+        stil.BibUebers = gezeigt.toStdString();
+        VorgabeWaehlen(stil);
+
+        for (const QString& kasten : klicks)
+            Control<QCheckBox>(*w, kasten)->click();
+
+        QCOMPARE(QString::fromStdString(w->Modell().Stand().Aktuell().BibUebers), danach);
     }
 
     void UebersetzungenAusStilSetzen_data() {
