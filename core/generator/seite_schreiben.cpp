@@ -5,7 +5,7 @@
 namespace tf {
 
 Dateiergebnis SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
-    return DateiErsetzen(ziel, inhalt);
+    return DateiAktualisieren(ziel, inhalt);
 }
 
 } // namespace tf
