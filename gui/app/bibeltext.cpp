@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,11 +178,14 @@ void Bibeltext::Seite1Bauen() {
     befErstellen_ =
         Platzieren(new QPushButton("Tagesfunke erstellen für:", k), "BefErstellen",
                    {552, 480, 169, 25}, "Tagesfunke für das ausgewählte Jahr erstellen");
-    list2_ = Platzieren(new QListWidget(k), "List2", {728, 472, 49, 31},
+    list2_ = Platzieren(new QListView(k), "List2", {728, 472, 49, 31},
                         "Liste aller Jahre, für die Losungsdaten vorhanden sind");
 }
 
 void Bibeltext::Verbinden() {
+    // The years: List2 shows all of them, page 2 the written ones, both from the one model.
+    list2_->setModel(&modell_.JahreModell());
+    testSeite_->JahreSetzen(&modell_.JahreModell());
     bindung_ = new EinstellungsBindung(c_, modell_, this);
     vorgabenListe_ = new VorgabenListe(list1_, modell_, anschluesse_.Boxen, this);
     vorschau_ = new Vorschau(wb1_, bereich_.Systemordner);
@@ -193,6 +197,13 @@ void Bibeltext::Verbinden() {
     import_->Einrichten(this, list2_);
 
     connect(&modell_, &Fenstermodell::Geaendert, this, &Bibeltext::ModellGeaendert);
+    // A rediscovery of the years keeps the marked one.
+    connect(&modell_.JahreModell(), &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { jahrVorNeuermittlung_ = GewaehltesJahr(); });
+    connect(&modell_.JahreModell(), &QAbstractItemModel::modelReset, this, [this] {
+        if (const std::optional<Jahr> jahr = std::exchange(jahrVorNeuermittlung_, std::nullopt))
+            JahrWaehlen(*jahr);
+    });
     connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::SeiteZeigen);
     connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::GruppeZeigen);
 
@@ -227,7 +238,6 @@ void Bibeltext::ModellGeaendert(Aenderung art) {
         vorgabenListe_->ListeAbgleichen();
         break;
     case Aenderung::Jahre:
-        JahreZeigen();
         break;
     case Aenderung::Modern: {
         const QSignalBlocker sperre(checkModern_);
@@ -251,8 +261,8 @@ void Bibeltext::Starten() {
     RegisterEinrichtenEinst(1);
 
     modell_.JahreErmitteln();
-    if (list2_->count() > 0)
-        list2_->setCurrentRow(0);
+    if (modell_.JahreModell().rowCount() > 0)
+        list2_->setCurrentIndex(modell_.JahreModell().index(0));
     testSeite_->FramesetLaden();
     hilfeSeite_->HilfeEinrichten();
 
@@ -284,28 +294,17 @@ void Bibeltext::SicherungMelden() {
                                         Symbol::Information, Knoepfe::OK});
 }
 
-void Bibeltext::JahreZeigen() {
-    const std::optional<Jahr> gewaehlt = GewaehltesJahr();
-    const QSignalBlocker sperre(list2_);
-    list2_->clear();
-    for (const Jahreseintrag& eintrag : modell_.Jahre())
-        list2_->addItem(QString::fromStdString(eintrag.Jahrgang.Text()));
-    if (gewaehlt)
-        JahrWaehlen(*gewaehlt);
-}
-
 std::optional<Jahr> Bibeltext::GewaehltesJahr() const {
-    const QList<QListWidgetItem*> auswahl = list2_->selectedItems();
+    const QModelIndexList auswahl = list2_->selectionModel()->selectedIndexes();
     if (auswahl.isEmpty())
         return std::nullopt;
-    return Jahr::AusText(auswahl.first()->text().toStdString());
+    return JahrAn(auswahl.first());
 }
 
 void Bibeltext::JahrWaehlen(const Jahr& jahr) {
-    const QList<QListWidgetItem*> treffer =
-        list2_->findItems(QString::fromStdString(jahr.Text()), Qt::MatchExactly);
-    if (!treffer.isEmpty())
-        list2_->setCurrentItem(treffer.first());
+    const int zeile = modell_.JahreModell().Zeile(jahr);
+    if (zeile >= 0)
+        list2_->setCurrentIndex(modell_.JahreModell().index(zeile));
 }
 
 void Bibeltext::EinstellungSpeichern() {
@@ -332,8 +331,11 @@ void Bibeltext::SeiteZeigen(int neuindex) {
     for (int i = 1; i <= 4; ++i)
         if (i != neuindex)
             karte_[static_cast<std::size_t>(i - 1)]->hide();
-    if (neuindex == 2)
-        TestseiteJahreGeben();
+    // Page 2 looks at the written years on disk again each time it is switched to.
+    if (neuindex == 2) {
+        modell_.JahreErmitteln();
+        testSeite_->JahreAktualisieren();
+    }
     if (neuindex < 1 || neuindex > 4)
         return;
     karte_[static_cast<std::size_t>(neuindex - 1)]->show();
@@ -349,13 +351,6 @@ void Bibeltext::GruppeZeigen(int neuindex) {
         return;
     karteE_[static_cast<std::size_t>(neuindex - 1)]->show();
     gruppe_ = neuindex;
-}
-
-void Bibeltext::TestseiteJahreGeben() {
-    QStringList jahre;
-    for (int i = 0; i < list2_->count(); ++i)
-        jahre << list2_->item(i)->text();
-    testSeite_->JahreAktualisieren(jahre);
 }
 
 void Bibeltext::Sperren(bool gesperrt) {

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLabel;
+class QListView;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -115,12 +116,9 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     // that the release after a mouse-down guess brings back the selected tab's page.
     void SeiteZeigen(int neuindex);
     void GruppeZeigen(int neuindex);
-    // Page 2 is told the years of List2 each time it is switched to.
-    void TestseiteJahreGeben();
     // The one reaction to the model's reports.
     void ModellGeaendert(Aenderung art);
     void BeispieleAktualisieren();
-    void JahreZeigen();
     // The note about a settings file kept as a broken copy, once the window is up.
     void SicherungMelden();
 
@@ -145,7 +143,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     QToolButton* befSpeichern_ = nullptr;
     QProgressBar* progress1_ = nullptr;
     QPushButton* befErstellen_ = nullptr;
-    QListWidget* list2_ = nullptr;
+    QListView* list2_ = nullptr;
     QCheckBox* checkModern_ = nullptr;
     QLabel* schliessHinweis_ = nullptr;
 
@@ -161,6 +159,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     bool gestartet_ = false;       // the preview follows the model from the end of Starten on
     bool schliessenNachArbeit_ = false; // a close request came while work ran
     bool geschlossen_ = false;
+    std::optional<Jahr> jahrVorNeuermittlung_; // marked in List2 while the years are found again
     std::optional<fs::path> sicherung_; // broken settings file kept as this copy, not yet told
 };
 

@@ -90,24 +90,12 @@ void Fenstermodell::LaufVermerken(int jahr, const Zeitpunkt& zeit) {
 }
 
 void Fenstermodell::JahreErmitteln() {
-    jahre_ = JahreslisteErmitteln(bereich_);
+    jahre_.Setzen(JahreslisteErmitteln(bereich_));
     emit Geaendert(Aenderung::Jahre);
 }
 
 void Fenstermodell::JahrAktualisieren(const Jahr& jahr) {
-    const Jahreseintrag eintrag = JahreseintragErmitteln(bereich_, jahr);
-    const auto gleich = std::find_if(jahre_.begin(), jahre_.end(),
-                                     [&](const Jahreseintrag& e) { return e.Jahrgang == jahr; });
-    if (gleich != jahre_.end()) {
-        *gleich = eintrag;
-    } else {
-        // File-name order, as the discovery lists the years.
-        const std::string name = DatendateiName(jahr.Text());
-        const auto stelle = std::find_if(jahre_.begin(), jahre_.end(), [&](const Jahreseintrag& e) {
-            return DatendateiName(e.Jahrgang.Text()) > name;
-        });
-        jahre_.insert(stelle, eintrag);
-    }
+    jahre_.Aktualisieren(JahreseintragErmitteln(bereich_, jahr));
     emit Geaendert(Aenderung::Jahre);
 }
 

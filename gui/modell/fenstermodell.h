@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/generator/jahresliste.h"
+#include "gui/modell/jahresmodell.h"
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
 
@@ -63,7 +64,9 @@ class Fenstermodell : public QObject {
     void LaufVermerken(int jahr, const Zeitpunkt& zeit);
 
     // ---- years
-    const std::vector<Jahreseintrag>& Jahre() const { return jahre_; }
+    const std::vector<Jahreseintrag>& Jahre() const { return jahre_.Eintraege(); }
+    // The same years as a list model for the views.
+    Jahresmodell& JahreModell() { return jahre_; }
     // Discovers the years of the data files again.
     void JahreErmitteln();
     // Looks at one year again (after a run or an import); a new year takes its place in
@@ -83,7 +86,7 @@ class Fenstermodell : public QObject {
     Arbeitsbereich bereich_;
     QString einstellungsdatei_;
     EinstellungsStand stand_;
-    std::vector<Jahreseintrag> jahre_;
+    Jahresmodell jahre_;
     bool modern_ = false;
 };
 

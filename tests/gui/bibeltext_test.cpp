@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -100,9 +101,8 @@ class BibeltextTest : public QObject {
             QCOMPARE(Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(i))->isVisibleTo(w), i == 1);
         for (int i = 1; i <= 5; ++i)
             QCOMPARE(Control<QWidget>(*w, QStringLiteral("KarteE(%1)").arg(i))->isVisibleTo(w), i == 1);
-        QCOMPARE(Control<QListWidget>(*w, "List2")->count(), 2);
-        QCOMPARE(Control<QListWidget>(*w, "List2")->item(0)->text(), QString("2026"));
-        QCOMPARE(Control<QListWidget>(*w, "List2")->currentRow(), 0);
+        QCOMPARE(Zeilen(Control<QListView>(*w, "List2")), (QStringList{"2026", "2027"}));
+        QCOMPARE(Control<QListView>(*w, "List2")->currentIndex().row(), 0);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen(), 1);
         // A first start: "z.B.: Lemon" selected and shown.
         QCOMPARE(Control<QListWidget>(*w, "List1")->currentItem()->text(), QString("99990000000000    z.B.: Lemon"));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -111,7 +112,7 @@ class FensterlaufTest : public QObject {
             Control<QCheckBox>(f, "Check3")->setChecked(true);
             Control<QLineEdit>(f, "TextStartseite")->setText("");
         } else {
-            Control<QListWidget>(f, "List2")->clearSelection();
+            Control<QListView>(f, "List2")->clearSelection();
         }
         const int vorgaben = Control<QListWidget>(f, "List1")->count();
         u.Meldungen.Antworten({Antwort::Ja});
@@ -147,8 +148,8 @@ class FensterlaufTest : public QObject {
 
         QCOMPARE(beendet.first().first().toBool(), true);
         QVERIFY(Control<Registerleiste>(f, "TabStrip1")->isEnabled());
-        QCOMPARE(Control<QListWidget>(f, "List2")->currentItem()->text(), QString("2028"));
-        QCOMPARE(Control<QListWidget>(f, "List2")->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(Control<QListView>(f, "List2")->currentIndex().data().toString(), QString("2028"));
+        QCOMPARE(Control<QListView>(f, "List2")->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 };
 

@@ -2,7 +2,7 @@
 // leaves behind, a second copy that ends silently, and a broken installation that names its
 // first missing file and ends.
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QSettings>
 
 #include "core/workspace/arbeitsbereich.h"
@@ -52,8 +52,8 @@ class ProgrammstartTest : public QObject {
         const Bibeltext& f = *start.Fenster;
         QCOMPARE(f.AktuelleSeite(), 1);
         QCOMPARE(f.AktuelleGruppe(), 1);
-        QVERIFY(Control<QListWidget>(f, "List2")->count() > 0);
-        QCOMPARE(Control<QListWidget>(f, "List2")->currentRow(), 0);
+        QVERIFY(!Zeilen(Control<QListView>(f, "List2")).isEmpty());
+        QCOMPARE(Control<QListView>(f, "List2")->currentIndex().row(), 0);
     }
 
     void ZweiterStartEndetOhneMeldung() {

@@ -24,13 +24,6 @@ void JahrgangAnlegen(const Arbeitsbereich& b, const char* jahr) {
     }
 }
 
-QStringList Eintraege(const QListWidget* liste) {
-    QStringList e;
-    for (int i = 0; i < liste->count(); ++i)
-        e << liste->item(i)->text();
-    return e;
-}
-
 } // namespace
 
 class SeitenTest : public QObject {
@@ -66,18 +59,18 @@ class SeitenTest : public QObject {
         FensterUmgebung u;
         JahrgangAnlegen(u.Bereich(), "2027");
         Bibeltext& f = u.Fenster();
-        QListWidget* list3 = Control<QListWidget>(f, "List3");
-        QVERIFY(Eintraege(Control<QListWidget>(f, "List2")).contains("2026") && Eintraege(Control<QListWidget>(f, "List2")).contains("2027"));
+        QListView* list3 = Control<QListView>(f, "List3");
+        QCOMPARE(Zeilen(Control<QListView>(f, "List2")), (QStringList{"2026", "2027"}));
         f.RegisterEinrichten(2);
-        QCOMPARE(Eintraege(list3), QStringList{"2027"});
+        QCOMPARE(Zeilen(list3), QStringList{"2027"});
         // A year created meanwhile shows at the next switch; the selected position stays.
         JahrgangAnlegen(u.Bereich(), "2026");
         f.RegisterEinrichten(2); // the page already shown: nothing refreshed
-        QCOMPARE(Eintraege(list3), QStringList{"2027"});
+        QCOMPARE(Zeilen(list3), QStringList{"2027"});
         f.RegisterEinrichten(4);
         f.RegisterEinrichten(2);
-        QCOMPARE(Eintraege(list3).size(), 2);
-        QCOMPARE(list3->currentRow(), 0);
+        QCOMPARE(Zeilen(list3).size(), 2);
+        QCOMPARE(list3->currentIndex().row(), 0);
         QVERIFY(list3->isEnabled());
     }
 };

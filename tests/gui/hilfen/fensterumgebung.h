@@ -2,6 +2,7 @@
 // The editor window on temporary folders: a program folder holding a copy of the built
 // System folder and an empty data folder; message boxes answered by the test.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,14 @@ inline void AuswahlDurchAenderungAufheben(Bibeltext& fenster) {
     auto* kasten = fenster.findChild<QAbstractButton*>(QStringLiteral("Check4"));
     kasten->click();
     kasten->click();
+}
+
+// The rows of a list view as its model shows them.
+inline QStringList Zeilen(const QAbstractItemView* ansicht) {
+    QStringList zeilen;
+    for (int i = 0; i < ansicht->model()->rowCount(); ++i)
+        zeilen << ansicht->model()->index(i, 0).data().toString();
+    return zeilen;
 }
 
 // The child control of the window with this object name.
