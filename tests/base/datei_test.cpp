@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Aktualisierungsfall{"Pipe",
                             [](const fs::path& z) { ASSERT_EQ(::mkfifo(z.c_str(), 0600), 0); },
                             "neu", false}),
-    [](const ::testing::TestParamInfo<Aktualisierungsfall>& fall) { return fall.param.Name; });
+    tf::test::NachName());
 
 TEST_F(Datei, AktualisierenScheitertWieErsetzen) {
     fs::create_directories(ordner_ / "belegt" / "inhalt");

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "(200000 Bytes)"},
         KopfFall{"TageNull", 12, test::Le32(0), F::TagAusserhalb, 12,
                  "Tag 1 liegt außerhalb des Index (1 bis 0)"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
     const std::string d = DatendateiErzeugen(2005, {"{\\rtf1 a}", "{\\rtf1 bc}"});
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReinigungsFall{"NurDasNoetige",
                        "{\\rtf1 \\par  Ein\\~Wort\\par    zwei  drei\\par  \\'a0vier\\par}",
                        "\r\nEinWort\r\n"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Reinigung, OnlyNoBreakSpacesAndSingleLeadingBlanksGo) {
     const std::string rtf = "{\\rtf1 \\par  Wort\\~eins\\par   zwei\\~\\~drei\\par  vier\\par}";
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
             "RtfSteuerzeichenUndFuellzeichen",
             {"Zeichen:", " {Klammern} \\ Rückstrich # Raute\tTab", "Stelle #1", "", "x", "y"}},
         RundreiseFall{"NurEinleitung", {"Nur Einleitung:", "", "Stelle", "", "Ä", "S"}}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 // ---- data-file test of the generation run and the file variant ----
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"OffeneGruppeAmEnde", "{\\rtf1 A{\\b B", "AB"},
         TextFall{"FuehrendeLeerzeichen", "  \r\n{\\rtf1 A}", "A"},
         TextFall{"Leer", "{\\rtf1}", ""}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 struct FehlerFall {
     const char* name;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FehlerFall{"HexAbgeschnitten", "{\\rtf1 A\\'4", RtfFehler::Zeichenangabe, 8},
                       FehlerFall{"ZuTief", "{\\rtf1 " + std::string(RtfDokument::kMaxTiefe, '{'),
                                  RtfFehler::ZuTief, 7 + RtfDokument::kMaxTiefe - 1}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Rtf, FehlerSagenWasFehlt) {
     RtfDokument d;
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"Steuerzeichen", "{\\rtf1 a\\'01\\'7fb}",
                  "a\x01\x7f"
                  "b"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Rtf, TextEscapes) {
     EXPECT_EQ(tf::RtfText(U"a\\{}\tb"), "a\\\\\\{\\}\\tab b");

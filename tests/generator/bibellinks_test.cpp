@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateiFall{"Umlaut", "Römer 8,28", "roem8.html#28"},
                       DateiFall{"KeinVersNachKomma", "Psalm 23, f", "psal23.html"},
                       DateiFall{"Leer", "", "0.html"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(BibelDatei, UeberlangeZahlLaeuftNichtUeber) {
     const std::string datei =

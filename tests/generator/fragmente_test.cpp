@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\xC3"
                    "b",
                    "a&#65533;b"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Zeichentabelle, ZeilenUndKodierung) {
     const auto& t = Zeichentabelle();

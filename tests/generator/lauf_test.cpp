@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                           kDatenMeldung2005, Laufgrund::Datendatei},
         Vorbedingungsfall{"KeinTag", [](Einstellung&) {}, "2005", -1, kDatenMeldung2005,
                           Laufgrund::Datendatei}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 // "Begonnen" comes once, after the preconditions and before anything is written, with the
 // day count: the moment the callers record the run as a preset.

@@ -5,6 +5,7 @@
 
 #include "core/import/import.h"
 #include "vorlagen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -222,9 +223,7 @@ TEST_P(SchlechteEingabe, IsRefusedWithOneMessageAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SchlechteEingabe, ::testing::ValuesIn(kFaelle),
-                         [](const ::testing::TestParamInfo<SchlechterFall>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(LosungenImportieren, RefusesAFileOverTheSizeLimitWithoutReadingIt) {
     TempOrdner ordner;

@@ -4,6 +4,7 @@
 #include "core/data/zeichensatz.h"
 #include "core/import/import.h"
 #include "vorlagen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuterFall{"CsvUtf8", 2023, false, CsvUtf8, ImportFormat::Csv},
                       GuterFall{"ZipMitXml", 2024, false, ZipMitXml, ImportFormat::Zip},
                       GuterFall{"ZipMitCsv", 2023, true, ZipMitCsv, ImportFormat::Zip}),
-    [](const ::testing::TestParamInfo<GuterFall>& p) { return std::string(p.param.name); });
+    tf::test::NachName());
 
 TEST(ImportCsvLesen, DecodesTheEightPlacesWhereLatin9DiffersFromLatin1) {
     std::vector<QuellTag> tage = JahrErzeugen(2023, true);

@@ -151,7 +151,7 @@ TEST_P(QuellfehlerTest, IsRefusedWithLineAndReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demoquelle, QuellfehlerTest, ::testing::ValuesIn(kQuellfehler),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         tf::test::NachName());
 
 TEST(Demoquelle, IntroductionKeepsItsColonAndTheVerseGetsTheBlank) {
     const auto p = tf::demo::DemoquelleLesen(

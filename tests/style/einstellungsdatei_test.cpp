@@ -124,7 +124,7 @@ std::vector<AblehnungsFall> AblehnungsFaelle() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dateien, Ablehnung, ::testing::ValuesIn(AblehnungsFaelle()),
-                         [](const auto& fall) { return std::string(fall.param.Bezeichnung); });
+                         tf::test::NachName());
 
 TEST(Einstellungsdatei, KeineDateiErgibtErstenStart) {
     const auto r = tf::EinstellungenAuswerten(std::nullopt);
@@ -297,7 +297,7 @@ std::vector<BruchFall> BruchFaelle() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dateien, Bruch, ::testing::ValuesIn(BruchFaelle()),
-                         [](const auto& fall) { return std::string(fall.param.Bezeichnung); });
+                         tf::test::NachName());
 
 TEST(Einstellungsdatei, BruchImAktuellenSatzReparierteFelderUndStandardwerte) {
     std::string b = ErsterStartBytes();

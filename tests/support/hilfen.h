@@ -17,6 +17,20 @@ namespace tf::test {
 
 namespace fs = std::filesystem;
 
+// The one case-name generator of the parameterised tests: a row names itself (a member `Name`,
+// `name` or `Bezeichnung`).
+struct NachName {
+    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+        const T& fall = info.param;
+        if constexpr (requires { fall.Name; })
+            return std::string(fall.Name);
+        else if constexpr (requires { fall.name; })
+            return std::string(fall.name);
+        else
+            return std::string(fall.Bezeichnung);
+    }
+};
+
 // A fresh folder below the temporary directory, named after the process and the test,
 // removed with the object.
 class TempOrdner {

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         PfadangabeFall{"blanks_aussen", "  http://example.org/l/  \r\n", "http://example.org/l/"},
         PfadangabeFall{"nur_lf", "/a/\nb", "/a/"},
         PfadangabeFall{"umlaut_cp1252", "/l\xF6sung/", "/l\xC3\xB6sung/"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Pfadangabe, FehlendeDateiGibtLeer) {
     TempOrdner t;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "eigen/Hilfe", "eigen/System", ""},
                       LageFall{"option_am_ort", "build", false, true, "eigen", "eigen/Hilfe",
                                "eigen/System", ""}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(FehlendeDateienKopieren, KopiertNurWasFehlt) {
     Baum b;
