@@ -15,14 +15,14 @@ struct KodierFall {
     std::string_view erwartet;
 };
 
-class HtmlKodierenTest : public ::testing::TestWithParam<KodierFall> {};
+class HtmlKodierung : public ::testing::TestWithParam<KodierFall> {};
 
-TEST_P(HtmlKodierenTest, Kodiert) {
+TEST_P(HtmlKodierung, Kodiert) {
     EXPECT_EQ(HtmlKodieren(GetParam().eingabe), GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, HtmlKodierenTest,
+    Faelle, HtmlKodierung,
     ::testing::Values(
         KodierFall{"AsciiReferenz", "1.Samuel 15,22", "1.Samuel 15,22"},
         KodierFall{"Umlaute", "Größe", "Gr&ouml;&szlig;e"},

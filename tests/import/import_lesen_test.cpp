@@ -21,7 +21,7 @@ struct GuterFall {
 
 class GuteEingabe : public ::testing::TestWithParam<GuterFall> {};
 
-TEST_P(GuteEingabe, GivesEveryDayOfTheYear) {
+TEST_P(GuteEingabe, LiefertJedenTagDesJahres) {
     const GuterFall& f = GetParam();
     const std::string bytes = f.bytes(JahrErzeugen(f.jahr, f.nurLatin9));
     EXPECT_EQ(ImportFormatErkennen(bytes), f.format);
@@ -139,7 +139,7 @@ TEST(ImportXmlLesen, KeepsCharactersOutsideWindows1252) {
     EXPECT_EQ(g.Jahrgang.Tage[4].Losung, " Ω ẞ 🙂 bleibt.");
 }
 
-TEST(ImportXmlLesen, IgnoresWhiteSpaceAroundTheDate) {
+TEST(ImportXmlLesen, UebergehtLeerraumUmDasDatum) {
     std::string x = XmlErzeugen(JahrErzeugen(2023));
     const std::size_t p = x.find("<Datum>2023-03-01") + 7;
     x.insert(p, "\r\n\t ");
@@ -148,7 +148,7 @@ TEST(ImportXmlLesen, IgnoresWhiteSpaceAroundTheDate) {
     EXPECT_TRUE(g) << g.Beschreibung;
 }
 
-TEST(ImportFormatErkennen, GoesByContentNotByName) {
+TEST(ImportFormatErkennen, RichtetSichNachInhaltNichtNachNamen) {
     EXPECT_EQ(ImportFormatErkennen("  \r\n<FreeXml/>"), ImportFormat::Xml);
     EXPECT_EQ(ImportFormatErkennen("\xEF\xBB\xBF<?xml version=\"1.0\"?>"), ImportFormat::Xml);
     EXPECT_EQ(ImportFormatErkennen("\"Datum\"\t\"Wtag\"\r\n"), ImportFormat::Csv);

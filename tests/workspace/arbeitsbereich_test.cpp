@@ -15,16 +15,16 @@ struct PfadangabeFall {
     const char* erwartet;
 };
 
-class PfadangabeTest : public ::testing::TestWithParam<PfadangabeFall> {};
+class Pfadangabe : public ::testing::TestWithParam<PfadangabeFall> {};
 
-TEST_P(PfadangabeTest, ErsteZeileGetrimmt) {
+TEST_P(Pfadangabe, ErsteZeileGetrimmt) {
     TempOrdner t;
     ASSERT_TRUE(test::DateiAnlegen(t.Pfad() / "Pfadangabe.txt", GetParam().inhalt));
     EXPECT_EQ(PfadangabeLesen(t.Pfad()), GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, PfadangabeTest,
+    Faelle, Pfadangabe,
     ::testing::Values(
         PfadangabeFall{"mit_folgezeilen", "/losung/\r\nweitere\r\nZeilen", "/losung/"},
         PfadangabeFall{"nur_blanks", "     ", ""}, PfadangabeFall{"leer", "", ""},

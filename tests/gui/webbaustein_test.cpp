@@ -100,7 +100,7 @@ bool Schreiben(const QString& pfad, std::string_view inhalt) {
 
 } // namespace
 
-class WidgetTest : public QObject {
+class WebbausteinTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir ordner_;
@@ -295,8 +295,8 @@ int main(int argc, char** argv) {
     for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         qputenv(name, heim.path().toUtf8());
     QApplication app(argc, argv);
-    WidgetTest test;
+    WebbausteinTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "widget_test.moc"
+#include "webbaustein_test.moc"
