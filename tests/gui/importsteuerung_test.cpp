@@ -37,7 +37,7 @@ struct Aufbau {
     Fenstermodell modell{ordner.Bereich(),
                          QString::fromStdString((ordner.Wurzel() / "speicher.ini").string())};
     Testfenster fenster{&modell};
-    test::AntwortendeMeldungen meldungen;
+    gui::test::AntwortendeMeldungen meldungen;
     Sperrarbeit arbeit{fenster};
     Importsteuerung steuerung{fenster, arbeit, meldungen, modell};
 
@@ -70,7 +70,7 @@ class ImportsteuerungTest : public QObject {
     QTemporaryDir heim_;
 
   private slots:
-    void initTestCase() { test::PrivatesHeimEinrichten(heim_); }
+    void initTestCase() { gui::test::PrivatesHeimEinrichten(heim_); }
 
     void ImportDurchAblegen() {
         Aufbau a;

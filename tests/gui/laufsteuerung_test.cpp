@@ -31,7 +31,7 @@ QString Q(std::string_view s) {
 }
 
 // Message boxes that also call `beimZeigen` while they are shown.
-class BeobachtendeMeldungen : public test::AntwortendeMeldungen {
+class BeobachtendeMeldungen : public gui::test::AntwortendeMeldungen {
   public:
     std::function<void(const Meldung&)> BeimZeigen;
     Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override {
@@ -88,7 +88,7 @@ class LaufsteuerungTest : public QObject {
     QTemporaryDir heim_;
 
   private slots:
-    void initTestCase() { test::PrivatesHeimEinrichten(heim_); }
+    void initTestCase() { gui::test::PrivatesHeimEinrichten(heim_); }
 
     void OhneJaWirdNichtsGeschrieben_data() {
         QTest::addColumn<Antwort>("antwort");
@@ -104,7 +104,7 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(!a.arbeit.Laeuft());
         QVERIFY(a.fenster.Sperrverlauf.isEmpty());
         QCOMPARE(a.modell.Stand().U(), 0);
-        QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
+        QCOMPARE(gui::test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
     }
 
     // Each refusal shows its message, then the group and the focus move; nothing is locked,
@@ -149,7 +149,7 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(!a.arbeit.Laeuft());
         QVERIFY(a.fenster.Sperrverlauf.isEmpty());
         QCOMPARE(a.modell.Stand().U(), 0);
-        QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
+        QCOMPARE(gui::test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
     }
 
     // A demo year: locked while it runs with the event loop going, the progress bar counting

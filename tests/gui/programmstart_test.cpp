@@ -21,8 +21,7 @@ struct Startordner {
     QTemporaryDir daten;
 
     Startordner() {
-        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/System"), programm.path() + "/System");
-        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/Hilfe"), programm.path() + "/Hilfe");
+        tf::test::ProgrammordnerAnlegen(programm.path().toStdString());
         QFile::remove(programm.path() + "/System/temp.html");
         QFile::remove(programm.path() + "/System/tempk.html");
     }

@@ -32,8 +32,7 @@ class SeitenTest : public QObject {
   private slots:
     void StartLaedtDokumenteUndBaut() {
         FensterUmgebung u;
-        QVERIFY(OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/Hilfe"),
-                               QString::fromStdString(u.Bereich().Hilfeordner.string())));
+        QVERIFY(tf::test::OrdnerKopieren(fs::path(TF_BINARY_DIR) / "Hilfe", u.Bereich().Hilfeordner));
         Bibeltext& f = u.Fenster();
         QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(2)), static_cast<QWidget*>(Control<TestSeite>(f, "Karte(2)")));
         QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(3)), static_cast<QWidget*>(Control<NutzungsSeite>(f, "Karte(3)")));

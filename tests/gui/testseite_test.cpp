@@ -99,9 +99,7 @@ struct Seite {
     }
 
     void FramesetGeladen() {
-        QSignalSpy geladen(ansicht, &QWebEngineView::loadFinished);
-        seite.FramesetLaden();
-        QVERIFY(geladen.wait(15000));
+        QVERIFY(gui::test::LadenAbwarten(ansicht->page(), [&] { seite.FramesetLaden(); }));
         QCOMPARE(seite.LocationName(), QString("frameindex.html"));
         Skript("window.marke = 'unveraendert';");
     }

@@ -41,15 +41,7 @@ class VorschauTest : public QObject {
 
     // Runs `skript` in the shown page and returns its result.
     QVariant Skript(const QString& skript) {
-        QVariant ergebnis;
-        bool fertig = false;
-        Control<QWebEngineView>(*w, "WB1")->page()->runJavaScript(skript, [&](const QVariant& v) {
-            ergebnis = v;
-            fertig = true;
-        });
-        if (!QTest::qWaitFor([&] { return fertig; }, 10000))
-            qWarning("Skript ohne Ergebnis");
-        return ergebnis;
+        return SkriptErgebnis(Control<QWebEngineView>(*w, "WB1")->page(), skript);
     }
 
     // Background colour of the body of frame `rahmen` (0 day page, 1 calendar).

@@ -18,6 +18,7 @@
 #include "core/generator/modern/ausgabe.h"
 #include "core/generator/modern/datendateien.h"
 #include "core/generator/tagesangaben.h"
+#include "hilfen/webskript.h"
 
 namespace {
 
@@ -111,23 +112,12 @@ class WebbausteinTest : public QObject {
         return QString::fromStdString(tf::IsoDatum(tf::Datum{jahr_, monat, tag}));
     }
 
-    // Loads a page and waits for its load to finish.
     static bool Laden(QWebEnginePage& seite, const QString& adresse) {
-        QSignalSpy fertig(&seite, &QWebEnginePage::loadFinished);
-        seite.load(QUrl(adresse));
-        return fertig.wait(15000) && fertig.first().first().toBool();
+        return tf::gui::test::SeiteLaden(&seite, QUrl(adresse));
     }
 
     static QVariant Js(QWebEnginePage& seite, const QString& skript) {
-        QVariant ergebnis;
-        QEventLoop schleife;
-        seite.runJavaScript(skript, [&](const QVariant& v) {
-            ergebnis = v;
-            schleife.quit();
-        });
-        QTimer::singleShot(5000, &schleife, &QEventLoop::quit);
-        schleife.exec();
-        return ergebnis;
+        return tf::gui::test::SkriptErgebnis(&seite, skript);
     }
 
     // Text of the n-th widget element once the script has filled it (or after the timeout).

@@ -57,6 +57,14 @@ std::string Fixture(std::string_view pfad);
 // Copies the installation files of resources/System into `systemordner` (created).
 void InstallationsdateienKopieren(const fs::path& systemordner);
 
+// Copies the folder `von` with everything below it into `nach` (made when missing; files
+// there are replaced). False when `von` is missing or a part cannot be copied.
+bool OrdnerKopieren(const fs::path& von, const fs::path& nach);
+
+// Lays out a program folder at `programmordner` as the build has it: System/ and, unless
+// `mitHilfe` is false, Hilfe/ copied from the build folder. False when copying failed.
+bool ProgrammordnerAnlegen(const fs::path& programmordner, bool mitHilfe = true);
+
 // One run of a process: exit code (-1 when it did not exit normally), stdout and stderr.
 struct Ausgabe {
     int Code = -1;

@@ -14,28 +14,16 @@
 
 #include "gui/app/anwendung.h"
 #include "gui/app/bibeltext.h"
+#include "tests/support/hilfen.h"
 #include "hilfen/antwortende_meldungen.h"
 #include "hilfen/eigenes_heim.h"
 
 namespace tf::gui::test {
 
-inline bool OrdnerKopieren(const QString& von, const QString& nach) {
-    QDir().mkpath(nach);
-    const QDir quelle(von);
-    for (const QFileInfo& info :
-         quelle.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString ziel = nach + "/" + info.fileName();
-        if (info.isDir() ? !OrdnerKopieren(info.filePath(), ziel)
-                         : !QFile::copy(info.filePath(), ziel))
-            return false;
-    }
-    return true;
-}
-
 class FensterUmgebung {
   public:
     FensterUmgebung() {
-        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/System"), programm_.path() + "/System");
+        tf::test::ProgrammordnerAnlegen(programm_.path().toStdString(), false);
         bereich_ =
             ArbeitsbereichEinrichten(programm_.path().toStdString(), daten_.path().toStdString());
     }

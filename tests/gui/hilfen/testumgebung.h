@@ -14,6 +14,7 @@
 
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
+#include "tests/support/hilfen.h"
 #include "gui/arbeit/arbeitsfenster.h"
 #include "gui/modell/fenstermodell.h"
 
@@ -31,12 +32,6 @@ inline void PrivatesHeimEinrichten(const QTemporaryDir& heim) {
     qputenv("XDG_CACHE_HOME", QFile::encodeName(p + "/.cache"));
 }
 
-inline void KopierenRekursiv(const fs::path& von, const fs::path& nach) {
-    std::error_code ec;
-    if (fs::exists(von, ec))
-        fs::copy(von, nach, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
-
 // Program folder <tmp>/Programm with System/ (and Hilfe/ when built) copied from the build,
 // data folder <tmp>/Daten/losung.
 class Testordner {
@@ -44,9 +39,7 @@ class Testordner {
     Testordner() {
         const fs::path wurzel = QFile::encodeName(tmp_.path()).toStdString();
         const fs::path programm = wurzel / "Programm";
-        fs::create_directories(programm / "System");
-        KopierenRekursiv(fs::path(TF_BINARY_DIR) / "System", programm / "System");
-        KopierenRekursiv(fs::path(TF_BINARY_DIR) / "Hilfe", programm / "Hilfe");
+        tf::test::ProgrammordnerAnlegen(programm);
         bereich_ = ArbeitsbereichEinrichten(programm, wurzel / "Daten" / "losung");
     }
     const Arbeitsbereich& Bereich() const { return bereich_; }
