@@ -67,33 +67,36 @@ int Erstellen(Kontext& k) {
         return kAbgelehnt;
     }
 
-    Erstellungsauftrag auftrag;
-    auftrag.Bereich = k.Bereich;
-    auftrag.Stil = stand.Aktuell();
-    auftrag.Jahr = jahr;
-    auftrag.Stand = &stand;
-    auftrag.Zeit = ZeitpunktLokal(std::time(nullptr));
-    auftrag.Modern = modern;
-    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
-
-    if (r.Status == Erstellungsstatus::Abgelehnt || r.Status == Erstellungsstatus::Datendatei) {
-        // A refused precondition records no preset; a data file failing during the run keeps it.
-        if (r.VorgabeVermerkt)
-            StilSpeichern(k.Bereich.Systemordner, stand);
-        for (int tag [[maybe_unused]] : r.TageOhneText)
-            k.Fehler << kKeinLosungstext << "\n";
-        k.Fehler << Terminaltext(r.Meldung) << "\n";
+    // A text that is no year names a data file that cannot exist: the run refuses it with the
+    // data-file message.
+    const std::optional<Jahr> gewaehlt = Jahr::AusText(jahr);
+    if (!gewaehlt) {
+        k.Fehler << Terminaltext(DatendateiMeldung(jahr)) << "\n";
         return kAbgelehnt;
     }
 
-    // The window saves the settings on closing; so does the command, so the run's preset stays.
-    if (!StilSpeichern(k.Bereich.Systemordner, stand))
+    Erstellungsauftrag auftrag;
+    auftrag.Bereich = k.Bereich;
+    auftrag.Stil = stand.Aktuell();
+    auftrag.Jahrgang = gewaehlt;
+    auftrag.Modern = modern;
+    bool vermerkt = false;
+    Laufbegleitung begleitung;
+    begleitung.Begonnen = [&](int) {
+        stand.LaufVermerken(gewaehlt->Zahl(), ZeitpunktLokal(std::time(nullptr)));
+        vermerkt = true;
+    };
+    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag, begleitung);
+
+    // The window saves the settings on closing; so does the command, so the run's preset stays
+    // (also when a day of the data file fails while writing). A refused run records nothing.
+    if (vermerkt && !StilSpeichern(k.Bereich.Systemordner, stand))
         k.Fehler << "Die Einstellungsdatei konnte nicht geschrieben werden: "
                  << (k.Bereich.Systemordner / kEinstellungsdateiname).string() << "\n";
     for (int tag [[maybe_unused]] : r.TageOhneText)
         k.Fehler << kKeinLosungstext << "\n";
-    k.Fehler << Terminaltext(r.Meldung) << "\n";
-    if (r.Status != Erstellungsstatus::Erstellt)
+    k.Fehler << Terminaltext(r ? std::string(kErstelltMeldung) : r.Beschreibung) << "\n";
+    if (!r)
         return kAbgelehnt;
     k.Aus << r.Jahrgangsordner.string() << "\n";
     if (!r.ModernOrdner.empty())

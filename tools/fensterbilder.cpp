@@ -13,8 +13,8 @@
 #include "core/workspace/arbeitsbereich.h"
 #include "gui/app/anwendung.h"
 #include "gui/app/bibeltext.h"
-#include "gui/app/meldungen.h"
-#include "gui/app/registerleiste.h"
+#include "gui/basis/meldungen.h"
+#include "gui/widgets/registerleiste.h"
 
 namespace {
 
@@ -56,19 +56,19 @@ int main(int argc, char** argv) {
     const tf::Arbeitsbereich ab =
         tf::ArbeitsbereichEinrichten(programmordner.toStdString(), datenordner.toStdString());
     tf::gui::Meldungsfenster meldungen;
-    tf::gui::Bibeltext fenster(ab, meldungen);
+    tf::gui::Bibeltext fenster(ab, tf::gui::Fensteranschluesse{meldungen});
     fenster.Starten();
     fenster.show();
     Warten(2500);
 
     bool gut = true;
     for (int gruppe = 1; gruppe <= 5; ++gruppe) {
-        fenster.TabStrip3()->Tabs()->setCurrentIndex(gruppe - 1);
+        fenster.findChild<tf::gui::Registerleiste*>("TabStrip3")->Tabs()->setCurrentIndex(gruppe - 1);
         Warten(300);
         gut &= Speichern(fenster, QStringLiteral("%1/seite1_gruppe%2.png").arg(ziel).arg(gruppe));
     }
     for (int seite = 2; seite <= 4; ++seite) {
-        fenster.TabStrip1()->Tabs()->setCurrentIndex(seite - 1);
+        fenster.findChild<tf::gui::Registerleiste*>("TabStrip1")->Tabs()->setCurrentIndex(seite - 1);
         Warten(800);
         gut &= Speichern(fenster, QStringLiteral("%1/seite%2.png").arg(ziel).arg(seite));
     }

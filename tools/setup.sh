@@ -11,7 +11,8 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              desktop-file-utils dpkg-dev file groff-base strace lintian
              libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev
              openssh-server openssh-client apache2 apache2-utils pure-ftpd
-             dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl)
+             dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl
+             qt6-translations-l10n)
 
 tf_install_packages() {
     local missing=()

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/systemfehler.h"
+
 namespace tf {
 namespace fs = std::filesystem;
 namespace {
@@ -43,13 +45,17 @@ int ZwischendateiAnlegen(const fs::path& ziel, fs::path& temp) {
     return -1;
 }
 
-bool AllesSchreiben(int fd, std::string_view inhalt) {
+// False with `fehlernummer` set when the system refused the write.
+bool AllesSchreiben(int fd, std::string_view inhalt, int& fehlernummer) {
     while (!inhalt.empty()) {
         const ssize_t n = ::write(fd, inhalt.data(), inhalt.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that makes no progress is a full device.
+            fehlernummer = n < 0 ? errno : ENOSPC;
             return false;
+        }
         inhalt.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
@@ -108,19 +114,29 @@ Dateiergebnis Ersetzen(const fs::path& ziel, std::string_view inhalt, bool siche
     const int fd = ZwischendateiAnlegen(ziel, temp);
     if (fd < 0)
         return {Dateifehler::NichtAngelegt, 0,
-                "Die Datei " + temp.string() + " kann nicht angelegt werden."};
-    const bool geschrieben = AllesSchreiben(fd, inhalt) && (!sichern || Flushen(fd));
-    if (::close(fd) != 0 || !geschrieben) {
+                "Die Datei " + temp.string() +
+                    " kann nicht angelegt werden: " + Systemfehlertext(errno)};
+    int fehlernummer = 0;
+    bool geschrieben = AllesSchreiben(fd, inhalt, fehlernummer);
+    if (geschrieben && sichern && !Flushen(fd)) {
+        fehlernummer = errno;
+        geschrieben = false;
+    }
+    if (::close(fd) != 0 && geschrieben)
+        fehlernummer = errno;
+    if (fehlernummer != 0) {
         ::unlink(temp.c_str());
         return {Dateifehler::NichtGeschrieben, 0,
-                "Die Datei " + temp.string() + " kann nicht geschrieben werden."};
+                "Die Datei " + temp.string() +
+                    " kann nicht geschrieben werden: " + Systemfehlertext(fehlernummer)};
     }
     std::error_code ec;
     fs::rename(temp, ziel, ec);
     if (ec) {
         ::unlink(temp.c_str());
         return {Dateifehler::NichtErsetzt, 0,
-                "Die Datei " + ziel.string() + " kann nicht ersetzt werden: " + ec.message()};
+                "Die Datei " + ziel.string() +
+                    " kann nicht ersetzt werden: " + Systemfehlertext(ec.value())};
     }
     if (std::string grund; sichern && !OrdnerFlushen(ziel.parent_path(), grund))
         return {Dateifehler::NichtGesichert, 0,
@@ -261,7 +277,8 @@ Dateiergebnis DateiEntfernen(const fs::path& ziel) {
     fs::remove(ziel, ec);
     if (ec)
         return {Dateifehler::NichtEntfernt, 0,
-                "Die Datei " + ziel.string() + " kann nicht entfernt werden: " + ec.message()};
+                "Die Datei " + ziel.string() +
+                    " kann nicht entfernt werden: " + Systemfehlertext(ec.value())};
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "core/base/datei.h"
 #include "core/data/zeichensatz.h"
 
 namespace tf {
@@ -614,11 +615,8 @@ RtfErgebnis RtfDokument::Laden(std::string_view rtf) {
 }
 
 RtfErgebnis RtfDokument::DateiLaden(const std::filesystem::path& datei) {
-    std::ifstream f(datei, std::ios::binary);
     std::string inhalt;
-    if (f)
-        inhalt.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (!f && !f.eof()) {
+    if (!DateiLesen(datei, inhalt, kRtfDateiGrenze)) {
         Leeren();
         return {RtfFehler::Unlesbar, 0, FehlerBeschreibung(RtfFehler::Unlesbar)};
     }

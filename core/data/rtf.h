@@ -10,6 +10,9 @@
 
 namespace tf {
 
+// Largest RTF document read from a file (the help and terms documents are far smaller).
+inline constexpr std::uintmax_t kRtfDateiGrenze = 16u * 1024u * 1024u;
+
 // Paragraph alignment (\ql \qc \qr \qj).
 enum class Ausrichtung : std::uint8_t { Links, Zentriert, Rechts, Blocksatz };
 
@@ -61,6 +64,7 @@ class RtfDokument {
     RtfErgebnis Laden(std::string_view rtf);
     // Replaces the document by the content of an RTF file; a file that cannot be read leaves the
     // document empty.
+    // Reads the file through DateiLesen; a file larger than kRtfDateiGrenze is refused unread.
     RtfErgebnis DateiLaden(const std::filesystem::path& datei);
     // The whole document as RTF: Laden of it gives the same text, formats and the alignment of
     // every paragraph that holds characters.

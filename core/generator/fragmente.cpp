@@ -4,6 +4,7 @@
 
 #include "core/colours/webfarben.h"
 #include "core/data/zeichensatz.h"
+#include "core/style/auswahllisten.h"
 
 namespace tf {
 namespace {
@@ -121,16 +122,7 @@ std::string_view Farbtext(int index) {
 }
 
 std::string_view Schriftliste(const Einstellung& e) {
-    switch (e.Schriftfamilie) {
-    case 1:
-        return "Times New Roman,Georgia,Times";
-    case 2:
-        return "Courier New,Courier,Monaco";
-    case 3:
-        return "Verdana,Arial,Helvetica,sans-serif";
-    default:
-        return "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";
-    }
+    return SchriftfamilieZuCode(e.Schriftfamilie).Seitenliste;
 }
 
 std::string_view GroesseNormal(const Einstellung& e) {
@@ -232,16 +224,22 @@ Ausrichtungstexte Ausrichtungshuelle(int wert) {
     }
 }
 
+namespace {
+
+std::string_view Ziel(int fenster, std::size_t angeboten) {
+    return fenster >= 0 && static_cast<std::size_t>(fenster) < angeboten
+               ? Fensterziele()[static_cast<std::size_t>(fenster)]
+               : Fensterziele()[kStandardZiel];
+}
+
+} // namespace
+
 std::string_view StartseiteZiel(int fenster) {
-    static constexpr std::array<std::string_view, 4> kNamen = {"_top", "_parent", "_self",
-                                                               "_blank"};
-    return fenster >= 0 && fenster < 4 ? kNamen[static_cast<std::size_t>(fenster)] : "_self";
+    return Ziel(fenster, kStartseiteZiele);
 }
 
 std::string_view BibelZiel(int fenster) {
-    static constexpr std::array<std::string_view, 5> kNamen = {"_top", "_parent", "_self", "_blank",
-                                                               "FrameBibel"};
-    return fenster >= 0 && fenster < 5 ? kNamen[static_cast<std::size_t>(fenster)] : "_self";
+    return Ziel(fenster, kBibelZiele);
 }
 
 Seitenfragmente SeitenfragmenteErmitteln(const Einstellung& e, std::string_view pfadangabe,

@@ -314,9 +314,9 @@ std::string KalenderSeiteErstellen(const Seitenfragmente& f, std::string_view ja
     return KalenderZusammensetzen(f, art, adressen);
 }
 
-bool hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
-                               const std::filesystem::path& pfadDatei,
-                               std::string_view pfadangabe) {
+Dateiergebnis hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
+                                        const std::filesystem::path& pfadDatei,
+                                        std::string_view pfadangabe) {
     return SeiteSchreiben(pfadDatei, KalenderSeiteErstellen(f, jahr, tage, pfadangabe));
 }
 

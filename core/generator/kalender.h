@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/datei.h"
 #include "core/generator/adressen.h"
 #include "core/generator/fragmente.h"
 
@@ -14,9 +15,10 @@ std::string KalenderSeiteErstellen(const Seitenfragmente& f, std::string_view ja
                                    const Adressen& adressen = StandardAdressen);
 
 // Composes the calendar of a year and writes it to `pfadDatei` (the year folder's
-// "kalender.html") through SeiteSchreiben. True when the file was written.
-bool hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
-                               const std::filesystem::path& pfadDatei, std::string_view pfadangabe);
+// "kalender.html") through SeiteSchreiben.
+Dateiergebnis hKalenderZumJahrErstellen(const Seitenfragmente& f, std::string_view jahr, int tage,
+                                        const std::filesystem::path& pfadDatei,
+                                        std::string_view pfadangabe);
 
 // The shortened sample calendar of the preview: year 2002, January and February only, every
 // link inside the page.

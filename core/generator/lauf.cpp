@@ -21,59 +21,59 @@ bool LeerOderBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// Files that could not be written or removed.
+// Files that could not be written or removed; the first one with its cause.
 struct Dateibilanz {
     int Fehler = 0;
     fs::path Erste;
+    Dateiergebnis ErsterFehler;
 
-    void Vermerken(bool ok, const fs::path& pfad) {
-        if (ok)
+    void Vermerken(const Dateiergebnis& ergebnis, const fs::path& pfad) {
+        if (ergebnis)
             return;
-        if (Fehler == 0)
+        if (Fehler == 0) {
             Erste = pfad;
+            ErsterFehler = ergebnis;
+        }
         ++Fehler;
     }
     void Schreiben(const fs::path& pfad, std::string_view inhalt) {
         Vermerken(SeiteSchreiben(pfad, inhalt), pfad);
     }
     void Kopieren(const fs::path& quelle, const fs::path& ziel) {
-        Vermerken(static_cast<bool>(DateiKopieren(quelle, ziel)), ziel);
+        Vermerken(DateiKopieren(quelle, ziel), ziel);
     }
-    void Entfernen(const fs::path& pfad) {
-        Vermerken(static_cast<bool>(DateiEntfernen(pfad)), pfad);
-    }
+    void Entfernen(const fs::path& pfad) { Vermerken(DateiEntfernen(pfad), pfad); }
 };
-
-Vorbedingungsergebnis Verweigert(std::string_view meldung, Eingabefeld fokus = Eingabefeld::Keins,
-                                 int einstellungsgruppe = 0) {
-    Vorbedingungsergebnis r;
-    r.Erfuellt = false;
-    r.Meldung = meldung;
-    r.Fokus = fokus;
-    r.Einstellungsgruppe = einstellungsgruppe;
-    return r;
-}
 
 // The end of a run whose data file cannot be read.
 Erstellungsergebnis DatendateiAbbruch(std::string_view jahr) {
-    Erstellungsergebnis r;
-    r.Status = Erstellungsstatus::Datendatei;
-    r.Titel = kErstellenTitel;
-    r.Meldung = DatendateiMeldung(jahr);
-    return r;
+    return {Laufgrund::Datendatei, 0, DatendateiMeldung(jahr)};
 }
 
 void BilanzUebernehmen(Erstellungsergebnis& r, const Dateibilanz& b) {
     r.FehlgeschlageneDateien = b.Fehler;
     r.ErsteFehlerhafteDatei = b.Erste;
+    r.ErsterDateifehler = b.ErsterFehler;
 }
 
-std::string UnvollstaendigMeldung(int anzahl, const fs::path& erste) {
+// The cause of the first failure: the system's words after the description's last ": ".
+std::string_view Ursache(const Dateiergebnis& fehler) {
+    const std::string_view text = fehler.Beschreibung;
+    const std::size_t stelle = text.rfind(": ");
+    return stelle == std::string_view::npos ? std::string_view{} : text.substr(stelle + 2);
+}
+
+std::string UnvollstaendigMeldung(const Dateibilanz& b) {
     std::string m = "Die Tagesfunke wurden nicht vollständig erstellt: ";
-    m += std::to_string(anzahl);
-    m += anzahl == 1 ? " Datei konnte" : " Dateien konnten";
+    m += std::to_string(b.Fehler);
+    m += b.Fehler == 1 ? " Datei konnte" : " Dateien konnten";
     m += " nicht geschrieben oder entfernt werden, zuerst ";
-    m += erste.string();
+    m += b.Erste.string();
+    if (const std::string_view ursache = Ursache(b.ErsterFehler); !ursache.empty()) {
+        m += " (";
+        m += ursache;
+        m += ')';
+    }
     m += '.';
     return m;
 }
@@ -165,27 +165,31 @@ std::string DatendateiMeldung(std::string_view jahr) {
 }
 
 Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Einstellung& stil,
-                                            std::string_view jahr) {
+                                            const std::optional<Jahr>& jahr) {
     if (Ein(stil.FramesetNachladen) && LeerOderBlank(stil.Frameset))
-        return Verweigert(kFramesetFehlt, Eingabefeld::Frameset, 3);
+        return {Laufgrund::FramesetFehlt, 0, std::string(kFramesetFehlt)};
     if (Ein(stil.StartseiteLink) && LeerOderBlank(stil.Startseite))
-        return Verweigert(kStartseiteFehlt, Eingabefeld::Startseite, 3);
-    if (jahr.empty())
-        return Verweigert(kJahrFehlt, Eingabefeld::Jahresliste);
-    const Datendateikopf kopf = DatendateiKopfPruefen(ab.Systemordner, std::string(jahr));
+        return {Laufgrund::StartseiteFehlt, 0, std::string(kStartseiteFehlt)};
+    if (!jahr)
+        return {Laufgrund::KeinJahr, 0, std::string(kJahrFehlt)};
+    const Datendateikopf kopf = DatendateiKopfPruefen(ab.Systemordner, jahr->Text());
     // A day count beyond the calendar year would name dates of the next year, whose page
     // names repeat those of January: such a file counts as damaged.
-    if (!kopf || kopf.Tage < 1 || kopf.Tage > TageImJahr(JahrAusText(jahr)))
-        return Verweigert(DatendateiMeldung(jahr));
+    if (!kopf || kopf.Tage < 1 || kopf.Tage > TageImJahr(jahr->Zahl()))
+        return {Laufgrund::Datendatei, 0, DatendateiMeldung(jahr->Text())};
     Vorbedingungsergebnis r;
     r.Tage = kopf.Tage;
     return r;
 }
 
+namespace {
+
+// Writes the edition of a year whose preconditions passed (`tage` from VorbedingungenPruefen).
 Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
                                       std::string_view jahr, int tage,
-                                      const Fortschritt& fortschritt, bool modern,
-                                      const TagOhneTextMeldung& ohneText) {
+                                      const Laufbegleitung& begleitung, bool modern) {
+    const auto& fortschritt = begleitung.Fortschritt;
+    const auto& ohneText = begleitung.TagOhneText;
     const std::string jahrText(jahr);
     std::string daten;
     if (!DateiLesen(ab.Systemordner / DatendateiName(jahr), daten))
@@ -252,38 +256,24 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
 
     BilanzUebernehmen(r, bilanz);
     if (bilanz.Fehler > 0) {
-        r.Status = Erstellungsstatus::Unvollstaendig;
-        r.Titel = kErstellenTitel;
-        r.Meldung = UnvollstaendigMeldung(bilanz.Fehler, bilanz.Erste);
-    } else {
-        r.Status = Erstellungsstatus::Erstellt;
-        r.Titel = kErstelltTitel;
-        r.Meldung = kErstelltMeldung;
+        r.Fehler = Laufgrund::Unvollstaendig;
+        r.Beschreibung = UnvollstaendigMeldung(bilanz);
     }
     return r;
 }
 
+} // namespace
+
 Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
-                                        const Fortschritt& fortschritt) {
+                                        const Laufbegleitung& begleitung) {
     const Vorbedingungsergebnis v =
-        VorbedingungenPruefen(auftrag.Bereich, auftrag.Stil, auftrag.Jahr);
-    if (!v) {
-        Erstellungsergebnis r;
-        r.Status = v.Fokus == Eingabefeld::Keins ? Erstellungsstatus::Datendatei
-                                                 : Erstellungsstatus::Abgelehnt;
-        r.Titel = kErstellenTitel;
-        r.Meldung = v.Meldung;
-        r.Fokus = v.Fokus;
-        r.Einstellungsgruppe = v.Einstellungsgruppe;
-        return r;
-    }
-    const bool vermerken = auftrag.Stand && auftrag.Zeit;
-    if (vermerken)
-        auftrag.Stand->LaufVermerken(JahrAusText(auftrag.Jahr), *auftrag.Zeit);
-    Erstellungsergebnis r = JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahr, v.Tage,
-                                              fortschritt, auftrag.Modern);
-    r.VorgabeVermerkt = vermerken;
-    return r;
+        VorbedingungenPruefen(auftrag.Bereich, auftrag.Stil, auftrag.Jahrgang);
+    if (!v)
+        return {v.Fehler, 0, v.Beschreibung};
+    if (begleitung.Begonnen)
+        begleitung.Begonnen(v.Tage);
+    return JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahrgang->Text(), v.Tage,
+                             begleitung, auftrag.Modern);
 }
 
 } // namespace tf

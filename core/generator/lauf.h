@@ -1,7 +1,7 @@
 #pragma once
-// The generation run: preconditions, the run's preset, and writing one year's edition.
-// The window adds the question, the lock and the progress bar; the command line runs it
-// without questions. Both get the same files.
+// The generation run: preconditions, then writing one year's edition. The window adds the
+// question, the lock, the progress bar and the boxes; the command line runs it without
+// questions. Both call TagesfunkeErstellen and get the same files.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,20 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/datei.h"
+#include "core/base/ergebnis.h"
 #include "core/data/datendatei.h"
+#include "core/data/jahr.h"
 #include "core/style/einstellung.h"
-#include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
 
 namespace tf {
 
-// Texts of the run's message boxes.
-inline constexpr std::string_view kErstellenTitel = "Tagesfunke erstellen";
-inline constexpr std::string_view kErstelltTitel = "Tagesfunke";
+// The run's reports.
 inline constexpr std::string_view kErstelltMeldung = "Die Tagesfunke wurden erstellt!";
-inline constexpr std::string_view kErstellenFrage =
-    "Eventuell schon vorhandene Daten für das markierte Jahr werden überschrieben!\r\n\r\n"
-    "Sollen die Tagesfunke für das Jahr jetzt neu erstellt werden?";
 inline constexpr std::string_view kFramesetFehlt =
     "Sie haben die Funktion 'Mein Frameset ggf. nachladen' aktiviert, aber keinen Dateinamen "
     "eingegeben!";
@@ -39,77 +36,63 @@ inline constexpr int kFortschrittMaximum = 366;
 // DatendateiBeschaedigtMeldung and that the run could not be done.
 std::string DatendateiMeldung(std::string_view jahr);
 
-// The field the window puts the focus into after a refused precondition.
-enum class Eingabefeld { Keins, Frameset, Startseite, Jahresliste };
-
-struct Vorbedingungsergebnis {
-    bool Erfuellt = true;
-    std::string Meldung;                    // when refused
-    Eingabefeld Fokus = Eingabefeld::Keins; // when refused
-    int Einstellungsgruppe = 0;             // settings group to show (3 "Hyperlinks"), 0 none
-    int Tage = 0;                           // day count of the data file when fulfilled
-
-    explicit operator bool() const { return Erfuellt; }
+// Why a run did not write the whole edition.
+enum class Laufgrund : std::uint8_t {
+    Keiner,
+    FramesetFehlt,   // FramesetNachladen set, but no frameset file named
+    StartseiteFehlt, // StartseiteLink set, but no start page named
+    KeinJahr,        // no year chosen
+    Datendatei,      // the data file is missing or damaged (its header, or a day while writing)
+    Unvollstaendig,  // the run went through, but files could not be written or removed
 };
 
-// Frameset field, start-page field, year selected, data file header and day count.
-// `jahr` empty = no year selected.
+// The preconditions' verdict: the reason with its German description; Tage is the data file's
+// day count when they hold.
+struct Vorbedingungsergebnis : Ergebnis<Laufgrund> {
+    using Ergebnis<Laufgrund>::Ergebnis;
+    int Tage = 0;
+};
+
+// Frameset field, start-page field, a year chosen, the data file's header and day count.
 Vorbedingungsergebnis VorbedingungenPruefen(const Arbeitsbereich& ab, const Einstellung& stil,
-                                            std::string_view jahr);
+                                            const std::optional<Jahr>& jahr);
 
-enum class Erstellungsstatus {
-    Erstellt,       // every file written
-    Unvollstaendig, // the run went through, but files could not be written or removed
-    Abgelehnt,      // a precondition failed; nothing written
-    Datendatei,     // the data file failed (header, or a day while writing)
-};
-
-struct Erstellungsergebnis {
-    Erstellungsstatus Status = Erstellungsstatus::Erstellt;
-    std::string Titel;   // title of the message box
-    std::string Meldung; // German, lines separated by CR LF
-    Eingabefeld Fokus = Eingabefeld::Keins;
-    int Einstellungsgruppe = 0;
+// What a run did. Fehler Keiner: every file written (Beschreibung empty; kErstelltMeldung is
+// the report). Otherwise Beschreibung is the German message.
+struct Erstellungsergebnis : Ergebnis<Laufgrund> {
+    using Ergebnis<Laufgrund>::Ergebnis;
     std::vector<int> TageOhneText;  // days reported as "kein Losungstext vorhanden!"
     std::vector<int> TageUnteilbar; // days whose text lacks a line break (skipped silently)
     int FehlgeschlageneDateien = 0;
     std::filesystem::path ErsteFehlerhafteDatei;
+    Dateiergebnis ErsterDateifehler; // the first failure with its cause
     std::filesystem::path Jahrgangsordner;
     std::filesystem::path ModernOrdner; // the modern edition's folder when it was written
-    bool VorgabeVermerkt = false;       // the run was recorded as a preset
-
-    explicit operator bool() const { return Status == Erstellungsstatus::Erstellt; }
 };
 
-// Progress: the day number n of kFortschrittMaximum.
-using Fortschritt = std::function<void(int wert, int maximum)>;
-
-// A day without text (day number), reported right after that day and before the next one is
-// read, so the window can show its box while the run waits.
-using TagOhneTextMeldung = std::function<void(int tag)>;
+// What a run tells its caller while it works. Every member may be empty.
+struct Laufbegleitung {
+    // The preconditions hold and nothing is written yet (the day count is given): the moment
+    // to record the run as a preset (EinstellungsStand::LaufVermerken).
+    std::function<void(int tage)> Begonnen;
+    // Progress: the day number n of kFortschrittMaximum.
+    std::function<void(int wert, int maximum)> Fortschritt;
+    // A day without text (day number), reported right after that day and before the next one
+    // is read, so the window can show its box while the run waits.
+    std::function<void(int tag)> TagOhneText;
+};
 
 struct Erstellungsauftrag {
     Arbeitsbereich Bereich;
     Einstellung Stil;
-    std::string Jahr; // empty = no year selected
-    // When both are given, the run is recorded as a preset in `Stand` (the caller's current
-    // style should equal Stil). Without them no preset is recorded.
-    EinstellungsStand* Stand = nullptr;
-    std::optional<Zeitpunkt> Zeit;
-    bool Modern = false; // also write the modern edition into Datenordner/modern/YEAR
+    std::optional<Jahr> Jahrgang; // nullopt = no year chosen
+    bool Modern = false;      // also write the modern edition into Datenordner/modern/YEAR
 };
 
-// Writes the edition of a year whose preconditions passed (`tage` from VorbedingungenPruefen):
-// the day pages and print pages, the images, "heute.html", the calendar and the frameset
-// script; with `modern` then the modern edition. Never throws for file failures: they are
-// counted in the result.
-Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
-                                      std::string_view jahr, int tage,
-                                      const Fortschritt& fortschritt = {}, bool modern = false,
-                                      const TagOhneTextMeldung& ohneText = {});
-
-// The whole run without questions: preconditions, the run's preset, the edition.
+// The whole run without questions: preconditions, then the day pages and print pages, the
+// images, "heute.html", the calendar and the frameset script, with Modern then the modern
+// edition. Never throws for file failures: they are counted in the result.
 Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
-                                        const Fortschritt& fortschritt = {});
+                                        const Laufbegleitung& begleitung = {});
 
 } // namespace tf

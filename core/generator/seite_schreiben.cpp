@@ -4,8 +4,8 @@
 
 namespace tf {
 
-bool SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
-    return static_cast<bool>(DateiAktualisieren(ziel, inhalt));
+Dateiergebnis SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
+    return DateiAktualisieren(ziel, inhalt);
 }
 
 } // namespace tf

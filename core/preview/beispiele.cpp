@@ -37,25 +37,25 @@ std::string BeispielKalenderSeiteErstellen(const Einstellung& e) {
     return BeispielKalenderSeiteErstellen(f);
 }
 
-bool hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e,
+Dateiergebnis hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e,
                                   const Uebersetzungshaken& haken) {
     return SeiteSchreiben(systemordner / kBeispielLosungDatei,
                           BeispielLosungSeiteErstellen(e, haken));
 }
 
-bool hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e) {
+Dateiergebnis hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e) {
     return hBeispielLosungAktualisieren(systemordner, e, GewaehlteUebersetzungen(e));
 }
 
-bool hBeispielKalenderAktualisieren(const std::filesystem::path& systemordner,
+Dateiergebnis hBeispielKalenderAktualisieren(const std::filesystem::path& systemordner,
                                     const Einstellung& e) {
     return SeiteSchreiben(systemordner / kBeispielKalenderDatei, BeispielKalenderSeiteErstellen(e));
 }
 
-bool BeispieleSchreiben(const std::filesystem::path& systemordner, const Einstellung& e) {
-    const bool kalender = hBeispielKalenderAktualisieren(systemordner, e);
-    const bool losung = hBeispielLosungAktualisieren(systemordner, e);
-    return kalender && losung;
+Dateiergebnis BeispieleSchreiben(const std::filesystem::path& systemordner, const Einstellung& e) {
+    Dateiergebnis kalender = hBeispielKalenderAktualisieren(systemordner, e);
+    Dateiergebnis losung = hBeispielLosungAktualisieren(systemordner, e);
+    return !kalender ? kalender : losung;
 }
 
 } // namespace tf

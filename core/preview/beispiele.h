@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/datei.h"
 #include "core/generator/bibellinks.h"
 #include "core/style/einstellung.h"
 
@@ -28,14 +29,15 @@ std::string BeispielLosungSeiteErstellen(const Einstellung& e);
 // The sample calendar (Windows-1252 bytes).
 std::string BeispielKalenderSeiteErstellen(const Einstellung& e);
 
-// Write "temp.html" / "tempk.html" into the system folder. True on success.
-bool hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e,
-                                  const Uebersetzungshaken& haken);
-bool hBeispielLosungAktualisieren(const std::filesystem::path& systemordner, const Einstellung& e);
-bool hBeispielKalenderAktualisieren(const std::filesystem::path& systemordner,
-                                    const Einstellung& e);
+// Write "temp.html" / "tempk.html" into the system folder; a failure says why.
+Dateiergebnis hBeispielLosungAktualisieren(const std::filesystem::path& systemordner,
+                                           const Einstellung& e, const Uebersetzungshaken& haken);
+Dateiergebnis hBeispielLosungAktualisieren(const std::filesystem::path& systemordner,
+                                           const Einstellung& e);
+Dateiergebnis hBeispielKalenderAktualisieren(const std::filesystem::path& systemordner,
+                                             const Einstellung& e);
 
-// Both sample pages, the calendar first. True when both were written.
-bool BeispieleSchreiben(const std::filesystem::path& systemordner, const Einstellung& e);
+// Both sample pages, the calendar first; the first failure when one could not be written.
+Dateiergebnis BeispieleSchreiben(const std::filesystem::path& systemordner, const Einstellung& e);
 
 } // namespace tf

@@ -162,9 +162,9 @@ void EinstellungReparieren(Einstellung& e) {
             e.*f.Zahl = f.Ersatz;
         }
     }
-    // The printer symbol lives in the first title row of a day page.
-    if (e.ZeileKalender == 0 && e.Druckformat == 1)
-        e.Druckformat = 0;
+    for (const Folgeregel& regel : kFolgeregeln)
+        if (e.*regel.Feld == regel.Wert)
+            e.*regel.Folge = regel.Folgewert;
 }
 
 bool EinstellungGueltig(const Einstellung& e) {
@@ -174,7 +174,10 @@ bool EinstellungGueltig(const Einstellung& e) {
         if (f.Zahl && !ZahlZulaessig(f, e.*f.Zahl))
             return false;
     }
-    return !(e.ZeileKalender == 0 && e.Druckformat == 1);
+    for (const Folgeregel& regel : kFolgeregeln)
+        if (e.*regel.Feld == regel.Wert && e.*regel.Folge != regel.Folgewert)
+            return false;
+    return true;
 }
 
 } // namespace tf

@@ -54,13 +54,30 @@ struct Einstellung {
     bool operator==(const Einstellung&) const = default;
 };
 
+// A consequence between two switches: when `Feld` holds `Wert`, `Folge` must hold
+// `Folgewert`. A user change of `Feld` to `Wert` sets `Folge`; loading repairs a record that
+// breaks it.
+struct Folgeregel {
+    std::int16_t Einstellung::*Feld;
+    std::int16_t Wert;
+    std::int16_t Einstellung::*Folge;
+    std::int16_t Folgewert;
+};
+
+// The one table of such consequences: print pages need the first title row, so clearing
+// "Mit Zeile "Zum Kalender"" also clears "Mit Druckformatseiten".
+inline constexpr Folgeregel kFolgeregeln[] = {
+    {&Einstellung::ZeileKalender, 0, &Einstellung::Druckformat, 0},
+};
+
 // Every field but Frei1 to its standard value; Name becomes empty.
 void StandardwerteSetzen(Einstellung& e);
 
 // A record with the standard values (Frei1 = 0).
 Einstellung StandardEinstellung();
 
-// Repair after loading: values outside the accepted sets are replaced, texts trimmed.
+// Repair after loading: values outside the accepted sets are replaced, texts trimmed, the
+// consequences of kFolgeregeln applied.
 // Name is left alone; callers handle it (current record: emptied; preset: trimmed).
 void EinstellungReparieren(Einstellung& e);
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 namespace tf::gui {
 
@@ -11,8 +14,21 @@ void AnwendungVorbereiten() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+bool QtDeutschLaden() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* uebersetzung = new QTranslator(qApp);
+    if (!uebersetzung->load(QLocale(QLocale::German), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete uebersetzung;
+        return false;
+    }
+    return QCoreApplication::installTranslator(uebersetzung);
+}
+
 void AnwendungEinrichten() {
     QApplication::setApplicationName(kAnwendungstitel);
+    QtDeutschLaden();
     QFont schrift(QStringLiteral("Liberation Sans"));
     schrift.setStyleHint(QFont::SansSerif);
     // 10 pixels: the size of an 8-point font at 96 dpi whose captions fit the places (the

@@ -1,35 +1,38 @@
 #include "gui/app/bibeltext.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 
-#include "core/data/datendatei.h"
 #include "core/style/einstellungsdatei.h"
 #include "core/version.h"
-#include "gui/app/bilder.h"
 #include "gui/app/einstellungsgruppen.h"
 #include "gui/app/hilfeseite.h"
-#include "gui/app/importsteuerung.h"
-#include "gui/app/laufsteuerung.h"
 #include "gui/app/nutzungsseite.h"
-#include "gui/app/platzieren.h"
-#include "gui/app/registerleiste.h"
-#include "gui/app/sperrarbeit.h"
 #include "gui/app/testseite.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/arbeit/importsteuerung.h"
+#include "gui/arbeit/laufsteuerung.h"
+#include "gui/arbeit/sperrarbeit.h"
+#include "gui/basis/bilder.h"
+#include "gui/basis/platzieren.h"
 #include "gui/preview/vorschau.h"
 #include "gui/style/einstellungsbindung.h"
 #include "gui/style/vorgabenliste.h"
+#include "gui/widgets/auswahlliste.h"
+#include "gui/widgets/registerleiste.h"
+#include "gui/widgets/sbfarben.h"
 
 namespace tf::gui {
 
@@ -41,6 +44,9 @@ constexpr QRect kSeite{8, 32, 777, 505};
 constexpr QRect kTabStrip3{0, 320, 545, 185};
 constexpr QRect kGruppe{8, 344, 529, 153};
 constexpr QRect kBez3D{552, 336, 169, 121};
+// The free stretch of page 1's top row between the two preview captions (Label2 ends at 136,
+// Label12 starts at 516; the preview begins at 24).
+constexpr QRect kCheckModern{288, 6, 177, 17};
 
 // Help and terms documents in the help folder.
 constexpr const char* kHilfedatei = "Hilfe zum Editor für Tagesfunke.rtf";
@@ -64,6 +70,16 @@ QToolButton* Bildknopf(QWidget* eltern, const QString& name, const QString& bild
     return knopf;
 }
 
+// Its own title, so that it is not taken for the window.
+const QString kSicherungTitel = QStringLiteral("Einstellungsdatei beschädigt");
+
+QString SicherungsMeldung(const fs::path& sicherung) {
+    return QStringLiteral("Die Einstellungsdatei %1 war beschädigt und konnte nicht vollständig "
+                          "gelesen werden.\r\n\r\nSie wurde unverändert als %2 aufbewahrt; die "
+                          "gespeicherten Einstellungen der Liste sind dort erhalten.")
+        .arg(Utf8(kEinstellungsdateiname), QString::fromStdString(sicherung.filename().string()));
+}
+
 } // namespace
 
 QString Fenstertitel() {
@@ -76,11 +92,13 @@ QPoint FensterMitte(const QRect& arbeitsflaeche, const QSize& aussen) {
                   std::max(0, (arbeitsflaeche.height() - aussen.height()) / 2));
 }
 
-Bibeltext::Bibeltext(Arbeitsbereich arbeitsbereich, Meldungen& meldungen, QWidget* parent)
+Bibeltext::Bibeltext(Arbeitsbereich arbeitsbereich, Fensteranschluesse anschluesse,
+                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      bereich_(std::move(arbeitsbereich)), meldungen_(meldungen) {
+      bereich_(std::move(arbeitsbereich)), anschluesse_(std::move(anschluesse)),
+      modell_(bereich_, anschluesse_.Einstellungsspeicher) {
     setObjectName("Bibeltext");
     setWindowTitle(Fenstertitel());
     setWindowIcon(Bild("programm"));
@@ -101,6 +119,7 @@ void Bibeltext::SeitenBauen() {
     Seite1Bauen();
     // Pages 2 to 4 lie on the spot of page 1.
     testSeite_ = Rahmen(new TestSeite(bereich_, this), "Karte(2)", kSeite);
+    testSeite_->OeffnerSetzen(anschluesse_.Oeffner);
     nutzungsSeite_ = Rahmen(new NutzungsSeite(this), "Karte(3)", kSeite);
     hilfeSeite_ = Rahmen(new HilfeSeite(this), "Karte(4)", kSeite);
     karte_[1] = testSeite_;
@@ -110,10 +129,13 @@ void Bibeltext::SeitenBauen() {
 
 void Bibeltext::Seite1Bauen() {
     QWidget* k = karte_[0];
-    label2_ = Bezeichnung(k, "Label2", "Vorschau der Losungs-Seite:", {0, 8, 136, 13});
-    label12_ = Bezeichnung(k, "Label12", "Vorschau der Kalender-Seite:  (Daten nicht vollständig)",
-                           {516, 8, 258, 13});
-    label12_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Bezeichnung(k, "Label2", "Vorschau der Losungs-Seite:", {0, 8, 136, 13});
+    QLabel* label12 = Bezeichnung(
+        k, "Label12", "Vorschau der Kalender-Seite:  (Daten nicht vollständig)", {516, 8, 258, 13});
+    label12->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    checkModern_ = Kasten(k, "CheckModern", "Moderne Ausgabe mitschreiben", kCheckModern,
+                          "Beim Erstellen zusätzlich die moderne Ausgabe (Ordner modern) "
+                          "schreiben");
     wb1_ = Platzieren(new QWebEngineView(k), "WB1", {0, 24, 777, 289});
 
     tabStrip3_ = new Registerleiste(
@@ -126,19 +148,19 @@ void Bibeltext::Seite1Bauen() {
     c_ = EinstellungsgruppenBauen(karteE_);
     FesteListenFuellen(c_);
 
-    label6_ = Bezeichnung(k, "Label6", "Gespeicherte Einstellungen:", {552, 320, 132, 13},
-                          "Gespeicherte Einstellungen");
-    bez3D_ = Platzieren(new QLabel(k), "Bez3D", kBez3D);
-    bez3D_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    frameListe_ = Platzieren(new QFrame(k), "FrameListe", {560, 344, 129, 65});
-    frameListe_->setAutoFillBackground(true);
-    frameListe_->setBackgroundRole(QPalette::Base);
-    list1_ = Platzieren(new QListWidget(frameListe_), "List1", {0, 0, 57, 41});
+    Bezeichnung(k, "Label6", "Gespeicherte Einstellungen:", {552, 320, 132, 13},
+                "Gespeicherte Einstellungen");
+    QLabel* bez3D = Platzieren(new QLabel(k), "Bez3D", kBez3D);
+    bez3D->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QFrame* frameListe = Platzieren(new QFrame(k), "FrameListe", {560, 344, 129, 65});
+    frameListe->setAutoFillBackground(true);
+    frameListe->setBackgroundRole(QPalette::Base);
+    list1_ = Platzieren(new Auswahlliste(frameListe), "List1", {0, 0, 57, 41});
     list1_->setFrameStyle(QFrame::Box | QFrame::Plain);
     list1_->setLineWidth(1);
     list1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const ListenGeometrie ort = VorgabenListeGeometrie(kBez3D, SchluesselBreite(*list1_));
-    frameListe_->setGeometry(ort.FrameListe);
+    frameListe->setGeometry(ort.FrameListe);
     list1_->setGeometry(ort.List1);
 
     command6_ = Platzieren(new QPushButton("Std.", k), "Command6", {728, 320, 49, 28},
@@ -151,71 +173,146 @@ void Bibeltext::Seite1Bauen() {
                               "Aktuelle Einstellung speichern unter ...");
     progress1_ = Platzieren(new QProgressBar(k), "Progress1", {552, 464, 169, 17});
     progress1_->setTextVisible(false);
+    progress1_->setAlignment(Qt::AlignCenter);
     progress1_->hide();
     befErstellen_ =
         Platzieren(new QPushButton("Tagesfunke erstellen für:", k), "BefErstellen",
                    {552, 480, 169, 25}, "Tagesfunke für das ausgewählte Jahr erstellen");
-    list2_ = Platzieren(new QListWidget(k), "List2", {728, 472, 49, 31},
+    list2_ = Platzieren(new QListView(k), "List2", {728, 472, 49, 31},
                         "Liste aller Jahre, für die Losungsdaten vorhanden sind");
 }
 
 void Bibeltext::Verbinden() {
-    bindung_ = new EinstellungsBindung(c_, stand_, flags_, this);
-    vorgabenListe_ = new VorgabenListe(list1_, stand_, flags_, meldungen_, this);
-    vorschau_ = new Vorschau(wb1_, bereich_.Systemordner, flags_);
+    // The years: List2 shows all of them, page 2 the written ones, both from the one model.
+    list2_->setModel(&modell_.JahreModell());
+    testSeite_->JahreSetzen(&modell_.JahreModell());
+    bindung_ = new EinstellungsBindung(c_, modell_, this);
+    vorgabenListe_ = new VorgabenListe(list1_, modell_, anschluesse_.Boxen, this);
+    vorschau_ = new Vorschau(wb1_, bereich_.Systemordner);
     arbeit_ = new Sperrarbeit(*this, this);
-    lauf_ = new Laufsteuerung(*this, *arbeit_, meldungen_, bereich_, stand_, this);
-    import_ = new Importsteuerung(*this, *arbeit_, meldungen_, bereich_, this);
-    import_->Einrichten(this);
+    lauf_ = new Laufsteuerung(*this, *arbeit_, anschluesse_.Boxen, modell_, this);
+    import_ = new Importsteuerung(*this, *arbeit_, anschluesse_.Boxen, modell_, this);
+    if (anschluesse_.Dateiwahl)
+        import_->Dateiwahl = anschluesse_.Dateiwahl;
+    import_->Einrichten(this, list2_);
 
+    connect(&modell_, &Fenstermodell::Geaendert, this, &Bibeltext::ModellGeaendert);
+    // A rediscovery of the years keeps the marked one.
+    connect(&modell_.JahreModell(), &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { jahrVorNeuermittlung_ = GewaehltesJahr(); });
+    connect(&modell_.JahreModell(), &QAbstractItemModel::modelReset, this, [this] {
+        if (const std::optional<Jahr> jahr = std::exchange(jahrVorNeuermittlung_, std::nullopt))
+            JahrWaehlen(*jahr);
+    });
     connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::SeiteZeigen);
     connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::GruppeZeigen);
 
-    connect(bindung_, &EinstellungsBindung::VorschauAktualisieren, this,
-            &Bibeltext::BeispieleAktualisieren);
-    connect(bindung_, &EinstellungsBindung::AuswahlAufheben, vorgabenListe_,
-            &VorgabenListe::AuswahlAufheben);
-    connect(vorgabenListe_, &VorgabenListe::VorgabeAngewendet, bindung_,
-            &EinstellungsBindung::EinstellungAnzeigen);
-
-    connect(command6_, &QPushButton::clicked, bindung_, &EinstellungsBindung::AlleStandard);
+    connect(command6_, &QPushButton::clicked, &modell_, &Fenstermodell::StandardZuruecksetzen);
     connect(command7_, &QPushButton::clicked, vorschau_, &Vorschau::Akt);
     connect(befLoeschen_, &QToolButton::clicked, vorgabenListe_, &VorgabenListe::Loeschen);
     connect(befSpeichern_, &QToolButton::clicked, vorgabenListe_, &VorgabenListe::Speichern);
     connect(befErstellen_, &QPushButton::clicked, lauf_, &Laufsteuerung::Erstellen);
     connect(c_.BefAlleStd, &QPushButton::clicked, this, [this] {
-        bindung_->RollbalkenStandard();
+        modell_.RollbalkenZuruecksetzen();
         tabStrip3_->setFocus();
     });
+    connect(checkModern_, &QCheckBox::toggled, &modell_, &Fenstermodell::ModernSetzen);
+    // A close asked for while work ran happens once the work has ended.
+    connect(arbeit_, &Sperrarbeit::Beendet, this, [this] {
+        if (std::exchange(schliessenNachArbeit_, false))
+            close();
+    });
+}
+
+void Bibeltext::ModellGeaendert(Aenderung art) {
+    switch (art) {
+    case Aenderung::Feld:
+    case Aenderung::FeldOhneVorschau:
+    case Aenderung::Stil:
+        EinstellungAnzeigen(c_, modell_.Stil());
+        vorgabenListe_->ListeAbgleichen();
+        if (gestartet_ && art != Aenderung::FeldOhneVorschau)
+            BeispieleAktualisieren();
+        break;
+    case Aenderung::Liste:
+        vorgabenListe_->ListeAbgleichen();
+        break;
+    case Aenderung::Jahre:
+        break;
+    case Aenderung::Modern: {
+        const QSignalBlocker sperre(checkModern_);
+        checkModern_->setChecked(modell_.Modern());
+        break;
+    }
+    }
 }
 
 void Bibeltext::Starten() {
     nutzungsSeite_->DokumentLaden(bereich_.Hilfeordner / kNutzungsdatei);
     hilfeSeite_->DokumentLaden(bereich_.Hilfeordner / kHilfedatei);
-    stand_ = EinstellungLaden(bereich_.Systemordner).Stand;
-    vorgabenListe_->ListeAbgleichen();
-    bindung_->ControlsAktualisierenZuEinst();
-    flags_.ControlsWerdenGesetzt = false;
+    Ladeergebnis geladen = EinstellungLaden(bereich_.Systemordner);
+    modell_.StandSetzen(std::move(geladen.Stand));
+    ModellGeaendert(Aenderung::Modern);
+    gestartet_ = true;
     QCoreApplication::processEvents();
     BeispieleAktualisieren();
     QCoreApplication::processEvents();
     RegisterEinrichten(1);
     RegisterEinrichtenEinst(1);
 
-    for (const std::string& jahr : JahreErmitteln(bereich_.Systemordner))
-        list2_->addItem(QString::fromStdString(jahr));
-    if (list2_->count() > 0)
-        list2_->setCurrentRow(0);
+    modell_.JahreErmitteln();
+    if (modell_.JahreModell().rowCount() > 0)
+        list2_->setCurrentIndex(modell_.JahreModell().index(0));
     testSeite_->FramesetLaden();
     hilfeSeite_->HilfeEinrichten();
+
+    // A settings file that broke off was kept as a copy: said once, when the window is up.
+    sicherung_ = std::move(geladen.Sicherung);
+}
+
+void Bibeltext::Oeffnen(int hoechstensMs) {
+    const auto zeigen = [this] {
+        if (geschlossen_ || isVisible())
+            return;
+        show();
+        emit Geoeffnet();
+    };
+    if (!vorschau_->Laedt()) {
+        QTimer::singleShot(0, this, zeigen);
+        return;
+    }
+    connect(vorschau_, &Vorschau::Geladen, this, zeigen, Qt::SingleShotConnection);
+    QTimer::singleShot(hoechstensMs, this, zeigen);
+}
+
+void Bibeltext::SicherungMelden() {
+    if (!sicherung_)
+        return;
+    const fs::path sicherung = *std::exchange(sicherung_, std::nullopt);
+    // Not modal: the window stays usable, and a close request reaches it.
+    anschluesse_.Boxen.Hinweisen(this, {kSicherungTitel, SicherungsMeldung(sicherung),
+                                        Symbol::Information, Knoepfe::OK});
+}
+
+std::optional<Jahr> Bibeltext::GewaehltesJahr() const {
+    const QModelIndexList auswahl = list2_->selectionModel()->selectedIndexes();
+    if (auswahl.isEmpty())
+        return std::nullopt;
+    return JahrAn(auswahl.first());
+}
+
+void Bibeltext::JahrWaehlen(const Jahr& jahr) {
+    const int zeile = modell_.JahreModell().Zeile(jahr);
+    if (zeile >= 0)
+        list2_->setCurrentIndex(modell_.JahreModell().index(zeile));
 }
 
 void Bibeltext::EinstellungSpeichern() {
-    tf::EinstellungSpeichern(bereich_.Systemordner, stand_);
+    tf::EinstellungSpeichern(bereich_.Systemordner, modell_.Stand());
 }
 
 void Bibeltext::BeispieleAktualisieren() {
-    vorschau_->BeispieleAktualisieren(stand_.Aktuell(), bindung_->UebersetzungsHaken());
+    vorschau_->BeispieleAktualisieren(modell_.Stil(), bindung_->UebersetzungsHaken());
 }
 
 void Bibeltext::RegisterEinrichten(int neuindex) {
@@ -233,12 +330,15 @@ void Bibeltext::SeiteZeigen(int neuindex) {
         return;
     for (int i = 1; i <= 4; ++i)
         if (i != neuindex)
-            Karte(i)->hide();
-    if (neuindex == 2)
-        TestseiteJahreGeben();
+            karte_[static_cast<std::size_t>(i - 1)]->hide();
+    // Page 2 looks at the written years on disk again each time it is switched to.
+    if (neuindex == 2) {
+        modell_.JahreErmitteln();
+        testSeite_->JahreAktualisieren();
+    }
     if (neuindex < 1 || neuindex > 4)
         return;
-    Karte(neuindex)->show();
+    karte_[static_cast<std::size_t>(neuindex - 1)]->show();
     seite_ = neuindex;
 }
 
@@ -249,15 +349,8 @@ void Bibeltext::GruppeZeigen(int neuindex) {
         gruppe->hide();
     if (neuindex < 1 || neuindex > 5)
         return;
-    KarteE(neuindex)->show();
+    karteE_[static_cast<std::size_t>(neuindex - 1)]->show();
     gruppe_ = neuindex;
-}
-
-void Bibeltext::TestseiteJahreGeben() {
-    QStringList jahre;
-    for (int i = 0; i < list2_->count(); ++i)
-        jahre << list2_->item(i)->text();
-    testSeite_->JahreAktualisieren(jahre);
 }
 
 void Bibeltext::Sperren(bool gesperrt) {
@@ -268,26 +361,37 @@ void Bibeltext::Sperren(bool gesperrt) {
             kind->setEnabled(!gesperrt);
 }
 
-void Bibeltext::FokusSetzen(Eingabefeld feld) {
+void Bibeltext::FortschrittBeginnen(int maximum) {
+    progress1_->setRange(0, maximum);
+    progress1_->setValue(0);
+    progress1_->show();
+    progress1_->repaint();
+}
+
+void Bibeltext::FortschrittSetzen(int wert) {
+    progress1_->setValue(wert);
+}
+
+void Bibeltext::FortschrittBeenden() {
+    progress1_->hide();
+    progress1_->setValue(0);
+    progress1_->setTextVisible(false);
+}
+
+void Bibeltext::FeldZeigen(Eingabefeld feld) {
     switch (feld) {
     case Eingabefeld::Frameset:
+        RegisterEinrichtenEinst(3);
         c_.TextFrameset->setFocus();
         break;
     case Eingabefeld::Startseite:
+        RegisterEinrichtenEinst(3);
         c_.TextStartseite->setFocus();
         break;
     case Eingabefeld::Jahresliste:
         list2_->setFocus();
         break;
-    case Eingabefeld::Keins:
-        break;
     }
-}
-
-void Bibeltext::LaufVorgabeVermerken(int jahr, const Zeitpunkt& zeit) {
-    const FlagSetzen gesperrt(flags_.ListeGesperrt);
-    stand_.LaufVermerken(jahr, zeit);
-    vorgabenListe_->ListeAbgleichen();
 }
 
 void Bibeltext::GroesseUndMitte() {
@@ -302,6 +406,8 @@ void Bibeltext::GroesseUndMitte() {
 void Bibeltext::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
     GroesseUndMitte();
+    if (sicherung_)
+        QTimer::singleShot(0, this, &Bibeltext::SicherungMelden);
 }
 
 void Bibeltext::changeEvent(QEvent* ereignis) {
@@ -311,13 +417,19 @@ void Bibeltext::changeEvent(QEvent* ereignis) {
 }
 
 void Bibeltext::closeEvent(QCloseEvent* ereignis) {
-    // A running year or import is not cut off: the window stays until it has ended.
+    // A running year or import is not cut off: the window says so and closes when it has
+    // ended.
     if (arbeit_->Laeuft()) {
+        schliessenNachArbeit_ = true;
+        progress1_->setFormat(QStringLiteral("Schließt nach dem Ende …"));
+        progress1_->setTextVisible(true);
         ereignis->ignore();
         return;
     }
     EinstellungSpeichern();
     ereignis->accept();
+    geschlossen_ = true;
+    emit Geschlossen();
 }
 
 } // namespace tf::gui

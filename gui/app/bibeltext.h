@@ -1,19 +1,21 @@
 #pragma once
 // The main window: the page tab strip with its four pages, the settings groups with the live
-// preview and the presets on page 1. It builds the widgets, connects them and routes; the
-// rules live in core and in the binding, presets list and preview classes.
+// preview and the presets on page 1. It builds the widgets, binds them to the one model
+// (Fenstermodell) and routes; the rules live in core, in the model and in the binding.
 #include <QWidget>
 #include <array>
+#include <functional>
 
-#include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
-#include "gui/app/arbeitsfenster.h"
-#include "gui/app/meldungen.h"
+#include "gui/arbeit/arbeitsfenster.h"
+#include "gui/basis/meldungen.h"
+#include "gui/basis/oeffner.h"
+#include "gui/modell/fenstermodell.h"
 #include "gui/style/einstellungscontrols.h"
-#include "gui/style/steuerflags.h"
 
-class QFrame;
+class QCheckBox;
 class QLabel;
+class QListView;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -22,14 +24,15 @@ class QWebEngineView;
 
 namespace tf::gui {
 
+class Auswahlliste;
 class EinstellungsBindung;
 class HilfeSeite;
 class Importsteuerung;
 class Laufsteuerung;
 class NutzungsSeite;
+class Registerleiste;
 class Sperrarbeit;
 class TestSeite;
-class Registerleiste;
 class VorgabenListe;
 class Vorschau;
 
@@ -40,10 +43,23 @@ QString Fenstertitel();
 // (never left of or above its corner).
 QPoint FensterMitte(const QRect& arbeitsflaeche, const QSize& aussen);
 
+// What the window takes from outside besides its folders; tests put their own here.
+struct Fensteranschluesse {
+    // Every message box and question.
+    tf::gui::Meldungen& Boxen;
+    // The per-user settings store's file (INI); empty: the desktop's store of the program.
+    QString Einstellungsspeicher = {};
+    // Opens a folder or an address with the desktop's programs ("Datenordner zeigen").
+    UrlOeffner Oeffner = MitDesktopOeffnen;
+    // The import's file choice; empty: the import's file dialog.
+    std::function<QString(QWidget* eltern)> Dateiwahl = {};
+};
+
 class Bibeltext : public QWidget, public Arbeitsfenster {
     Q_OBJECT
   public:
-    Bibeltext(Arbeitsbereich arbeitsbereich, Meldungen& meldungen, QWidget* parent = nullptr);
+    Bibeltext(Arbeitsbereich arbeitsbereich, Fensteranschluesse anschluesse,
+              QWidget* parent = nullptr);
     ~Bibeltext() override;
 
     // Start with what exists today: help and terms loaded, style loaded from the settings file
@@ -51,53 +67,40 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     // year list filled, the test frameset shown, the help contents built.
     void Starten();
 
+    // Shows the window from the running event loop as soon as its preview has loaded, at the
+    // latest after `hoechstensMs`. A window closed before then is not shown any more.
+    void Oeffnen(int hoechstensMs);
+
     // Settings file written from the current state (also done when the window closes).
     void EinstellungSpeichern();
 
     // Show page 1..4 / settings group 1..5 and select its tab; the current one does nothing.
     void RegisterEinrichten(int neuindex);
-    void RegisterEinrichtenEinst(int neuindex) override;
+    void RegisterEinrichtenEinst(int neuindex);
     int AktuelleSeite() const { return seite_; }
     int AktuelleGruppe() const { return gruppe_; }
 
-    // Preview refresh from the current style and the translation boxes.
-    void BeispieleAktualisieren();
-
-    const Arbeitsbereich& Bereich() const { return bereich_; }
-    Meldungen& Meldungsschnittstelle() { return meldungen_; }
-    Steuerflags& Flags() { return flags_; }
-    EinstellungsStand& Stand() { return stand_; }
-    VorgabenListe& Vorgabenliste() { return *vorgabenListe_; }
-    EinstellungsBindung& Bindung() { return *bindung_; }
+    // The model as the window shows it.
+    const Fenstermodell& Modell() const { return modell_; }
+    // The live preview (its load can be awaited before the window is shown).
     Vorschau& Vorschauansicht() { return *vorschau_; }
-    Laufsteuerung& Lauf() { return *lauf_; }
-    Importsteuerung& Import() { return *import_; }
-    Sperrarbeit& Arbeit() { return *arbeit_; }
 
     // The run's and the import's side of the window.
     QWidget* Fenster() override { return this; }
-    // Disables the main tab strip and page 1 but for Progress1, and back.
+    // Disables the main tab strip and page 1 but for the progress bar, and back.
     void Sperren(bool gesperrt) override;
-    void FokusSetzen(Eingabefeld feld) override;
-    void LaufVorgabeVermerken(int jahr, const Zeitpunkt& zeit) override;
-    const EinstellungsControls& Controls() const { return c_; }
+    void FortschrittBeginnen(int maximum) override;
+    void FortschrittSetzen(int wert) override;
+    void FortschrittBeenden() override;
+    std::optional<Jahr> GewaehltesJahr() const override;
+    void JahrWaehlen(const Jahr& jahr) override;
+    void FeldZeigen(Eingabefeld feld) override;
 
-    Registerleiste* TabStrip1() const { return tabStrip1_; }
-    Registerleiste* TabStrip3() const { return tabStrip3_; }
-    TestSeite* Testseite() const { return testSeite_; }
-    NutzungsSeite* Nutzungsseite() const { return nutzungsSeite_; }
-    HilfeSeite* Hilfeseite() const { return hilfeSeite_; }
-    QWidget* Karte(int index) const { return karte_[static_cast<std::size_t>(index - 1)]; }
-    QWidget* KarteE(int index) const { return karteE_[static_cast<std::size_t>(index - 1)]; }
-    QWebEngineView* WB1() const { return wb1_; }
-    QListWidget* List1() const { return list1_; }
-    QListWidget* List2() const override { return list2_; }
-    QPushButton* BefErstellen() const { return befErstellen_; }
-    QProgressBar* Progress1() const override { return progress1_; }
-    QPushButton* Command6() const { return command6_; }
-    QPushButton* Command7() const { return command7_; }
-    QToolButton* BefLoeschen() const { return befLoeschen_; }
-    QToolButton* BefSpeichern() const { return befSpeichern_; }
+  signals:
+    // The window has been shown by Oeffnen.
+    void Geoeffnet();
+    // The window has closed (the settings file is written); the program may end.
+    void Geschlossen();
 
   protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -113,13 +116,15 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     // that the release after a mouse-down guess brings back the selected tab's page.
     void SeiteZeigen(int neuindex);
     void GruppeZeigen(int neuindex);
-    // Page 2 is told the years of List2 each time it is switched to.
-    void TestseiteJahreGeben();
+    // The one reaction to the model's reports.
+    void ModellGeaendert(Aenderung art);
+    void BeispieleAktualisieren();
+    // The note about a settings file kept as a broken copy, once the window is up.
+    void SicherungMelden();
 
     Arbeitsbereich bereich_;
-    Meldungen& meldungen_;
-    Steuerflags flags_;
-    EinstellungsStand stand_;
+    Fensteranschluesse anschluesse_;
+    Fenstermodell modell_;
 
     Registerleiste* tabStrip1_ = nullptr;
     std::array<QWidget*, 4> karte_{};
@@ -130,20 +135,17 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     std::array<QWidget*, 5> karteE_{};
     EinstellungsControls c_;
 
-    QLabel* label2_ = nullptr;
-    QLabel* label12_ = nullptr;
     QWebEngineView* wb1_ = nullptr;
-    QLabel* label6_ = nullptr;
-    QLabel* bez3D_ = nullptr;
-    QFrame* frameListe_ = nullptr;
-    QListWidget* list1_ = nullptr;
+    Auswahlliste* list1_ = nullptr;
     QPushButton* command6_ = nullptr;
     QPushButton* command7_ = nullptr;
     QToolButton* befLoeschen_ = nullptr;
     QToolButton* befSpeichern_ = nullptr;
     QProgressBar* progress1_ = nullptr;
     QPushButton* befErstellen_ = nullptr;
-    QListWidget* list2_ = nullptr;
+    QListView* list2_ = nullptr;
+    QCheckBox* checkModern_ = nullptr;
+    QLabel* schliessHinweis_ = nullptr;
 
     EinstellungsBindung* bindung_ = nullptr;
     VorgabenListe* vorgabenListe_ = nullptr;
@@ -154,6 +156,11 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
 
     int seite_ = 0;
     int gruppe_ = 0;
+    bool gestartet_ = false;       // the preview follows the model from the end of Starten on
+    bool schliessenNachArbeit_ = false; // a close request came while work ran
+    bool geschlossen_ = false;
+    std::optional<Jahr> jahrVorNeuermittlung_; // marked in List2 while the years are found again
+    std::optional<fs::path> sicherung_; // broken settings file kept as this copy, not yet told
 };
 
 } // namespace tf::gui

@@ -9,10 +9,10 @@
 
 #include "core/generator/adressen.h"
 #include "core/generator/bibellinks.h"
-#include "gui/app/platzieren.h"
-#include "gui/app/umbruchknopf.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/basis/platzieren.h"
+#include "gui/widgets/umbruchknopf.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 
 namespace tf::gui {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/data/zeichensatz.h"
-#include "gui/app/platzieren.h"
-#include "gui/app/rtfansicht.h"
+#include "gui/basis/platzieren.h"
+#include "gui/widgets/rtfansicht.h"
 
 namespace tf::gui {
 namespace {

@@ -1,8 +1,6 @@
 // The editor window: the start up to the window, then the event loop. The settings file is
 // written when the window closes.
 #include <QApplication>
-#include <QTimer>
-#include <QWebEngineView>
 #include <chrono>
 #include <cstdio>
 
@@ -18,7 +16,7 @@ constexpr int kVorschauHoechstensMs = 2000;
 
 // For the start benchmark: prints the moment the window is shown with its preview loaded, and
 // ends the program.
-void StartzeitMelden(bool vorschauGeladen, tf::gui::Bibeltext& fenster) {
+void StartzeitMelden(tf::gui::Bibeltext& fenster) {
     const auto melden = [] {
         const auto jetzt = std::chrono::system_clock::now().time_since_epoch();
         std::printf("vorschau-geladen %lld\n",
@@ -27,10 +25,13 @@ void StartzeitMelden(bool vorschauGeladen, tf::gui::Bibeltext& fenster) {
         std::fflush(stdout);
         QCoreApplication::quit();
     };
-    if (vorschauGeladen)
-        QTimer::singleShot(0, &fenster, melden);
-    else
-        QObject::connect(fenster.WB1(), &QWebEngineView::loadFinished, &fenster, melden);
+    QObject::connect(&fenster, &tf::gui::Bibeltext::Geoeffnet, &fenster, [&fenster, melden] {
+        tf::gui::Vorschau& vorschau = fenster.Vorschauansicht();
+        if (vorschau.Laedt())
+            QObject::connect(&vorschau, &tf::gui::Vorschau::Geladen, &fenster, melden);
+        else
+            melden();
+    });
 }
 
 } // namespace
@@ -47,10 +48,12 @@ int main(int argc, char** argv) {
     if (!start.Fenster)
         return start.Rueckgabe;
 
-    const bool vorschauGeladen =
-        start.Fenster->Vorschauansicht().GeladenAbwarten(kVorschauHoechstensMs);
-    start.Fenster->show();
+    // Everything from here on happens inside the event loop: a close request is handled there
+    // at any moment, and it ends the program.
+    QObject::connect(start.Fenster.get(), &tf::gui::Bibeltext::Geschlossen, &app,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     if (qEnvironmentVariableIsSet("TF_STARTZEIT_MELDEN"))
-        StartzeitMelden(vorschauGeladen, *start.Fenster);
+        StartzeitMelden(*start.Fenster);
+    start.Fenster->Oeffnen(kVorschauHoechstensMs);
     return app.exec();
 }

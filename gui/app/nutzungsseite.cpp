@@ -6,8 +6,8 @@
 
 #include "core/data/zeichensatz.h"
 #include "core/generator/adressen.h"
-#include "gui/app/platzieren.h"
-#include "gui/app/rtfansicht.h"
+#include "gui/basis/platzieren.h"
+#include "gui/widgets/rtfansicht.h"
 
 namespace tf::gui {
 namespace {

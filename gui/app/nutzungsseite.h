@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/app/oeffner.h"
+#include "gui/basis/oeffner.h"
 
 class QLabel;
 

@@ -42,7 +42,7 @@ Editorstart EditorStarten(const fs::path& programmdateiordner, const Startoption
         return start;
     }
 
-    start.Fenster = std::make_unique<Bibeltext>(bereich, meldungen);
+    start.Fenster = std::make_unique<Bibeltext>(bereich, Fensteranschluesse{meldungen});
     start.Fenster->Starten();
     return start;
 }

@@ -7,7 +7,7 @@
 
 #include "core/workspace/arbeitsbereich.h"
 #include "gui/app/bibeltext.h"
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 namespace tf::gui {
 

@@ -1,12 +1,18 @@
 #include "gui/app/testseite.h"
 
-#include "gui/app/platzieren.h"
+#include "gui/modell/jahresmodell.h"
 
+#include "gui/basis/platzieren.h"
+
+#include "core/generator/modern/jahrgang.h"
+
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QSortFilterProxyModel>
 #include <QPushButton>
 #include <QWebEngineView>
 
@@ -57,9 +63,20 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
         Platzieren(new QPushButton("Zum 17.04. von:", this), "Command2", {560, 24, 121, 25});
     command3_ =
         Platzieren(new QPushButton("Zum Kalender von:", this), "Command3", {560, 56, 121, 25});
-    list3_ = Platzieren(new QListWidget(this), "List3", {704, 24, 73, 56});
+    list3_ = Platzieren(new QListView(this), "List3", {704, 24, 73, 56});
+    // The written years of the year model (JahreSetzen).
+    erstellt_ = new QSortFilterProxyModel(this);
+    erstellt_->setFilterRole(Jahresmodell::ErstelltRolle);
+    erstellt_->setFilterFixedString(QStringLiteral("true"));
+    list3_->setModel(erstellt_);
     befOrdner_ =
         Platzieren(new QPushButton("Datenordner zeigen", this), "BefOrdner", {560, 88, 217, 25});
+    // Below the buttons and above Label15.
+    checkModernZeigen_ =
+        Kasten(this, "CheckModernZeigen", "Moderne Ausgabe zeigen", {560, 120, 217, 17},
+               "Die beiden Schaltflächen zeigen die moderne Ausgabe des Jahres (index.html "
+               "statt des Kalenders)");
+    checkModernZeigen_->setEnabled(false);
     label15_ = Bezeichnung(this, "Label15", QString(kTestseiteHinweis).replace("\r\n", "\n"),
                            {576, 144, 185, 337});
     label15_->setWordWrap(true);
@@ -68,8 +85,14 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
 
     connect(command2_, &QPushButton::clicked, this, &TestSeite::Zum17April);
     connect(command3_, &QPushButton::clicked, this, &TestSeite::ZumKalender);
-    connect(list3_, &QListWidget::currentRowChanged, this, &TestSeite::JahrGewaehlt);
+    connect(list3_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& aktuell) {
+                if (aktuell.isValid())
+                    zeile_ = aktuell.row();
+                JahrGewaehlt();
+            });
     connect(befOrdner_, &QPushButton::clicked, this, &TestSeite::DatenordnerZeigen);
+    connect(checkModernZeigen_, &QCheckBox::toggled, this, &TestSeite::JahrGewaehlt);
     connect(wb2_, &QWebEngineView::loadStarted, this, [this] { laedt_ = true; });
     connect(wb2_, &QWebEngineView::loadFinished, this, [this] {
         laedt_ = false;
@@ -78,25 +101,36 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
     });
 }
 
-void TestSeite::JahreAktualisieren(const QStringList& jahre) {
-    const int gewaehlt = list3_->currentRow();
-    {
-        const QSignalBlocker sperre(list3_);
-        list3_->clear();
-        for (const QString& jahr : jahre) {
-            const fs::path ordner = bereich_.Datenordner / jahr.toStdString();
-            if (DateiVorhanden(ordner / kKalender.toStdString()) &&
-                DateiVorhanden(ordner / kTag.toStdString()))
-                list3_->addItem(jahr);
-        }
-        if (list3_->count() > 0)
-            list3_->setCurrentRow(gewaehlt >= 0 && gewaehlt < list3_->count() ? gewaehlt : 0);
+void TestSeite::JahreSetzen(QAbstractItemModel* jahre) {
+    erstellt_->setSourceModel(jahre);
+}
+
+void TestSeite::JahreAktualisieren() {
+    const int anzahl = erstellt_->rowCount();
+    if (anzahl > 0) {
+        const QSignalBlocker sperre(list3_->selectionModel());
+        list3_->setCurrentIndex(erstellt_->index(zeile_ >= 0 && zeile_ < anzahl ? zeile_ : 0, 0));
+        zeile_ = list3_->currentIndex().row();
     }
-    const bool jahreDa = list3_->count() > 0;
+    const bool jahreDa = anzahl > 0;
     for (QWidget* w : std::initializer_list<QWidget*>{command3_, command2_, befOrdner_, list3_})
         w->setEnabled(jahreDa);
+    ModernAnbieten();
     if (jahreDa)
         JahrGewaehlt();
+}
+
+QString TestSeite::GewaehltesJahr() const {
+    return list3_->currentIndex().data().toString();
+}
+
+void TestSeite::ModernAnbieten() {
+    const QString jahr = GewaehltesJahr();
+    std::error_code ec;
+    checkModernZeigen_->setEnabled(
+        !jahr.isEmpty() && fs::is_directory(bereich_.Datenordner / std::string(kModernOrdner) /
+                                                jahr.toStdString(),
+                                            ec));
 }
 
 void TestSeite::FramesetLaden() {
@@ -122,6 +156,7 @@ void TestSeite::ZumKalender() {
 }
 
 void TestSeite::JahrGewaehlt() {
+    ModernAnbieten();
     if (zuletztKalender_ == 1)
         ZumKalender();
     else
@@ -129,11 +164,14 @@ void TestSeite::JahrGewaehlt() {
 }
 
 bool TestSeite::SeiteOeffnen(const QString& datei) {
-    const QListWidgetItem* eintrag = list3_->currentItem();
-    if (!eintrag || eintrag->text().isEmpty())
+    const QString jahr = GewaehltesJahr();
+    if (jahr.isEmpty())
         return false;
+    const bool modern = checkModernZeigen_->isEnabled() && checkModernZeigen_->isChecked();
     const fs::path pfad =
-        bereich_.Datenordner / eintrag->text().toStdString() / datei.toStdString();
+        modern ? bereich_.Datenordner / std::string(kModernOrdner) / jahr.toStdString() /
+                     (datei == kKalender ? std::string("index.html") : datei.toStdString())
+               : bereich_.Datenordner / jahr.toStdString() / datei.toStdString();
     if (!DateiVorhanden(pfad))
         return false;
     const QUrl ziel = QUrl::fromLocalFile(Pfadtext(pfad));

@@ -7,10 +7,13 @@
 #include <QWidget>
 
 #include "core/workspace/arbeitsbereich.h"
-#include "gui/app/oeffner.h"
+#include "gui/basis/oeffner.h"
 
+class QCheckBox;
 class QLabel;
-class QListWidget;
+class QAbstractItemModel;
+class QListView;
+class QSortFilterProxyModel;
 class QPushButton;
 class QWebEngineView;
 
@@ -25,11 +28,15 @@ class TestSeite : public QWidget {
   public:
     TestSeite(const Arbeitsbereich& bereich, QWidget* eltern = nullptr);
 
-    // Refills List3 from the years of the year list: a year is listed when its folder holds both
-    // "kalender.html" and "0417.html". The selected position is kept when it still exists, else
-    // the first year is selected, and the selected year is shown; with no year the list and the
-    // three buttons are disabled.
-    void JahreAktualisieren(const QStringList& jahre);
+    // The year model (Jahresmodell) whose written years List3 shows: a year whose folder holds
+    // both "kalender.html" and "0417.html".
+    void JahreSetzen(QAbstractItemModel* jahre);
+    // After the years were looked at again: the selected position is kept when it still
+    // exists, else the first year is selected, and the selected year is shown; with no year the
+    // list and the three buttons are disabled.
+    void JahreAktualisieren();
+    // The year selected in List3; empty when none.
+    QString GewaehltesJahr() const;
     // Shows the frameset "frameindex.html" of the system folder, when it exists.
     void FramesetLaden();
 
@@ -59,6 +66,8 @@ class TestSeite : public QWidget {
     void RahmenNavigieren(const QUrl& ziel);
     void DatenordnerZeigen();
     void KnoepfeAusrichten();
+    // The modern choice is offered while the selected year has a modern edition.
+    void ModernAnbieten();
 
     Arbeitsbereich bereich_;
     UrlOeffner oeffner_ = MitDesktopOeffnen;
@@ -71,8 +80,11 @@ class TestSeite : public QWidget {
     QWebEngineView* wb2_;
     QPushButton* command2_;
     QPushButton* command3_;
-    QListWidget* list3_;
+    QListView* list3_;
+    QSortFilterProxyModel* erstellt_;
+    int zeile_ = -1; // the last selected position in List3
     QPushButton* befOrdner_;
+    QCheckBox* checkModernZeigen_; // the year's modern edition instead of the classic one
     QLabel* label15_;
 };
 

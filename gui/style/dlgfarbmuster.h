@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/style/vorgaben.h"
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 class QLabel;
 class QLineEdit;

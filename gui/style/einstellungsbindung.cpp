@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "core/data/zeichensatz.h"
-#include "core/generator/bibellinks.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "core/style/auswahllisten.h"
+#include "gui/modell/fenstermodell.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 
 namespace tf::gui {
 
@@ -24,13 +26,6 @@ constexpr std::array<Feld, 8> kRollbalkenFelder = {
     &E::SbGrund,    &E::SbPfeil,    &E::SbFace,     &E::SbHintergrund,
     &E::Sb3DLinie3, &E::Sb3DLinie4, &E::Sb3DLinie1, &E::Sb3DLinie2};
 
-const QStringList kFensterZiele = {"_top", "_parent", "_self", "_blank"};
-
-void Freigeben(std::initializer_list<QWidget*> controls, bool an) {
-    for (QWidget* w : controls)
-        w->setEnabled(an);
-}
-
 std::int16_t Wert(bool an) {
     return an ? 1 : 0;
 }
@@ -39,64 +34,160 @@ std::string Getrimmt(const QString& text) {
     return std::string(OhneRandLeerzeichen(text.toStdString()));
 }
 
-template <std::size_t N>
-void OptionWaehlen(const std::array<QAbstractButton*, N>& optionen, int i) {
-    if (i >= 0 && i < static_cast<int>(N))
-        optionen[static_cast<std::size_t>(i)]->setChecked(true);
+void Freigeben(std::initializer_list<QWidget*> controls, bool an) {
+    for (QWidget* w : controls)
+        w->setEnabled(an);
 }
 
-void PositionWaehlen(QComboBox* liste, int i) {
-    if (i >= 0 && i < liste->count())
+// The setters below change a control only when it shows something else, with its signals
+// blocked.
+void Zeigen(QAbstractButton* knopf, bool an) {
+    const QSignalBlocker sperre(knopf);
+    if (knopf->isChecked() != an)
+        knopf->setChecked(an);
+}
+
+template <std::size_t N>
+void OptionZeigen(const std::array<QAbstractButton*, N>& optionen, int i) {
+    if (i >= 0 && i < static_cast<int>(N))
+        Zeigen(optionen[static_cast<std::size_t>(i)], true);
+}
+
+void PositionZeigen(QComboBox* liste, int i) {
+    const QSignalBlocker sperre(liste);
+    if (i >= 0 && i < liste->count() && liste->currentIndex() != i)
         liste->setCurrentIndex(i);
+}
+
+void TextZeigen(QLineEdit* feld, const std::string& text) {
+    const QSignalBlocker sperre(feld);
+    if (Getrimmt(feld->text()) != text)
+        feld->setText(QString::fromStdString(text));
+}
+
+void FarbeZeigen(FarbListe* liste, int index) {
+    const QSignalBlocker sperre(liste);
+    if (liste->Colorindex() != index)
+        liste->setColorindex(index);
+}
+
+void FamilieZeigen(QListWidget* liste, int code) {
+    const QSignalBlocker sperre(liste);
+    for (int zeile = 0; zeile < liste->count(); ++zeile)
+        if (liste->item(zeile)->data(Qt::UserRole).toInt() == code) {
+            if (liste->currentRow() != zeile)
+                liste->setCurrentRow(zeile);
+            return;
+        }
+}
+
+void FreigabenAnwenden(const EinstellungsControls& c, const Freigaben& f) {
+    c.Check1->setEnabled(f.Druckformat);
+    Freigeben({c.Label23, c.TextStartseite, c.Label11, c.Combo1}, f.Startseite);
+    Freigeben({c.Label22, c.TextFrameset}, f.Frameset);
+    Freigeben({c.baLabel1, c.baLabel2, c.baLabel3, c.baLabel4, c.baTextQuelle, c.baCombo1,
+               c.baOption1[0], c.baOption1[1], c.baOption1[2]},
+              f.Bibel);
+    for (QCheckBox* kasten : c.baCheckBibel)
+        kasten->setEnabled(f.Bibel);
 }
 
 } // namespace
 
 void FesteListenFuellen(const EinstellungsControls& c) {
-    c.Combo1->addItems(kFensterZiele);
-    c.Combo1->setCurrentIndex(2);
-    c.baCombo1->addItems(kFensterZiele + QStringList{"FrameBibel"});
-    c.baCombo1->setCurrentIndex(2);
+    QStringList ziele;
+    for (const std::string_view ziel : Fensterziele())
+        ziele << QString::fromUtf8(ziel.data(), static_cast<qsizetype>(ziel.size()));
+    c.Combo1->addItems(ziele.mid(0, static_cast<qsizetype>(kStartseiteZiele)));
+    c.Combo1->setCurrentIndex(kStandardZiel);
+    c.baCombo1->addItems(ziele.mid(0, static_cast<qsizetype>(kBibelZiele)));
+    c.baCombo1->setCurrentIndex(kStandardZiel);
 
     c.ListSchriftLosung->setSortingEnabled(true);
-    const QStringList familien = {"Arial", "Times New Roman", "Courier New", "Verdana"};
-    for (int code = 0; code < familien.size(); ++code) {
-        auto* eintrag = new QListWidgetItem(familien[code]);
-        eintrag->setData(Qt::UserRole, code);
+    for (const Schriftfamilie& familie : Schriftfamilien()) {
+        auto* eintrag = new QListWidgetItem(QString::fromUtf8(
+            familie.Name.data(), static_cast<qsizetype>(familie.Name.size())));
+        eintrag->setData(Qt::UserRole, familie.Code);
         c.ListSchriftLosung->addItem(eintrag);
     }
     c.ListSchriftLosung->setCurrentRow(0);
 }
 
-EinstellungsBindung::EinstellungsBindung(const EinstellungsControls& c, EinstellungsStand& stand,
-                                         Steuerflags& flags, QObject* parent)
-    : QObject(parent), c_(c), stand_(stand), flags_(flags) {
-    auto farbe = [this](auto* liste, Feld feld) {
-        connect(liste, &std::remove_pointer_t<decltype(liste)>::ListClick, this,
-                [this, feld](int index) {
-                    stand_.Aktuell().*feld = static_cast<std::int16_t>(index);
-                    Geaendert(true);
-                });
+Freigaben FreigabenZu(const Einstellung& e) {
+    return {e.ZeileKalender != 0, e.StartseiteLink != 0, e.FramesetNachladen != 0, e.BibLink != 0};
+}
+
+void EinstellungAnzeigen(const EinstellungsControls& c, const Einstellung& e) {
+    // Group 5
+    Zeigen(c.baCheck1, e.BibLink != 0);
+    OptionZeigen(c.baOption1, e.BibAusricht);
+    TextZeigen(c.baTextQuelle, e.BibQuelle);
+    PositionZeigen(c.baCombo1, e.BibFenster);
+    for (QCheckBox* kasten : c.baCheckBibel)
+        if (!kasten->toolTip().isEmpty())
+            Zeigen(kasten, e.BibUebers.find(kasten->text().toStdString() + "/") !=
+                               std::string::npos);
+    // Group 4
+    for (std::size_t i = 0; i < c.SbFarben1.size(); ++i)
+        FarbeZeigen(c.SbFarben1[i], e.*kRollbalkenFelder[i]);
+    // Group 3
+    FarbeZeigen(c.NetFarben1, e.Linkfarbe);
+    OptionZeigen(c.Option2, e.LinkAusricht);
+    Zeigen(c.Check3, e.StartseiteLink != 0);
+    PositionZeigen(c.Combo1, e.StartseiteFenster);
+    TextZeigen(c.TextStartseite, e.Startseite);
+    Zeigen(c.Check2, e.FramesetNachladen != 0);
+    TextZeigen(c.TextFrameset, e.Frameset);
+    // Group 1
+    FarbeZeigen(c.NetFarben6, e.Schriftfarbe);
+    FarbeZeigen(c.NetFarben5, e.Hintergrundfarbe);
+    FamilieZeigen(c.ListSchriftLosung, e.Schriftfamilie);
+    OptionZeigen(c.Option1, e.TextAusricht);
+    Zeigen(c.Check4, e.LeerVorLosung != 0);
+    Zeigen(c.Check5, e.LeerVorLehrtext != 0);
+    Zeigen(c.Check6, e.SchriftGross != 0);
+    Zeigen(c.Check9, e.LeerNachLehrtext != 0);
+    // Group 2
+    FarbeZeigen(c.NetFarben7, e.TitelSchriftfarbe);
+    FarbeZeigen(c.NetFarben3, e.Titel1Farbe);
+    FarbeZeigen(c.NetFarben4, e.Titel2Farbe);
+    Zeigen(c.Check7, e.ZeileKalender != 0);
+    Zeigen(c.Check1, e.Druckformat != 0);
+    Zeigen(c.Check8, e.ZeileTagZurueck != 0);
+    Zeigen(c.Check10, e.KalZeile1 != 0);
+    Zeigen(c.Check11, e.KalZeile2 != 0);
+    Zeigen(c.Option3[e.Pfeilfarbe == 1 ? 0 : 1], true);
+
+    FreigabenAnwenden(c, FreigabenZu(e));
+}
+
+EinstellungsBindung::EinstellungsBindung(const EinstellungsControls& c, Fenstermodell& modell,
+                                         QObject* parent)
+    : QObject(parent), c_(c), modell_(modell) {
+    auto farbe = [this](FarbListe* liste, Feld feld) {
+        connect(liste, &FarbListe::ListClick, this, [this, feld](int index) {
+            modell_.FeldSetzen(feld, static_cast<std::int16_t>(index));
+        });
+    };
+    auto kasten = [this](QCheckBox* box, Feld feld, bool vorschau) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, feld, vorschau](bool an) { modell_.FeldSetzen(feld, Wert(an), vorschau); });
     };
     auto optionen = [this](const auto& knoepfe, auto wertVon, Feld feld) {
         for (std::size_t i = 0; i < knoepfe.size(); ++i)
             connect(knoepfe[i], &QAbstractButton::toggled, this, [this, i, wertVon, feld](bool an) {
-                if (!an)
-                    return;
-                stand_.Aktuell().*feld = wertVon(static_cast<int>(i));
-                Geaendert(true);
+                if (an)
+                    modell_.FeldSetzen(feld, wertVon(static_cast<int>(i)));
             });
     };
     auto text = [this](QLineEdit* feldText, std::string E::*feld) {
         connect(feldText, &QLineEdit::textChanged, this, [this, feld](const QString& t) {
-            stand_.Aktuell().*feld = Getrimmt(t);
-            Geaendert(false);
+            modell_.TextSetzen(feld, Getrimmt(t), false);
         });
     };
     auto position = [this](QComboBox* liste, Feld feld) {
         connect(liste, &QComboBox::currentIndexChanged, this, [this, feld](int i) {
-            stand_.Aktuell().*feld = static_cast<std::int16_t>(i);
-            Geaendert(false);
+            modell_.FeldSetzen(feld, static_cast<std::int16_t>(i), false);
         });
     };
     auto gleich = [](int i) { return static_cast<std::int16_t>(i); };
@@ -105,27 +196,26 @@ EinstellungsBindung::EinstellungsBindung(const EinstellungsControls& c, Einstell
     farbe(c_.NetFarben5, &E::Hintergrundfarbe);
     farbe(c_.NetFarben6, &E::Schriftfarbe);
     connect(c_.ListSchriftLosung, &QListWidget::currentRowChanged, this, [this](int zeile) {
-        if (zeile < 0)
-            return;
-        stand_.Aktuell().Schriftfamilie = static_cast<std::int16_t>(
-            c_.ListSchriftLosung->item(zeile)->data(Qt::UserRole).toInt());
-        Geaendert(true);
+        if (zeile >= 0)
+            modell_.FeldSetzen(&E::Schriftfamilie,
+                               static_cast<std::int16_t>(
+                                   c_.ListSchriftLosung->item(zeile)->data(Qt::UserRole).toInt()));
     });
-    KastenVerbinden(c_.Check6, &E::SchriftGross, true);
+    kasten(c_.Check6, &E::SchriftGross, true);
     optionen(c_.Option1, gleich, &E::TextAusricht);
-    KastenVerbinden(c_.Check4, &E::LeerVorLosung, true);
-    KastenVerbinden(c_.Check5, &E::LeerVorLehrtext, true);
-    KastenVerbinden(c_.Check9, &E::LeerNachLehrtext, true);
+    kasten(c_.Check4, &E::LeerVorLosung, true);
+    kasten(c_.Check5, &E::LeerVorLehrtext, true);
+    kasten(c_.Check9, &E::LeerNachLehrtext, true);
 
     // Group 2
     farbe(c_.NetFarben3, &E::Titel1Farbe);
     farbe(c_.NetFarben4, &E::Titel2Farbe);
     farbe(c_.NetFarben7, &E::TitelSchriftfarbe);
-    connect(c_.Check7, &QCheckBox::toggled, this, &EinstellungsBindung::Check7Geklickt);
-    KastenVerbinden(c_.Check1, &E::Druckformat, true);
-    KastenVerbinden(c_.Check8, &E::ZeileTagZurueck, true);
-    KastenVerbinden(c_.Check10, &E::KalZeile1, true);
-    KastenVerbinden(c_.Check11, &E::KalZeile2, true);
+    kasten(c_.Check7, &E::ZeileKalender, true);
+    kasten(c_.Check1, &E::Druckformat, true);
+    kasten(c_.Check8, &E::ZeileTagZurueck, true);
+    kasten(c_.Check10, &E::KalZeile1, true);
+    kasten(c_.Check11, &E::KalZeile2, true);
     optionen(
         c_.Option3, [](int i) { return static_cast<std::int16_t>(i == 0 ? 1 : 9); },
         &E::Pfeilfarbe);
@@ -133,18 +223,10 @@ EinstellungsBindung::EinstellungsBindung(const EinstellungsControls& c, Einstell
     // Group 3
     farbe(c_.NetFarben1, &E::Linkfarbe);
     optionen(c_.Option2, gleich, &E::LinkAusricht);
-    connect(c_.Check3, &QCheckBox::toggled, this, [this](bool an) {
-        stand_.Aktuell().StartseiteLink = Wert(an);
-        Freigeben({c_.Label23, c_.TextStartseite, c_.Label11, c_.Combo1}, an);
-        Geaendert(true);
-    });
+    kasten(c_.Check3, &E::StartseiteLink, true);
     text(c_.TextStartseite, &E::Startseite);
     position(c_.Combo1, &E::StartseiteFenster);
-    connect(c_.Check2, &QCheckBox::toggled, this, [this](bool an) {
-        stand_.Aktuell().FramesetNachladen = Wert(an);
-        Freigeben({c_.Label22, c_.TextFrameset}, an);
-        Geaendert(false);
-    });
+    kasten(c_.Check2, &E::FramesetNachladen, false);
     text(c_.TextFrameset, &E::Frameset);
 
     // Group 4
@@ -152,58 +234,21 @@ EinstellungsBindung::EinstellungsBindung(const EinstellungsControls& c, Einstell
         farbe(c_.SbFarben1[i], kRollbalkenFelder[i]);
 
     // Group 5
-    connect(c_.baCheck1, &QCheckBox::toggled, this, [this](bool an) {
-        stand_.Aktuell().BibLink = Wert(an);
-        Freigeben({c_.baLabel1, c_.baLabel2, c_.baLabel3, c_.baLabel4, c_.baTextQuelle, c_.baCombo1,
-                   c_.baOption1[0], c_.baOption1[1], c_.baOption1[2]},
-                  an);
-        for (QCheckBox* kasten : c_.baCheckBibel)
-            kasten->setEnabled(an);
-        Geaendert(true);
-    });
+    kasten(c_.baCheck1, &E::BibLink, true);
     optionen(c_.baOption1, gleich, &E::BibAusricht);
     text(c_.baTextQuelle, &E::BibQuelle);
     position(c_.baCombo1, &E::BibFenster);
-    for (QCheckBox* kasten : c_.baCheckBibel)
-        connect(kasten, &QCheckBox::toggled, this, &EinstellungsBindung::UebersetzungenUebernehmen);
-}
-
-void EinstellungsBindung::Geaendert(bool aktualisieren) {
-    if (flags_.ControlsWerdenGesetzt)
-        return;
-    if (aktualisieren)
-        emit VorschauAktualisieren();
-    emit AuswahlAufheben();
-}
-
-void EinstellungsBindung::KastenVerbinden(QCheckBox* kasten, Feld feld, bool aktualisieren) {
-    connect(kasten, &QCheckBox::toggled, this, [this, feld, aktualisieren](bool an) {
-        stand_.Aktuell().*feld = Wert(an);
-        Geaendert(aktualisieren);
-    });
-}
-
-void EinstellungsBindung::Check7Geklickt(bool an) {
-    {
-        // Print pages need the first title row: clearing it clears Check1 silently.
-        FlagSetzen setzen(flags_.ControlsWerdenGesetzt);
-        if (!an)
-            c_.Check1->setChecked(false);
-        c_.Check1->setEnabled(an);
-    }
-    stand_.Aktuell().ZeileKalender = Wert(an);
-    Geaendert(true);
+    for (QCheckBox* box : c_.baCheckBibel)
+        connect(box, &QCheckBox::toggled, this, &EinstellungsBindung::UebersetzungenUebernehmen);
 }
 
 void EinstellungsBindung::UebersetzungenUebernehmen() {
-    if (flags_.UebersWerdenGesetzt)
-        return;
+    // Rebuilt from all offered boxes in index order.
     std::string uebers;
     for (QCheckBox* kasten : c_.baCheckBibel)
         if (!kasten->toolTip().isEmpty() && kasten->isChecked())
             uebers += kasten->text().toStdString() + "/";
-    stand_.Aktuell().BibUebers = uebers;
-    Geaendert(true);
+    modell_.TextSetzen(&E::BibUebers, std::move(uebers), true);
 }
 
 Uebersetzungshaken EinstellungsBindung::UebersetzungsHaken() const {
@@ -211,81 +256,6 @@ Uebersetzungshaken EinstellungsBindung::UebersetzungsHaken() const {
     for (std::size_t i = 0; i < haken.size(); ++i)
         haken[i] = c_.baCheckBibel[i]->isChecked();
     return haken;
-}
-
-void EinstellungsBindung::ControlsAktualisierenZuEinst() {
-    // Each setter runs the control's handler, which writes the same value back; the record
-    // is read field by field at the moment of each step.
-    const Einstellung& e = stand_.Aktuell();
-    c_.baCheck1->setChecked(e.BibLink != 0);
-    OptionWaehlen(c_.baOption1, e.BibAusricht);
-    c_.baTextQuelle->setText(QString::fromStdString(e.BibQuelle));
-    PositionWaehlen(c_.baCombo1, e.BibFenster);
-    {
-        FlagSetzen setzen(flags_.UebersWerdenGesetzt);
-        for (QCheckBox* kasten : c_.baCheckBibel)
-            if (!kasten->toolTip().isEmpty())
-                kasten->setChecked(e.BibUebers.find(kasten->text().toStdString() + "/") !=
-                                   std::string::npos);
-    }
-    for (std::size_t i = 0; i < c_.SbFarben1.size(); ++i)
-        c_.SbFarben1[i]->setColorindex(e.*kRollbalkenFelder[i]);
-    c_.NetFarben1->setColorindex(e.Linkfarbe);
-    OptionWaehlen(c_.Option2, e.LinkAusricht);
-    c_.Check3->setChecked(e.StartseiteLink != 0);
-    PositionWaehlen(c_.Combo1, e.StartseiteFenster);
-    c_.TextStartseite->setText(QString::fromStdString(e.Startseite));
-    c_.Check2->setChecked(e.FramesetNachladen != 0);
-    c_.TextFrameset->setText(QString::fromStdString(e.Frameset));
-    c_.NetFarben6->setColorindex(e.Schriftfarbe);
-    c_.NetFarben5->setColorindex(e.Hintergrundfarbe);
-    for (int zeile = 0; zeile < c_.ListSchriftLosung->count(); ++zeile)
-        if (c_.ListSchriftLosung->item(zeile)->data(Qt::UserRole).toInt() == e.Schriftfamilie) {
-            c_.ListSchriftLosung->setCurrentRow(zeile);
-            break;
-        }
-    OptionWaehlen(c_.Option1, e.TextAusricht);
-    c_.Check4->setChecked(e.LeerVorLosung != 0);
-    c_.Check5->setChecked(e.LeerVorLehrtext != 0);
-    c_.Check6->setChecked(e.SchriftGross != 0);
-    c_.Check9->setChecked(e.LeerNachLehrtext != 0);
-    c_.NetFarben7->setColorindex(e.TitelSchriftfarbe);
-    c_.NetFarben3->setColorindex(e.Titel1Farbe);
-    c_.NetFarben4->setColorindex(e.Titel2Farbe);
-    c_.Check7->setChecked(e.ZeileKalender != 0);
-    c_.Check1->setChecked(e.Druckformat != 0);
-    c_.Check8->setChecked(e.ZeileTagZurueck != 0);
-    c_.Check10->setChecked(e.KalZeile1 != 0);
-    c_.Check11->setChecked(e.KalZeile2 != 0);
-    c_.Option3[e.Pfeilfarbe == 1 ? 0 : 1]->setChecked(true);
-}
-
-void EinstellungsBindung::EinstellungAnzeigen() {
-    {
-        FlagSetzen setzen(flags_.ControlsWerdenGesetzt);
-        ControlsAktualisierenZuEinst();
-    }
-    emit VorschauAktualisieren();
-}
-
-void EinstellungsBindung::AlleStandard() {
-    {
-        FlagSetzen setzen(flags_.ControlsWerdenGesetzt);
-        stand_.StandardZuruecksetzen();
-        ControlsAktualisierenZuEinst();
-        emit AuswahlAufheben();
-    }
-    emit VorschauAktualisieren();
-}
-
-void EinstellungsBindung::RollbalkenStandard() {
-    {
-        FlagSetzen setzen(flags_.ControlsWerdenGesetzt);
-        for (SbFarben* liste : c_.SbFarben1)
-            liste->setColorindex(0);
-        emit AuswahlAufheben();
-    }
-    emit VorschauAktualisieren();
 }
 
 } // namespace tf::gui

@@ -1,9 +1,8 @@
 #include "gui/style/vorgabenliste.h"
 
-#include <QListWidget>
-#include <QSignalBlocker>
-
+#include "gui/modell/fenstermodell.h"
 #include "gui/style/dlgfarbmuster.h"
+#include "gui/widgets/auswahlliste.h"
 
 namespace tf::gui {
 
@@ -25,66 +24,50 @@ int SchluesselBreite(const QWidget& liste) {
     return liste.fontMetrics().horizontalAdvance(QString::fromUtf8("00000000000000    "));
 }
 
-VorgabenListe::VorgabenListe(QListWidget* list1, EinstellungsStand& stand, Steuerflags& flags,
-                             Meldungen& meldungen, QWidget* dialogEltern)
-    : QObject(list1), list1_(list1), stand_(stand), flags_(flags), meldungen_(meldungen),
+VorgabenListe::VorgabenListe(Auswahlliste* list1, Fenstermodell& modell, Meldungen& meldungen,
+                             QWidget* dialogEltern)
+    : QObject(list1), list1_(list1), modell_(modell), meldungen_(meldungen),
       dialogEltern_(dialogEltern) {
-    connect(list1_, &QListWidget::currentRowChanged, this, &VorgabenListe::Gewaehlt);
-}
-
-void VorgabenListe::WidgetAuswahlSetzen(int zeile) {
-    const QSignalBlocker sperre(list1_);
-    list1_->setCurrentRow(zeile);
-    if (zeile < 0)
-        list1_->clearSelection();
+    connect(list1_, &Auswahlliste::Gewaehlt, this, &VorgabenListe::Gewaehlt);
 }
 
 void VorgabenListe::ListeAbgleichen() {
-    {
+    const std::vector<std::string>& namen = modell_.Stand().List1();
+    bool gleich = list1_->count() == static_cast<int>(namen.size());
+    for (int i = 0; gleich && i < list1_->count(); ++i)
+        gleich = list1_->item(i)->text().toStdString() == namen[static_cast<std::size_t>(i)];
+    if (!gleich) {
         const QSignalBlocker sperre(list1_);
         list1_->clear();
-        for (const std::string& name : stand_.List1())
+        for (const std::string& name : namen)
             list1_->addItem(QString::fromStdString(name));
     }
-    WidgetAuswahlSetzen(stand_.Auswahl());
-}
-
-void VorgabenListe::AuswahlAufheben() {
-    stand_.AuswahlAufheben();
-    WidgetAuswahlSetzen(-1);
+    list1_->AuswahlZeigen(modell_.Stand().Auswahl());
 }
 
 void VorgabenListe::Gewaehlt(int zeile) {
-    if (flags_.ListeGesperrt) {
-        // Picking does nothing: the list keeps showing the model's selection.
-        WidgetAuswahlSetzen(stand_.Auswahl());
+    if (zeile == modell_.Stand().Auswahl())
         return;
-    }
-    if (stand_.AuswahlSetzen(zeile))
-        emit VorgabeAngewendet();
+    modell_.VorgabeWaehlen(zeile);
 }
 
 void VorgabenListe::Speichern() {
     QString name;
     {
-        DlgFarbmuster dialog(stand_, meldungen_, dialogEltern_);
-        dialog.NameAbfragen(QString::fromStdString(stand_.Namensvorschlag()));
+        DlgFarbmuster dialog(modell_.Stand(), meldungen_, dialogEltern_);
+        dialog.NameAbfragen(QString::fromStdString(modell_.Stand().Namensvorschlag()));
         name = dialog.EinstellName;
     }
-    if (!stand_.AktuelleSpeichern(name.toStdString()))
-        return;
     // The saved preset is selected and applied, as a pick in the list would.
-    ListeAbgleichen();
-    emit VorgabeAngewendet();
+    modell_.Speichern(name.toStdString());
 }
 
 void VorgabenListe::Loeschen() {
-    if (stand_.Auswahl() < 0)
+    if (modell_.Stand().Auswahl() < 0)
         return;
     if (meldungen_.Zeigen(dialogEltern_, kLoeschenFrage) != Antwort::Ja)
         return;
-    stand_.MarkierteLoeschen();
-    ListeAbgleichen();
+    modell_.MarkierteLoeschen();
 }
 
 } // namespace tf::gui

@@ -9,6 +9,7 @@
 
 #include "core/style/einstellung.h"
 #include "jahrgang.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Stile, Verweise,
                                                     e.Druckformat = 0;
                                                     e.Pfeilfarbe = 9;
                                                 }}),
-                         [](const auto& fall) { return std::string(fall.param.name); });
+                         tf::test::NachName());
 
 } // namespace
 } // namespace tf

@@ -46,7 +46,9 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
     const std::string anfang = "Die Datei " + (ordner_ / "fehlt" / ".x.wwo.tf-").string() +
                                std::to_string(::getpid()) + "-";
     EXPECT_EQ(ohneOrdner.Beschreibung.rfind(anfang, 0), 0u) << ohneOrdner.Beschreibung;
-    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(" kann nicht angelegt werden."));
+    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(
+        " kann nicht angelegt werden: Ordner nicht vorhanden"))
+        << ohneOrdner.Beschreibung;
 
     // A folder in the way of the target: the rename fails and the temporary file goes again.
     fs::create_directories(ordner_ / "belegt" / "inhalt");
@@ -55,6 +57,8 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
     EXPECT_EQ(belegt.Beschreibung.rfind(
                   "Die Datei " + (ordner_ / "belegt").string() + " kann nicht ersetzt werden: ", 0),
               0u)
+        << belegt.Beschreibung;
+    EXPECT_TRUE(belegt.Beschreibung.ends_with(": ein Ordner steht an dieser Stelle"))
         << belegt.Beschreibung;
     EXPECT_EQ(Namen(), std::vector<std::string>{"belegt"});
 }
@@ -167,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Aktualisierungsfall{"Pipe",
                             [](const fs::path& z) { ASSERT_EQ(::mkfifo(z.c_str(), 0600), 0); },
                             "neu", false}),
-    [](const ::testing::TestParamInfo<Aktualisierungsfall>& fall) { return fall.param.Name; });
+    tf::test::NachName());
 
 TEST_F(Datei, AktualisierenScheitertWieErsetzen) {
     fs::create_directories(ordner_ / "belegt" / "inhalt");

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Aufruf: tagesfunke settings show\n"
                          "        tagesfunke settings reset\n"
                          "Mehr dazu: tagesfunke settings --help\n"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 // Every command of the overview has its entry under BEFEHLE in the man page.
 TEST(Handbuchseite, NenntJedenBefehl) {

@@ -68,7 +68,7 @@ struct KopfFall {
 class KopfVerweigert : public ::testing::TestWithParam<KopfFall> {};
 
 // A one-day file whose record "{\rtf1 x}" (9 bytes) lies at 1-based position 108.
-TEST_P(KopfVerweigert, ReadFailsWithReasonOffsetAndDescription) {
+TEST_P(KopfVerweigert, LesenScheitertMitGrundStelleUndBeschreibung) {
     const KopfFall& f = GetParam();
     std::string d = DatendateiErzeugen(2005, {"{\\rtf1 x}"});
     d.replace(f.offset, f.bytes.size(), f.bytes);
@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "(200000 Bytes)"},
         KopfFall{"TageNull", 12, test::Le32(0), F::TagAusserhalb, 12,
                  "Tag 1 liegt außerhalb des Index (1 bis 0)"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
-TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
+TEST(Datendatei, KennungAufDerPlatteUndKopfaufbau) {
     const std::string d = DatendateiErzeugen(2005, {"{\\rtf1 a}", "{\\rtf1 bc}"});
     ASSERT_EQ(d.size(), 200000u);
     EXPECT_EQ(d.substr(0, 18),
@@ -129,7 +129,7 @@ TEST(Datendatei, KindMarkerOnDiskAndHeaderLayout) {
     EXPECT_EQ(d.substr(115, 19), "{\\rtf1 a}{\\rtf1 bc}");
 }
 
-TEST(Datendatei, RealSizeDifferentFromLengthFieldIsRefused) {
+TEST(Datendatei, WahreGroesseUngleichLaengenfeldWirdAbgelehnt) {
     std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     RtfDokument rtf;
     ASSERT_TRUE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
@@ -137,14 +137,14 @@ TEST(Datendatei, RealSizeDifferentFromLengthFieldIsRefused) {
     EXPECT_FALSE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
 }
 
-TEST(Datendatei, YearIsComparedAsDecimalText) {
+TEST(Datendatei, JahrWirdAlsDezimaltextVerglichen) {
     const std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     RtfDokument rtf;
     for (const char* jahr : {"02005", " 2005", "2005 ", "+2005", "abcd"})
         EXPECT_FALSE(LosungErmittelnAusPuffer(d, 1, jahr, rtf)) << jahr;
 }
 
-TEST(Datendatei, DayNumberOutsideIndexIsRefused) {
+TEST(Datendatei, TagesnummerAusserhalbDesIndexWirdAbgelehnt) {
     const std::string d = DatendateiErzeugen(2005, {TagesdatensatzErzeugen(kBeispiel)});
     RtfDokument rtf;
     for (const std::int32_t n : {0, -1, 2, INT32_MIN, INT32_MAX})
@@ -152,7 +152,7 @@ TEST(Datendatei, DayNumberOutsideIndexIsRefused) {
     EXPECT_TRUE(LosungErmittelnAusPuffer(d, 1, "2005", rtf));
 }
 
-TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
+TEST(Datendatei, AbgeschnitteneDateienWerdenAbgelehntNichtGelesen) {
     const std::string ganz = DateiVonHand(2005, {"{\\rtf1 x}"});
     RtfDokument rtf;
     for (std::size_t n = 0; n < ganz.size(); ++n) {
@@ -164,7 +164,7 @@ TEST(Datendatei, TruncatedFilesAreRefusedNotRead) {
     EXPECT_TRUE(LosungErmittelnAusPuffer(ganz, 1, "2005", rtf));
 }
 
-TEST(Datendatei, RecordEndingExactlyAtFileEndIsRead) {
+TEST(Datendatei, DatensatzBisGenauZumDateiendeWirdGelesen) {
     // DateiVonHand stores the only record last, with nothing after it.
     const std::string d = DateiVonHand(2005, {"{\\rtf1 x}"});
     RtfDokument rtf;
@@ -172,7 +172,7 @@ TEST(Datendatei, RecordEndingExactlyAtFileEndIsRead) {
     EXPECT_EQ(rtf.Text(), U"x");
 }
 
-TEST(Datendatei, BrokenRtfIsAReadFailure) {
+TEST(Datendatei, KaputtesRtfIstEinLesefehler) {
     RtfDokument rtf;
     const Datendateiergebnis e = LosungErmittelnAusPuffer(EinTag("#kein RTF"), 1, "2005", rtf);
     EXPECT_EQ(e.Fehler, Datendateifehler::Rtf);
@@ -214,9 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReinigungsFall{"NurDasNoetige",
                        "{\\rtf1 \\par  Ein\\~Wort\\par    zwei  drei\\par  \\'a0vier\\par}",
                        "\r\nEinWort\r\n"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
-TEST(Reinigung, OnlyNoBreakSpacesAndSingleLeadingBlanksGo) {
+TEST(Reinigung, NurGeschuetzteUndEinzelneFuehrendeLeerzeichenGehen) {
     const std::string rtf = "{\\rtf1 \\par  Wort\\~eins\\par   zwei\\~\\~drei\\par  vier\\par}";
     EXPECT_EQ(Bereinigt(rtf), "\r\nWorteins\r\n  zweidrei\r\nvier\r\n");
 }
@@ -230,7 +230,7 @@ Tagestextergebnis AufteilenVon(const std::string& rtf) {
     return TagestextAufteilen(d, 1);
 }
 
-TEST(Aufteilen, NineteenCharactersAreNoText) {
+TEST(Aufteilen, NeunzehnZeichenSindKeinText) {
     // CR LF AAA CR LF B CR LF CR LF C CR LF DD CR LF = 19 characters.
     const Tagestextergebnis kurz =
         AufteilenVon("{\\rtf1 \\par AAA\\par B\\par\\par C\\par DD\\par}");
@@ -242,7 +242,7 @@ TEST(Aufteilen, NineteenCharactersAreNoText) {
     EXPECT_EQ(t.Text, (Tagestext{"", "AAAA", "B", "", "C", "DD"}));
 }
 
-TEST(Aufteilen, MissingLineBreakSaysWhereTheSearchFailed) {
+TEST(Aufteilen, FehlenderUmbruchNenntDieStelleDerSuche) {
     const struct {
         const char* rtf;
         std::size_t offset;
@@ -274,7 +274,7 @@ TEST(Aufteilen, BoldIntroductionSplit) {
     EXPECT_EQ(t.LehrtextStelle, "Mt 5,5");
 }
 
-TEST(Aufteilen, BoldTestLooksAtTheSecondCharacterOnly) {
+TEST(Aufteilen, FettpruefungSiehtNurDasZweiteZeichen) {
     // First character bold, second not: counts as not bold; a non-bold line without colon is all
     // verse.
     const auto tag = AufteilenVon(
@@ -287,7 +287,7 @@ TEST(Aufteilen, BoldTestLooksAtTheSecondCharacterOnly) {
     EXPECT_EQ(t.Lehrtext, "Xy: z");
 }
 
-TEST(Aufteilen, TextNotStartingWithLineBreakLosesTwoCharacters) {
+TEST(Aufteilen, TextOhneUmbruchAmAnfangVerliertZweiZeichen) {
     const auto t =
         AufteilenVon("{\\rtf1 xyLosung\\par Stelle 1\\par\\par Lehrtext\\par Stelle 2\\par}");
     ASSERT_TRUE(t);
@@ -334,11 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
             "RtfSteuerzeichenUndFuellzeichen",
             {"Zeichen:", " {Klammern} \\ Rückstrich # Raute\tTab", "Stelle #1", "", "x", "y"}},
         RundreiseFall{"NurEinleitung", {"Nur Einleitung:", "", "Stelle", "", "Ä", "S"}}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 // ---- data-file test of the generation run and the file variant ----
 
-TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
+TEST(Datendatei, DateivarianteLiestUndLehntFehlendeDateiAb) {
     Programmordner tmp;
     RtfDokument rtf;
     const Datendateiergebnis fehlt = xLosungErmitteln(tmp.System(), 1, "2005", rtf);
@@ -354,7 +354,7 @@ TEST(Datendatei, FileVariantReadsAndRefusesMissingFile) {
 }
 
 // A file far too large for its length field is refused by its header, without reading it.
-TEST(Datendatei, HugeFileIsRefusedByItsHeader) {
+TEST(Datendatei, RiesigeDateiWirdAmKopfAbgelehnt) {
     Programmordner tmp;
     const fs::path datei = tmp.System() / DatendateiName("2005");
     ASSERT_TRUE(test::DateiAnlegen(datei, DatendateiErzeugen(2005, {"{\\rtf1 x}"})));
@@ -366,7 +366,7 @@ TEST(Datendatei, HugeFileIsRefusedByItsHeader) {
     EXPECT_EQ(DatendateiKopfPruefen(tmp.System(), "2005").Fehler, Datendateifehler::Laenge);
 }
 
-TEST(Datendatei, GenerationHeaderTest) {
+TEST(Datendatei, KopfpruefungDesLaufs) {
     Programmordner tmp;
     const fs::path datei = tmp.System() / DatendateiName("2005");
     const auto fehler = [&](const char* jahr) {
@@ -413,7 +413,7 @@ TEST(Datendatei, GenerationHeaderTest) {
 
 // ---- year discovery ----
 
-TEST(Jahre, PatternTrimAndOrder) {
+TEST(Jahre, MusterKuerzungUndReihenfolge) {
     Programmordner tmp;
     for (const char* jahr : {"2005", "2004", "abcd",
                              "\xC3\xA4"
@@ -431,7 +431,7 @@ TEST(Jahre, PatternTrimAndOrder) {
     EXPECT_TRUE(JahreErmitteln(tmp.Pfad() / "fehlt").empty());
 }
 
-TEST(Jahre, FileName) {
+TEST(Jahre, Dateiname) {
     EXPECT_EQ(DatendateiName("2005"), "T\xC3\xA4gliche Losungen 2005 00.wwo");
 }
 
@@ -443,7 +443,7 @@ std::string FixtureDatei() {
                                TagesdatensatzErzeugen(kBeispiel)});
 }
 
-TEST(Fixture, CleanedTextAndSplit) {
+TEST(Fixture, BereinigterTextUndAufteilung) {
     RtfDokument rtf;
     const Datendateiergebnis e = LosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
     ASSERT_TRUE(e) << e.Beschreibung;
@@ -464,7 +464,7 @@ test::Ausgabe Ausfuehren(const Programmordner& tmp, std::string_view argumente) 
     return test::TagesfunkeAufrufen(tmp.Pfad(), tmp.Pfad() / "daten", argumente);
 }
 
-TEST(Kommandozeile, DayAndYears) {
+TEST(Kommandozeile, TagUndJahre) {
     Programmordner tmp;
     test::DateiAnlegen(tmp.System() / DatendateiName("2005"), FixtureDatei());
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"OffeneGruppeAmEnde", "{\\rtf1 A{\\b B", "AB"},
         TextFall{"FuehrendeLeerzeichen", "  \r\n{\\rtf1 A}", "A"},
         TextFall{"Leer", "{\\rtf1}", ""}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 struct FehlerFall {
     const char* name;
@@ -74,9 +74,9 @@ struct FehlerFall {
     std::size_t offset;
 };
 
-class RtfFehlerTest : public ::testing::TestWithParam<FehlerFall> {};
+class RtfAblehnung : public ::testing::TestWithParam<FehlerFall> {};
 
-TEST_P(RtfFehlerTest, RefusedWithReasonOffsetAndEmptyDocument) {
+TEST_P(RtfAblehnung, AbgelehntMitGrundStelleUndLeeremDokument) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1 alt}"));
     const RtfErgebnis e = d.Laden(GetParam().rtf);
@@ -86,14 +86,14 @@ TEST_P(RtfFehlerTest, RefusedWithReasonOffsetAndEmptyDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, RtfFehlerTest,
+    Faelle, RtfAblehnung,
     ::testing::Values(FehlerFall{"LeereEingabe", "", RtfFehler::KeinRtf, 0},
                       FehlerFall{"KlarText", "Hallo", RtfFehler::KeinRtf, 0},
                       FehlerFall{"HexUngueltig", "{\\rtf1 A\\'zz}", RtfFehler::Zeichenangabe, 8},
                       FehlerFall{"HexAbgeschnitten", "{\\rtf1 A\\'4", RtfFehler::Zeichenangabe, 8},
                       FehlerFall{"ZuTief", "{\\rtf1 " + std::string(RtfDokument::kMaxTiefe, '{'),
                                  RtfFehler::ZuTief, 7 + RtfDokument::kMaxTiefe - 1}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Rtf, FehlerSagenWasFehlt) {
     RtfDokument d;
@@ -112,7 +112,7 @@ TEST(Rtf, DeepestAcceptedNesting) {
     EXPECT_EQ(TextUtf8(d), "x");
 }
 
-TEST(Rtf, FormatsPerCharacterAndAlignmentPerParagraph) {
+TEST(Rtf, FormateJeZeichenUndAusrichtungJeAbsatz) {
     RtfDokument d;
     ASSERT_TRUE(
         d.Laden("{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\qc A\\b B\\b0\\par"
@@ -160,7 +160,7 @@ TEST(Rtf, FormatsPerCharacterAndAlignmentPerParagraph) {
     EXPECT_EQ(a[3].Abschnitte[2].Format, normal); // \plain
 }
 
-TEST(Rtf, ColourIndexOutsideTableIsAutomatic) {
+TEST(Rtf, FarbindexAusserhalbDerTabelleIstAutomatisch) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf0 A\\cf1 B\\cf7 C}"));
     EXPECT_EQ(d.FormatBei(0).Farbe, -1);
@@ -201,7 +201,7 @@ TEST(Rtf, DeleteByPlainTextPosition) {
     EXPECT_EQ(d.Text(), U"ACD");
 }
 
-TEST(Rtf, ClearGivesEmptyLeftParagraph) {
+TEST(Rtf, LeerenGibtLeerenLinkenAbsatz) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1 \\qc A\\par B}"));
     d.Leeren();
@@ -239,7 +239,7 @@ TEST(Rtf, ClearGivesEmptyLeftParagraph) {
 
 class RtfRundreise : public ::testing::TestWithParam<TextFall> {};
 
-TEST_P(RtfRundreise, WrittenRtfReadsBackTheSame) {
+TEST_P(RtfRundreise, GeschriebenesRtfLiestSichGleichZurueck) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden(GetParam().rtf));
     ASSERT_EQ(TextUtf8(d), GetParam().text);
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextFall{"Steuerzeichen", "{\\rtf1 a\\'01\\'7fb}",
                  "a\x01\x7f"
                  "b"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Rtf, TextEscapes) {
     EXPECT_EQ(tf::RtfText(U"a\\{}\tb"), "a\\\\\\{\\}\\tab b");
@@ -270,7 +270,7 @@ TEST(Rtf, TextEscapes) {
     EXPECT_EQ(tf::RtfText(U"א😀"), "\\u1488?\\u-10179?\\u-8704?");
 }
 
-TEST(Rtf, ReplaceOneCharacterKeepsItsFormat) {
+TEST(Rtf, EinZeichenErsetzenBehaeltSeinFormat) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1 a\\b &b&\\b0\\par c}"));
     d.ZeichenErsetzen(1, U' ');
@@ -286,7 +286,7 @@ TEST(Rtf, ReplaceOneCharacterKeepsItsFormat) {
     EXPECT_EQ(d.Absaetze().size(), 2u);
 }
 
-TEST(Rtf, LoadFile) {
+TEST(Rtf, DateiLaden) {
     const test::TempOrdner ordner;
     const std::filesystem::path datei = ordner.Pfad() / "hilfe.rtf";
     ASSERT_TRUE(test::DateiAnlegen(datei, "{\\rtf1 Gr\\'fc\\'dfe\\par Zeile}"));

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Arrows 009 to 001, print pages removed.
         Stilwechsel{"AltePfeileOhneDruckseiten", "z.B.: Schwarz Neon", "z.B.: Blau", false},
         Stilwechsel{"MitModernerAusgabe", "z.B.: Blau", "z.B.: Schwarz Neon", true}),
-    [](const ::testing::TestParamInfo<Stilwechsel>& fall) { return fall.param.Name; });
+    tf::test::NachName());
 
 // The settings file is flushed before and after its rename; the pages are not flushed (a run
 // writes them again).

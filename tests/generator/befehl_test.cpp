@@ -130,7 +130,7 @@ TEST_F(Befehl, ModerneAusgabe) {
     EXPECT_EQ(b.Code, 1);
     EXPECT_EQ(b.Fehler, "Die Tagesfunke wurden nicht vollständig erstellt: 371 Dateien konnten "
                      "nicht geschrieben oder entfernt werden, zuerst " +
-                         (modern / "stil.css").string() + ".\n");
+                         (modern / "stil.css").string() + " (ein Teil des Pfades ist kein Ordner).\n");
     EXPECT_EQ(b.Aus, "");
 
     EXPECT_EQ(Aufruf("generate 2005 --modern --modern").Code, 2);

@@ -13,14 +13,14 @@ struct DateiFall {
     std::string_view datei;
 };
 
-class BibelDateiTest : public ::testing::TestWithParam<DateiFall> {};
+class BibelDatei : public ::testing::TestWithParam<DateiFall> {};
 
-TEST_P(BibelDateiTest, Datei) {
+TEST_P(BibelDatei, Datei) {
     EXPECT_EQ(BibelHtmlDateiErmitteln(GetParam().stelle), GetParam().datei);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, BibelDateiTest,
+    Faelle, BibelDatei,
     ::testing::Values(DateiFall{"MitVers", "1.Samuel 15,22", "1sam15.html#22"},
                       DateiFall{"OhneVers", "Psalm 23", "psal23.html"},
                       DateiFall{"Versbereich", "Matthäus 5,3-10", "matt5.html#3"},
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateiFall{"Umlaut", "Römer 8,28", "roem8.html#28"},
                       DateiFall{"KeinVersNachKomma", "Psalm 23, f", "psal23.html"},
                       DateiFall{"Leer", "", "0.html"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(BibelDatei, UeberlangeZahlLaeuftNichtUeber) {
     const std::string datei =

@@ -15,14 +15,14 @@ struct KodierFall {
     std::string_view erwartet;
 };
 
-class HtmlKodierenTest : public ::testing::TestWithParam<KodierFall> {};
+class HtmlKodierung : public ::testing::TestWithParam<KodierFall> {};
 
-TEST_P(HtmlKodierenTest, Kodiert) {
+TEST_P(HtmlKodierung, Kodiert) {
     EXPECT_EQ(HtmlKodieren(GetParam().eingabe), GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, HtmlKodierenTest,
+    Faelle, HtmlKodierung,
     ::testing::Values(
         KodierFall{"AsciiReferenz", "1.Samuel 15,22", "1.Samuel 15,22"},
         KodierFall{"Umlaute", "Größe", "Gr&ouml;&szlig;e"},
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\xC3"
                    "b",
                    "a&#65533;b"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Zeichentabelle, ZeilenUndKodierung) {
     const auto& t = Zeichentabelle();

@@ -54,6 +54,10 @@ class Lauf : public ::testing::Test {
     }
 
     fs::path Jg(std::string_view jahr) const { return ab_.Datenordner / std::string(jahr); }
+    // A run of `jahr` (empty: no year chosen) in the fixture's style and folders.
+    Erstellungsauftrag Auftrag(std::string_view jahr, bool modern = false) const {
+        return {ab_, stil_, Jahr::AusText(jahr), modern};
+    }
 
     std::size_t Dateien(const fs::path& ordner) const {
         std::size_t n = 0;
@@ -74,18 +78,17 @@ TEST_F(Lauf, SchreibtDenJahrgang) {
     Datendatei(2005, 365);
     stil_.Druckformat = 1;
     std::vector<int> fortschritt;
-    const Erstellungsergebnis r = TagesfunkeErstellen(
-        Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}, [&](int wert, int maximum) {
-            EXPECT_EQ(maximum, 366);
-            fortschritt.push_back(wert);
-        });
-    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
-    EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden erstellt!");
-    EXPECT_EQ(r.Titel, "Tagesfunke");
+    Laufbegleitung begleitung;
+    begleitung.Fortschritt = [&](int wert, int maximum) {
+        EXPECT_EQ(maximum, 366);
+        fortschritt.push_back(wert);
+    };
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005"), begleitung);
+    ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
+    EXPECT_EQ(r.Beschreibung, "");
     EXPECT_EQ(r.Jahrgangsordner, Jg("2005"));
     EXPECT_EQ(fortschritt.size(), 365u);
     EXPECT_EQ(fortschritt.back(), 365);
-    EXPECT_FALSE(r.VorgabeVermerkt);
 
     // 365 day pages, 365 print pages, calendar, four arrows and the print icon.
     EXPECT_EQ(Dateien(Jg("2005")), 365u * 2 + 1 + 5);
@@ -118,8 +121,8 @@ TEST_F(Lauf, SchaltjahrPfeilfarbeUndAlteDateien) {
     stil_.Pfeilfarbe = 9;
     stil_.Druckformat = 0;
     const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2004", nullptr, std::nullopt});
-    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+        TagesfunkeErstellen(Auftrag("2004"));
+    ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_TRUE(fs::exists(Jg("2004") / "0229.html"));
     EXPECT_TRUE(fs::exists(Jg("2004") / "1231.html"));
     for (const char* weg : {"xgoup001.gif", "xgdown001.gif", "d0229.html", "framesetnachladen.js",
@@ -137,7 +140,7 @@ TEST_F(Lauf, SchaltjahrPfeilfarbeUndAlteDateien) {
 TEST_F(Lauf, NeueBilderZuerstAlteZuletzt) {
     Datendatei(2005, 365);
     stil_.Druckformat = 1;
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
     stil_.Pfeilfarbe = 9;
     stil_.FramesetNachladen = 1;
     std::vector<std::string> fehlt;
@@ -148,8 +151,9 @@ TEST_F(Lauf, NeueBilderZuerstAlteZuletzt) {
             if (!fs::exists(Jg("2005") / bild))
                 fehlt.push_back(std::to_string(wert) + ": " + bild);
     };
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt},
-                                    pruefen));
+    Laufbegleitung begleitung;
+    begleitung.Fortschritt = pruefen;
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005"), begleitung));
     EXPECT_EQ(fehlt, std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(Jg("2005") / "xgoup001.gif"));
     EXPECT_TRUE(fs::exists(Jg("2005") / "xgoup009.gif"));
@@ -159,7 +163,7 @@ TEST_F(Lauf, FramesetSkriptMitStil) {
     Datendatei(2005, 365);
     stil_.FramesetNachladen = 1;
     stil_.Frameset = "../../rahmen.html";
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
     EXPECT_EQ(test::DateiInhalt(Jg("2005") / "framesetnachladen.js"),
               "//<--!\r\nif (top.location == self.location) top.location.href = "
               "\"../../rahmen.html\";\r\n//-->\r\n");
@@ -171,9 +175,9 @@ TEST_F(Lauf, ZweiLaeufeGleicheBaeume) {
     stil_.BibLink = 1;
     stil_.SbGrund = 40;
     ab_.Pfadangabe = "/losung/";
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
     const auto erster = test::Baum(ab_.Datenordner);
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
     EXPECT_EQ(test::Baum(ab_.Datenordner), erster);
     EXPECT_EQ(erster.size(), 365u * 2 + 1 + 5 + 1);
 }
@@ -204,7 +208,7 @@ void AlteZeitSetzen(const fs::path& wurzel) {
 TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
     Datendatei(2005, 365);
     stil_.Druckformat = stil_.BibLink = stil_.FramesetNachladen = 1;
-    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
+    Erstellungsauftrag auftrag = Auftrag("2005");
     auftrag.Modern = true;
     ASSERT_TRUE(TagesfunkeErstellen(auftrag));
     const auto baum = test::Baum(ab_.Datenordner);
@@ -223,7 +227,7 @@ TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
 
 TEST_F(Lauf, GeaenderterStilErsetztNurGeaenderteDateien) {
     Datendatei(2005, 365);
-    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
+    Erstellungsauftrag auftrag = Auftrag("2005");
     auftrag.Modern = true;
     ASSERT_TRUE(TagesfunkeErstellen(auftrag));
     const auto vorher = test::Baum(ab_.Datenordner);
@@ -252,14 +256,12 @@ TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
     // Day 3 has too short a text.
     Datendatei(2005, 365, {{3, TagesdatensatzErzeugen(Tagestext{"", "kurz", "", "", "", ""})}});
     stil_.Druckformat = stil_.BibLink = 1;
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
     const auto klassisch = test::Baum(ab_.Datenordner);
 
     fs::remove_all(ab_.Datenordner);
-    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
-    auftrag.Modern = true;
-    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
-    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005", true));
+    ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_EQ(r.TageOhneText, std::vector<int>{3});
     const fs::path modern = ab_.Datenordner / "modern" / "2005";
     EXPECT_EQ(r.ModernOrdner, modern);
@@ -290,13 +292,10 @@ TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
 TEST_F(Lauf, ModerneDateienDieFehlschlagenZaehlen) {
     Datendatei(2005, 365);
     ASSERT_TRUE(test::DateiAnlegen(ab_.Datenordner / "modern", "kein Ordner"));
-    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
-    auftrag.Modern = true;
-    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag);
-    EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005", true));
+    EXPECT_EQ(r.Fehler, Laufgrund::Unvollstaendig);
     EXPECT_EQ(r.FehlgeschlageneDateien, 365 + 6);
     EXPECT_EQ(r.ErsteFehlerhafteDatei, ab_.Datenordner / "modern" / "2005" / "stil.css");
-    EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
     EXPECT_TRUE(fs::exists(Jg("2005") / "1231.html"));
     EXPECT_TRUE(fs::exists(Jg("2005") / "kalender.html"));
 }
@@ -307,8 +306,7 @@ struct Vorbedingungsfall {
     std::string jahr;
     int tageInDatei; // 0: no data file
     std::string meldung;
-    Eingabefeld fokus;
-    int gruppe;
+    Laufgrund grund;
 };
 
 void PrintTo(const Vorbedingungsfall& f, std::ostream* os) {
@@ -324,17 +322,14 @@ TEST_P(Vorbedingungen, VerweigertOhneZuSchreiben) {
     if (fall.tageInDatei < 0)
         Datendatei(2005, 0);
     fall.stil(stil_);
-    EinstellungsStand stand;
-    const int vorher = stand.U();
-    const Erstellungsergebnis r = TagesfunkeErstellen(
-        Erstellungsauftrag{ab_, stil_, fall.jahr, &stand, Zeitpunkt{2024, 5, 6, 7, 8, 9}});
+    bool begonnen = false;
+    Laufbegleitung begleitung;
+    begleitung.Begonnen = [&](int) { begonnen = true; };
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag(fall.jahr), begleitung);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.Meldung, fall.meldung);
-    EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
-    EXPECT_EQ(r.Fokus, fall.fokus);
-    EXPECT_EQ(r.Einstellungsgruppe, fall.gruppe);
-    EXPECT_FALSE(r.VorgabeVermerkt);
-    EXPECT_EQ(stand.U(), vorher);
+    EXPECT_EQ(r.Fehler, fall.grund);
+    EXPECT_EQ(r.Beschreibung, fall.meldung);
+    EXPECT_FALSE(begonnen); // no preset is recorded
     EXPECT_EQ(Dateien(ab_.Datenordner), 0u);
 }
 
@@ -356,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "2005", 365,
                           "Sie haben die Funktion 'Mein Frameset ggf. nachladen' aktiviert, aber "
                           "keinen Dateinamen eingegeben!",
-                          Eingabefeld::Frameset, 3},
+                          Laufgrund::FramesetFehlt},
         Vorbedingungsfall{"Startseite",
                           [](Einstellung& e) {
                               e.StartseiteLink = 1;
@@ -365,33 +360,35 @@ INSTANTIATE_TEST_SUITE_P(
                           "2005", 365,
                           "Sie haben die Funktion 'Hyperlink zu meiner Startseite einrichten' "
                           "aktiviert, aber keinen Dateinamen eingegeben!",
-                          Eingabefeld::Startseite, 3},
+                          Laufgrund::StartseiteFehlt},
         Vorbedingungsfall{"KeinJahr", [](Einstellung&) {}, "", 365,
                           "Sie müssen in der Liste erst das Jahr auswählen, für das die Tagesfunke "
                           "erstellt werden sollen!",
-                          Eingabefeld::Jahresliste, 0},
+                          Laufgrund::KeinJahr},
         Vorbedingungsfall{"KeineDatendatei", [](Einstellung&) {}, "2005", 0, kDatenMeldung2005,
-                          Eingabefeld::Keins, 0},
+                          Laufgrund::Datendatei},
         Vorbedingungsfall{"MehrTageAlsDasJahrHat", [](Einstellung&) {}, "2005", 366,
-                          kDatenMeldung2005, Eingabefeld::Keins, 0},
+                          kDatenMeldung2005, Laufgrund::Datendatei},
         Vorbedingungsfall{"KeinTag", [](Einstellung&) {}, "2005", -1, kDatenMeldung2005,
-                          Eingabefeld::Keins, 0}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+                          Laufgrund::Datendatei}),
+    tf::test::NachName());
 
-TEST_F(Lauf, VermerktDenLaufAlsVorgabe) {
+// "Begonnen" comes once, after the preconditions and before anything is written, with the
+// day count: the moment the callers record the run as a preset.
+TEST_F(Lauf, BegonnenVorDemErstenSchreiben) {
     Datendatei(2005, 365);
-    EinstellungsStand stand;
-    stand.Aktuell() = stil_;
-    const Zeitpunkt zeit{2024, 5, 6, 7, 8, 9};
-    Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, zeit});
-    ASSERT_TRUE(r) << r.Meldung;
-    EXPECT_TRUE(r.VorgabeVermerkt);
-    ASSERT_EQ(stand.U(), 1);
-    EXPECT_EQ(stand.Vorgaben()[1].Name, "06052024070809    für 2005: 06.05.2024 07:08:09");
-    // A second run in the same second overwrites that preset.
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", &stand, zeit}));
-    EXPECT_EQ(stand.U(), 1);
+    std::vector<std::string> ereignisse;
+    Laufbegleitung begleitung;
+    begleitung.Begonnen = [&](int tage) {
+        ereignisse.push_back("B" + std::to_string(tage));
+        EXPECT_EQ(Dateien(ab_.Datenordner), 0u);
+    };
+    begleitung.Fortschritt = [&](int wert, int) {
+        if (wert == 1)
+            ereignisse.push_back("F1");
+    };
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005"), begleitung));
+    EXPECT_EQ(ereignisse, (std::vector<std::string>{"B365", "F1"}));
 }
 
 TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
@@ -401,8 +398,8 @@ TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
     ASSERT_TRUE(fs::create_directories(Jg("2005")));
     ASSERT_TRUE(test::DateiAnlegen(Jg("2005") / "0103.html", "alt"));
     const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
-    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+        TagesfunkeErstellen(Auftrag("2005"));
+    ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_EQ(r.TageOhneText, (std::vector<int>{3, 40}));
     EXPECT_EQ(r.TageUnteilbar, (std::vector<int>{41}));
     // Nothing written or deleted for those days.
@@ -417,17 +414,15 @@ TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
 TEST_F(Lauf, TagOhneTextWirdImLaufGemeldet) {
     const std::string kurz = "{\\rtf1\\ansi kurz\\par}";
     Datendatei(2005, 365, {{3, kurz}, {365, kurz}});
-    const Vorbedingungsergebnis v = VorbedingungenPruefen(ab_, stil_, "2005");
-    ASSERT_TRUE(v) << v.Meldung;
     std::vector<std::string> ereignisse;
-    const Erstellungsergebnis r = JahrgangSchreiben(
-        ab_, stil_, "2005", v.Tage,
-        [&](int wert, int) {
-            if (wert <= 4 || wert >= 364)
-                ereignisse.push_back("F" + std::to_string(wert));
-        },
-        false, [&](int tag) { ereignisse.push_back("O" + std::to_string(tag)); });
-    ASSERT_EQ(r.Status, Erstellungsstatus::Erstellt) << r.Meldung;
+    Laufbegleitung begleitung;
+    begleitung.Fortschritt = [&](int wert, int) {
+        if (wert <= 4 || wert >= 364)
+            ereignisse.push_back("F" + std::to_string(wert));
+    };
+    begleitung.TagOhneText = [&](int tag) { ereignisse.push_back("O" + std::to_string(tag)); };
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005"), begleitung);
+    ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_EQ(ereignisse,
               (std::vector<std::string>{"F1", "F2", "F3", "O3", "F4", "F364", "F365", "O365"}));
 }
@@ -438,13 +433,13 @@ TEST_F(Lauf, UnlesbarerTagBeendetDenLauf) {
     for (int k = 0; k < 4; ++k)
         datei_[99 + 8 * 9 + 4 + k] = 0;
     ASSERT_TRUE(DateiErsetzen(ab_.Systemordner / DatendateiName("2005"), datei_));
-    EinstellungsStand stand;
-    const Erstellungsergebnis r = TagesfunkeErstellen(
-        Erstellungsauftrag{ab_, stil_, "2005", &stand, Zeitpunkt{2024, 1, 1, 0, 0, 0}});
-    EXPECT_EQ(r.Status, Erstellungsstatus::Datendatei);
-    EXPECT_EQ(r.Meldung, kDatenMeldung2005);
-    EXPECT_TRUE(r.VorgabeVermerkt); // the preset stays
-    EXPECT_EQ(stand.U(), 1);
+    bool begonnen = false;
+    Laufbegleitung begleitung;
+    begleitung.Begonnen = [&](int) { begonnen = true; };
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005"), begleitung);
+    EXPECT_EQ(r.Fehler, Laufgrund::Datendatei);
+    EXPECT_EQ(r.Beschreibung, kDatenMeldung2005);
+    EXPECT_TRUE(begonnen); // the preset recorded at the start stays
     EXPECT_TRUE(fs::exists(Jg("2005") / "0109.html"));
     EXPECT_FALSE(fs::exists(Jg("2005") / "0110.html"));
     EXPECT_FALSE(fs::exists(Jg("2005") / "kalender.html"));
@@ -463,7 +458,7 @@ TEST_F(Lauf, RaeumtResteAbgebrochenerLaeufeAuf) {
     const fs::path eigene = Jg("2005") / (".notizen.tf-" + tot);
     for (const fs::path& p : {rest, restHeute, restSystem, laufend, eigene})
         ASSERT_TRUE(test::DateiAnlegen(p, "halb")) << p;
-    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
     EXPECT_FALSE(fs::exists(rest));
     EXPECT_FALSE(fs::exists(restHeute));
     EXPECT_FALSE(fs::exists(restSystem));
@@ -475,19 +470,20 @@ TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
     Datendatei(2005, 365);
     ASSERT_TRUE(test::DateiAnlegen(Jg("2005"), ""));
     const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
-    EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
+        TagesfunkeErstellen(Auftrag("2005"));
+    EXPECT_EQ(r.Fehler, Laufgrund::Unvollstaendig);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
     // The pictures come first.
     EXPECT_EQ(r.ErsteFehlerhafteDatei, Jg("2005") / "xgdown001.gif");
     // 365 pages, 365 print page removals, 4 + 4 + 1 images, calendar, 2 script removals
     // fail; only "heute.html" above the year folder is written.
     EXPECT_EQ(r.FehlgeschlageneDateien, 365 * 2 + 9 + 1 + 2);
-    EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden nicht vollständig erstellt: " +
+    EXPECT_EQ(r.Beschreibung, "Die Tagesfunke wurden nicht vollständig erstellt: " +
                              std::to_string(r.FehlgeschlageneDateien) +
                              " Dateien konnten nicht geschrieben oder entfernt werden, zuerst " +
-                             (Jg("2005") / "xgdown001.gif").string() + ".");
+                             (Jg("2005") / "xgdown001.gif").string() +
+                             " (ein Teil des Pfades ist kein Ordner).");
+    EXPECT_EQ(r.ErsterDateifehler.Fehler, Dateifehler::NichtAngelegt);
     EXPECT_TRUE(fs::exists(ab_.Datenordner / "heute.html"));
 }
 
@@ -495,12 +491,14 @@ TEST_F(Lauf, EineBlockierteSeite) {
     Datendatei(2005, 365);
     fs::create_directories(Jg("2005") / "0704.html" / "belegt");
     const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt});
-    EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
+        TagesfunkeErstellen(Auftrag("2005"));
+    EXPECT_EQ(r.Fehler, Laufgrund::Unvollstaendig);
     EXPECT_EQ(r.FehlgeschlageneDateien, 1);
-    EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden nicht vollständig erstellt: 1 Datei konnte nicht "
+    EXPECT_EQ(r.Beschreibung, "Die Tagesfunke wurden nicht vollständig erstellt: 1 Datei konnte nicht "
                          "geschrieben oder entfernt werden, zuerst " +
-                             (Jg("2005") / "0704.html").string() + ".");
+                             (Jg("2005") / "0704.html").string() +
+                             " (ein Ordner steht an dieser Stelle).");
+    EXPECT_EQ(r.ErsterDateifehler.Fehler, Dateifehler::NichtErsetzt);
     // Everything else is there.
     EXPECT_TRUE(fs::exists(Jg("2005") / "0705.html"));
     EXPECT_TRUE(fs::exists(Jg("2005") / "kalender.html"));

@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"<p><font face=\"" + std::string(kArial) +
                       "\" size=\"-2\">Bibeltextanzeige:&nbsp;&nbsp;"},
                      {"bibel/"}}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Tagesseite, BibelzeileOhneLinksGenauSechsZeilen) {
     Einstellung e = StandardEinstellung();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,10 +14,10 @@
 #include <QTabBar>
 
 #include "core/style/einstellungsdatei.h"
-#include "gui/app/registerleiste.h"
-#include "gui/app/umbruchknopf.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/widgets/registerleiste.h"
+#include "gui/widgets/umbruchknopf.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 #include "gui/preview/vorschau.h"
 #include "hilfen/fensterumgebung.h"
 
@@ -97,20 +98,18 @@ class BibeltextTest : public QObject {
         QCOMPARE(w->AktuelleSeite(), 1);
         QCOMPARE(w->AktuelleGruppe(), 1);
         for (int i = 1; i <= 4; ++i)
-            QCOMPARE(w->Karte(i)->isVisibleTo(w), i == 1);
+            QCOMPARE(Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(i))->isVisibleTo(w), i == 1);
         for (int i = 1; i <= 5; ++i)
-            QCOMPARE(w->KarteE(i)->isVisibleTo(w), i == 1);
-        QCOMPARE(w->List2()->count(), 2);
-        QCOMPARE(w->List2()->item(0)->text(), QString("2026"));
-        QCOMPARE(w->List2()->currentRow(), 0);
-        QVERIFY(!w->Flags().ControlsWerdenGesetzt);
+            QCOMPARE(Control<QWidget>(*w, QStringLiteral("KarteE(%1)").arg(i))->isVisibleTo(w), i == 1);
+        QCOMPARE(Zeilen(Control<QListView>(*w, "List2")), (QStringList{"2026", "2027"}));
+        QCOMPARE(Control<QListView>(*w, "List2")->currentIndex().row(), 0);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen(), 1);
         // A first start: "z.B.: Lemon" selected and shown.
-        QCOMPARE(w->List1()->currentItem()->text(), QString("99990000000000    z.B.: Lemon"));
+        QCOMPARE(Control<QListWidget>(*w, "List1")->currentItem()->text(), QString("99990000000000    z.B.: Lemon"));
         QCOMPARE(Control<NetFarben>(*w, "NetFarben3")->Colorindex(), 40.0);
         QVERIFY(QFile::exists(umgebung->Systemdatei("temp.html")));
         QVERIFY(QFile::exists(umgebung->Systemdatei("tempk.html")));
-        QVERIFY(!w->Progress1()->isVisibleTo(w));
+        QVERIFY(!Control<QProgressBar>(*w, "Progress1")->isVisibleTo(w));
         QVERIFY(!Control<QWidget>(*w, "SbFarben1(2)")->isVisibleTo(w));
     }
 
@@ -131,37 +130,37 @@ class BibeltextTest : public QObject {
     }
 
     void TabKlickWechseltSeiteUndGruppe() {
-        QTest::mouseClick(w->TabStrip1()->Tabs(), Qt::LeftButton, {}, TabMitte(w->TabStrip1(), 3));
+        QTest::mouseClick(Control<Registerleiste>(*w, "TabStrip1")->Tabs(), Qt::LeftButton, {}, TabMitte(Control<Registerleiste>(*w, "TabStrip1"), 3));
         QCoreApplication::processEvents();
         QCOMPARE(w->AktuelleSeite(), 3);
-        QVERIFY(w->Karte(3)->isVisibleTo(w) && !w->Karte(1)->isVisibleTo(w));
+        QVERIFY(Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(3))->isVisibleTo(w) && !Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(1))->isVisibleTo(w));
 
         w->RegisterEinrichten(1);
-        QTest::mouseClick(w->TabStrip3()->Tabs(), Qt::LeftButton, {}, TabMitte(w->TabStrip3(), 4));
+        QTest::mouseClick(Control<Registerleiste>(*w, "TabStrip3")->Tabs(), Qt::LeftButton, {}, TabMitte(Control<Registerleiste>(*w, "TabStrip3"), 4));
         QCoreApplication::processEvents();
         QCOMPARE(w->AktuelleGruppe(), 4);
-        QVERIFY(w->KarteE(4)->isVisibleTo(w) && !w->KarteE(1)->isVisibleTo(w));
+        QVERIFY(Control<QWidget>(*w, QStringLiteral("KarteE(%1)").arg(4))->isVisibleTo(w) && !Control<QWidget>(*w, QStringLiteral("KarteE(%1)").arg(1))->isVisibleTo(w));
 
         // Keyboard navigation raises the click as well.
-        w->TabStrip3()->Tabs()->setCurrentIndex(1);
+        Control<Registerleiste>(*w, "TabStrip3")->Tabs()->setCurrentIndex(1);
         QCOMPARE(w->AktuelleGruppe(), 2);
     }
 
     void GewaehlterTabTutNichts() {
-        QTest::mouseClick(w->TabStrip1()->Tabs(), Qt::LeftButton, {}, TabMitte(w->TabStrip1(), 2));
+        QTest::mouseClick(Control<Registerleiste>(*w, "TabStrip1")->Tabs(), Qt::LeftButton, {}, TabMitte(Control<Registerleiste>(*w, "TabStrip1"), 2));
         QCoreApplication::processEvents();
         QCOMPARE(w->AktuelleSeite(), 2);
         // Hiding the page by hand shows whether the switch runs again.
-        w->Karte(2)->hide();
-        QTest::mouseClick(w->TabStrip1()->Tabs(), Qt::LeftButton, {}, TabMitte(w->TabStrip1(), 2));
+        Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(2))->hide();
+        QTest::mouseClick(Control<Registerleiste>(*w, "TabStrip1")->Tabs(), Qt::LeftButton, {}, TabMitte(Control<Registerleiste>(*w, "TabStrip1"), 2));
         QCoreApplication::processEvents();
-        QVERIFY(!w->Karte(2)->isVisibleTo(w));
+        QVERIFY(!Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(2))->isVisibleTo(w));
     }
 
     // A press right of the last tab switches to it at once; the release brings back the
     // page of the selected tab.
     void MausDrueckenRaetLoslassenKorrigiert() {
-        QTabBar* tabs = w->TabStrip3()->Tabs();
+        QTabBar* tabs = Control<Registerleiste>(*w, "TabStrip3")->Tabs();
         const QPoint rechts(tabs->tabRect(4).right() + 5, tabs->tabRect(4).center().y());
         QTest::mousePress(tabs, Qt::LeftButton, {}, rechts);
         QCOMPARE(w->AktuelleGruppe(), 5);
@@ -170,19 +169,19 @@ class BibeltextTest : public QObject {
         QCOMPARE(w->AktuelleGruppe(), 1);
 
         // A right-button press guesses nothing.
-        QTest::mousePress(tabs, Qt::RightButton, {}, TabMitte(w->TabStrip3(), 3));
+        QTest::mousePress(tabs, Qt::RightButton, {}, TabMitte(Control<Registerleiste>(*w, "TabStrip3"), 3));
         QCOMPARE(w->AktuelleGruppe(), 1);
-        QTest::mouseRelease(tabs, Qt::RightButton, {}, TabMitte(w->TabStrip3(), 3));
+        QTest::mouseRelease(tabs, Qt::RightButton, {}, TabMitte(Control<Registerleiste>(*w, "TabStrip3"), 3));
     }
 
     // Switching by program keeps the strip's tab in step with the page shown.
     void RegisterEinrichtenWaehltDenTab() {
         w->RegisterEinrichtenEinst(3);
-        QCOMPARE(w->TabStrip3()->Gewaehlt(), 3);
-        QVERIFY(w->KarteE(3)->isVisibleTo(w));
+        QCOMPARE(Control<Registerleiste>(*w, "TabStrip3")->Gewaehlt(), 3);
+        QVERIFY(Control<QWidget>(*w, QStringLiteral("KarteE(%1)").arg(3))->isVisibleTo(w));
         w->RegisterEinrichten(4);
-        QCOMPARE(w->TabStrip1()->Gewaehlt(), 4);
-        QVERIFY(w->Karte(4)->isVisibleTo(w));
+        QCOMPARE(Control<Registerleiste>(*w, "TabStrip1")->Gewaehlt(), 4);
+        QVERIFY(Control<QWidget>(*w, QStringLiteral("Karte(%1)").arg(4))->isVisibleTo(w));
     }
 
     void FensterMitte_data() {
@@ -224,7 +223,7 @@ class BibeltextTest : public QObject {
         startseite->selectAll();
         QTest::keyClicks(startseite, "/meine/seite.html");
         Control<QAbstractButton>(*w, "Option3(1)")->click();
-        const Einstellung gezeigt = w->Stand().Aktuell();
+        const Einstellung gezeigt = w->Modell().Stand().Aktuell();
 
         umgebung->Schliessen();
 
@@ -247,7 +246,7 @@ class BibeltextTest : public QObject {
         Bibeltext& neu = umgebung->Fenster();
         Einstellung erwartet = gezeigt;
         erwartet.Name.clear();
-        QCOMPARE(neu.Stand().Aktuell(), erwartet);
+        QCOMPARE(neu.Modell().Stand().Aktuell(), erwartet);
         QCOMPARE(Control<QLineEdit>(neu, "TextStartseite")->text(), QString("/meine/seite.html"));
         QVERIFY(Control<QRadioButton>(neu, "Option3(1)")->isChecked());
         QVERIFY(!Control<QCheckBox>(neu, "Check1")->isEnabled());

@@ -34,23 +34,19 @@ class BrowserpruefungTest : public QObject {
     QUrl Url(const fs::path& p) const { return QUrl::fromLocalFile(QString::fromStdString(p)); }
 
     // Loads the address and waits until the page has finished loading.
-    bool Laden(const QUrl& url) {
-        QSignalSpy fertig(ansicht_, &QWebEngineView::loadFinished);
-        ansicht_->load(url);
-        return fertig.wait(15000) && fertig.first().first().toBool();
-    }
+    bool Laden(const QUrl& url) { return gui::test::SeiteLaden(ansicht_->page(), url); }
 
     QVariant Skript(const QString& js) { return gui::test::SkriptErgebnis(ansicht_->page(), js); }
 
     // Clicks the first link matching the selector, as a visitor would, and waits for the page it
     // opens. False when the page has no such link.
     bool Klicken(const QString& selektor) {
-        QSignalSpy fertig(ansicht_, &QWebEngineView::loadFinished);
         const QString js = "(function(){var a=document.querySelector('" + selektor +
                            "');if(!a)return false;a.click();return true;})()";
-        if (!Skript(js).toBool())
-            return false;
-        return fertig.wait(15000) && fertig.first().first().toBool();
+        bool gefunden = false;
+        const bool geladen =
+            gui::test::LadenAbwarten(ansicht_->page(), [&] { gefunden = Skript(js).toBool(); });
+        return gefunden && geladen;
     }
 
     QString Titel() { return ansicht_->page()->title(); }

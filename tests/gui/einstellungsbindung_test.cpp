@@ -7,17 +7,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <QTabBar>
 
-#include "gui/app/registerleiste.h"
+#include "gui/widgets/registerleiste.h"
 
 #include "core/style/einstellung.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 #include "gui/preview/vorschau.h"
 #include "gui/style/einstellungsbindung.h"
 #include "gui/style/vorgabenliste.h"
+#include "gui/arbeit/laufsteuerung.h"
+#include "core/style/einstellungsdatei.h"
 #include "hilfen/fensterumgebung.h"
 
 using namespace tf;
@@ -53,11 +56,19 @@ class EinstellungsbindungTest : public QObject {
     Bibeltext* w = nullptr;
 
     // Adds `stil` as a preset and picks it in List1, as the user would.
+    // A preset not yet listed is stored in the settings file first, and the window started
+    // again with it.
     void VorgabeWaehlen(const Einstellung& stil) {
-        w->Stand().VorgabeAnhaengen(stil);
-        w->Vorgabenliste().ListeAbgleichen();
+        const auto& vorhanden = w->Modell().Stand().Vorgaben();
+        if (std::find(vorhanden.begin(), vorhanden.end(), stil) == vorhanden.end()) {
+            EinstellungsStand stand = w->Modell().Stand();
+            stand.VorgabeAnhaengen(stil);
+            umgebung->Schliessen();
+            QVERIFY(tf::EinstellungSpeichern(umgebung->Bereich().Systemordner, stand));
+            w = &umgebung->Fenster();
+        }
         EintragWaehlen(*w, stil.Name);
-        QCOMPARE(w->Stand().Aktuell(), stil);
+        QCOMPARE(w->Modell().Stand().Aktuell(), stil);
     }
 
     void Ausfuehren(const QString& name, const QString& aktion, const QString& argument) {
@@ -152,14 +163,14 @@ class EinstellungsbindungTest : public QObject {
         QFETCH(QString, feld);
         QFETCH(QString, wert);
         QFETCH(bool, aktualisiert);
-        const Einstellung vorher = w->Stand().Aktuell();
+        const Einstellung vorher = w->Modell().Stand().Aktuell();
         const int aktualisierungen = w->Vorschauansicht().Aktualisierungen();
 
         Ausfuehren(control, aktion, argument);
 
-        QCOMPARE(Feldwert(w->Stand().Aktuell(), feld), wert);
+        QCOMPARE(Feldwert(w->Modell().Stand().Aktuell(), feld), wert);
         // No other field changed.
-        Einstellung erwartet = w->Stand().Aktuell();
+        Einstellung erwartet = w->Modell().Stand().Aktuell();
         for (const EinstellungFeld& f : EinstellungFelder())
             if (QString::fromUtf8(f.Name.data(), static_cast<qsizetype>(f.Name.size())) != feld) {
                 if (f.Text)
@@ -168,8 +179,8 @@ class EinstellungsbindungTest : public QObject {
                     QCOMPARE(erwartet.*f.Zahl, vorher.*f.Zahl);
             }
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - aktualisierungen, aktualisiert ? 1 : 0);
-        QCOMPARE(w->Stand().Auswahl(), -1);
-        QVERIFY(w->List1()->selectedItems().isEmpty());
+        QCOMPARE(w->Modell().Stand().Auswahl(), -1);
+        QVERIFY(Control<QListWidget>(*w, "List1")->selectedItems().isEmpty());
     }
 
     void FreigabeFolgtDemKasten_data() {
@@ -198,7 +209,9 @@ class EinstellungsbindungTest : public QObject {
         }
     }
 
-    void Check7LoeschtUndSperrtCheck1() {
+    // kFolgeregeln in the window: clearing Check7 clears and locks Check1 as one change, and
+    // the preset a run records keeps the rule as well.
+    void Folgeregeln() {
         auto* check7 = Control<QCheckBox>(*w, "Check7");
         auto* check1 = Control<QCheckBox>(*w, "Check1");
         QVERIFY(check1->isChecked());
@@ -207,18 +220,60 @@ class EinstellungsbindungTest : public QObject {
         check7->click();
         QVERIFY(!check1->isChecked());
         QVERIFY(!check1->isEnabled());
-        QCOMPARE(w->Stand().Aktuell().ZeileKalender, 0);
-        QCOMPARE(w->Stand().Aktuell().Druckformat, 0);
+        QCOMPARE(w->Modell().Stand().Aktuell().ZeileKalender, 0);
+        QCOMPARE(w->Modell().Stand().Aktuell().Druckformat, 0);
         // Check1's own handler neither refreshes nor deselects: one refresh in all.
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - vorher, 1);
-        QCOMPARE(w->Stand().Auswahl(), -1);
+        QCOMPARE(w->Modell().Stand().Auswahl(), -1);
 
         check7->click();
         QVERIFY(check1->isEnabled());
         QVERIFY(!check1->isChecked());
-        QCOMPARE(w->Stand().Aktuell().ZeileKalender, 1);
-        QCOMPARE(w->Stand().Aktuell().Druckformat, 0);
-        QVERIFY(!w->Flags().ControlsWerdenGesetzt);
+        QCOMPARE(w->Modell().Stand().Aktuell().ZeileKalender, 1);
+        QCOMPARE(w->Modell().Stand().Aktuell().Druckformat, 0);
+
+        check1->click();
+        check7->click();
+        QSignalSpy beendet(w->findChild<Laufsteuerung*>(), &Laufsteuerung::Beendet);
+        umgebung->Meldungen.Antworten({Antwort::Ja});
+        Control<QPushButton>(*w, "BefErstellen")->click();
+        QVERIFY(beendet.wait(60000));
+        const auto& vorgaben = w->Modell().Stand().Vorgaben();
+        const auto lauf = std::find_if(vorgaben.begin(), vorgaben.end(), [](const Einstellung& e) {
+            return e.Name.find("für 2026") != std::string::npos;
+        });
+        QVERIFY(lauf != vorgaben.end());
+        QCOMPARE(lauf->ZeileKalender, 0);
+        QCOMPARE(lauf->Druckformat, 0);
+        QVERIFY(EinstellungGueltig(*lauf));
+    }
+
+    // The boxes write BibUebers in the order of the Bibeluebersetzungen table, whatever the
+    // order of the clicks; showing a record keeps its text, hidden codes and order included,
+    // until the user ticks a box.
+    void Bibeluebersetzungen_data() {
+        QTest::addColumn<QString>("gezeigt");
+        QTest::addColumn<QStringList>("klicks");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("LB vor UE geklickt") << "HA/" << QStringList{"baCheckBibel(9)", "baCheckBibel(2)"}
+                                           << "UE/LB/";
+        QTest::newRow("gezeigt bleibt") << "LB/UE/HA/" << QStringList{} << "LB/UE/HA/";
+        QTest::newRow("Klick ordnet neu") << "LB/UE/HA/" << QStringList{"baCheckBibel(9)"}
+                                         << "UE/";
+    }
+    void Bibeluebersetzungen() {
+        QFETCH(QString, gezeigt);
+        QFETCH(QStringList, klicks);
+        QFETCH(QString, danach);
+        Einstellung stil = Basisstil();
+        stil.Name = std::string(NamensPraefix) + "Übersetzungsfolge";
+        stil.BibUebers = gezeigt.toStdString();
+        VorgabeWaehlen(stil);
+
+        for (const QString& kasten : klicks)
+            Control<QCheckBox>(*w, kasten)->click();
+
+        QCOMPARE(QString::fromStdString(w->Modell().Stand().Aktuell().BibUebers), danach);
     }
 
     void UebersetzungenAusStilSetzen_data() {
@@ -241,7 +296,7 @@ class EinstellungsbindungTest : public QObject {
         VorgabeWaehlen(stil);
         QCOMPARE(Control<QCheckBox>(*w, "baCheckBibel(2)")->isChecked(), ue);
         QCOMPARE(Control<QCheckBox>(*w, "baCheckBibel(9)")->isChecked(), lb);
-        QCOMPARE(QString::fromStdString(w->Stand().Aktuell().BibUebers), uebers);
+        QCOMPARE(QString::fromStdString(w->Modell().Stand().Aktuell().BibUebers), uebers);
     }
 
     // Every built-in preset, shown by the controls, is written back unchanged; the preview
@@ -264,23 +319,21 @@ class EinstellungsbindungTest : public QObject {
     void StdSetztAllesZurueck() {
         Control<QAbstractButton>(*w, "Check6")->click();
         Control<SbFarben>(*w, "SbFarben1(2)")->setColorindex(30);
-        w->Stand().Aktuell().Frei1 = 7;
         VorgabeWaehlen(Basisstil()); // selection present again
-        const auto vorgaben = w->Stand().Vorgaben();
+        const auto vorgaben = w->Modell().Stand().Vorgaben();
         const int vorher = w->Vorschauansicht().Aktualisierungen();
 
-        w->Command6()->click();
+        Control<QPushButton>(*w, "Command6")->click();
 
         Einstellung erwartet = StandardEinstellung();
-        erwartet.Frei1 = w->Stand().Aktuell().Frei1;
-        QCOMPARE(w->Stand().Aktuell(), erwartet);
+        erwartet.Frei1 = w->Modell().Stand().Aktuell().Frei1;
+        QCOMPARE(w->Modell().Stand().Aktuell(), erwartet);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - vorher, 1);
-        QCOMPARE(w->Stand().Auswahl(), -1);
-        QVERIFY(w->List1()->selectedItems().isEmpty());
-        QCOMPARE(w->Stand().Vorgaben(), vorgaben);
+        QCOMPARE(w->Modell().Stand().Auswahl(), -1);
+        QVERIFY(Control<QListWidget>(*w, "List1")->selectedItems().isEmpty());
+        QCOMPARE(w->Modell().Stand().Vorgaben(), vorgaben);
         QVERIFY(!Control<QCheckBox>(*w, "Check3")->isChecked());
         QVERIFY(!Control<QWidget>(*w, "TextStartseite")->isEnabled());
-        QVERIFY(!w->Flags().ControlsWerdenGesetzt);
     }
 
     void AlleStdSetztNurRollbalkenZurueck() {
@@ -288,11 +341,11 @@ class EinstellungsbindungTest : public QObject {
             Control<SbFarben>(*w, QStringLiteral("SbFarben1(%1)").arg(i))->setColorindex(20 + i);
         Control<NetFarben>(*w, "NetFarben5")->setColorindex(33);
         VorgabeWaehlen([&] {
-            Einstellung e = w->Stand().Aktuell();
+            Einstellung e = w->Modell().Stand().Aktuell();
             e.Name = std::string(NamensPraefix) + "Rollbalken";
             return e;
         }());
-        const Einstellung vorher = w->Stand().Aktuell();
+        const Einstellung vorher = w->Modell().Stand().Aktuell();
         const int aktualisierungen = w->Vorschauansicht().Aktualisierungen();
 
         Control<QAbstractButton>(*w, "BefAlleStd")->click();
@@ -301,14 +354,14 @@ class EinstellungsbindungTest : public QObject {
         erwartet.SbGrund = erwartet.Sb3DLinie1 = erwartet.SbPfeil = erwartet.Sb3DLinie4 =
             erwartet.SbFace = erwartet.Sb3DLinie2 = erwartet.Sb3DLinie3 = erwartet.SbHintergrund =
                 0;
-        QCOMPARE(w->Stand().Aktuell(), erwartet);
+        QCOMPARE(w->Modell().Stand().Aktuell(), erwartet);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(Control<SbFarben>(*w, QStringLiteral("SbFarben1(%1)").arg(i))->Colorindex(),
                      0.0);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - aktualisierungen, 1);
-        QCOMPARE(w->Stand().Auswahl(), -1);
-        QVERIFY(w->List1()->selectedItems().isEmpty());
-        QCOMPARE(w->focusWidget(), w->TabStrip3()->Tabs());
+        QCOMPARE(w->Modell().Stand().Auswahl(), -1);
+        QVERIFY(Control<QListWidget>(*w, "List1")->selectedItems().isEmpty());
+        QCOMPARE(w->focusWidget(), Control<Registerleiste>(*w, "TabStrip3")->Tabs());
     }
 };
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "core/colours/webfarben.h"
-#include "gui/colours/netfarben.h"
-#include "gui/colours/sbfarben.h"
+#include "gui/widgets/netfarben.h"
+#include "gui/widgets/sbfarben.h"
 
 using namespace tf::gui;
 

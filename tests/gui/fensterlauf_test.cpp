@@ -4,16 +4,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "gui/app/importsteuerung.h"
-#include "gui/app/laufsteuerung.h"
-#include "gui/app/registerleiste.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/importsteuerung.h"
+#include "gui/arbeit/laufsteuerung.h"
+#include "gui/widgets/registerleiste.h"
+#include "gui/arbeit/sperrarbeit.h"
 #include "gui/style/vorgabenliste.h"
 #include "hilfen/fensterumgebung.h"
 #include "hilfen/importhilfen.h"
@@ -42,8 +43,8 @@ struct Sperrbild {
 };
 
 Sperrbild SperrbildVon(const Bibeltext& f) {
-    return {f.TabStrip1()->isEnabled(), f.BefErstellen()->isEnabled(), f.List1()->isEnabled(),
-            f.Progress1()->isEnabled(), f.Progress1()->isVisible()};
+    return {Control<Registerleiste>(f, "TabStrip1")->isEnabled(), Control<QPushButton>(f, "BefErstellen")->isEnabled(), Control<QListWidget>(f, "List1")->isEnabled(),
+            Control<QProgressBar>(f, "Progress1")->isEnabled(), Control<QProgressBar>(f, "Progress1")->isVisible()};
 }
 
 } // namespace
@@ -56,25 +57,25 @@ class FensterlaufTest : public QObject {
         FensterUmgebung u;
         Bibeltext& f = u.Fenster();
         f.show();
-        const Einstellung stilVorher = f.Stand().Aktuell();
-        const int vorgabenVorher = f.List1()->count();
+        const Einstellung stilVorher = f.Modell().Stand().Aktuell();
+        const int vorgabenVorher = Control<QListWidget>(f, "List1")->count();
         int hoechsterWert = 0;
-        connect(f.Progress1(), &QProgressBar::valueChanged,
+        connect(Control<QProgressBar>(f, "Progress1"), &QProgressBar::valueChanged,
                 [&](int wert) { hoechsterWert = std::max(hoechsterWert, wert); });
-        QSignalSpy beendet(&f.Lauf(), &Laufsteuerung::Beendet);
+        QSignalSpy beendet(f.findChild<Laufsteuerung*>(), &Laufsteuerung::Beendet);
         u.Meldungen.Antworten({Antwort::Ja});
 
-        QTest::mouseClick(f.BefErstellen(), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(f, "BefErstellen"), Qt::LeftButton);
 
-        QVERIFY(f.Arbeit().Laeuft());
+        QVERIFY(f.findChild<Sperrarbeit*>()->Laeuft());
         const Sperrbild gesperrt = SperrbildVon(f);
         QVERIFY(!gesperrt.TabsAktiv && !gesperrt.KnopfAktiv && !gesperrt.VorgabenAktiv);
         QVERIFY(gesperrt.BalkenAktiv && gesperrt.BalkenSichtbar);
-        QCOMPARE(f.Progress1()->maximum(), 366);
+        QCOMPARE(Control<QProgressBar>(f, "Progress1")->maximum(), 366);
         // The run's preset is listed and selected; the style stays what it was.
-        QCOMPARE(f.List1()->count(), vorgabenVorher + 1);
-        QVERIFY(f.List1()->currentItem()->text().contains("für 2026: "));
-        QVERIFY(f.Stand().Aktuell() == stilVorher);
+        QCOMPARE(Control<QListWidget>(f, "List1")->count(), vorgabenVorher + 1);
+        QVERIFY(Control<QListWidget>(f, "List1")->currentItem()->text().contains("für 2026: "));
+        QVERIFY(f.Modell().Stand().Aktuell() == stilVorher);
         // The window is not closed under a running year.
         QVERIFY(!f.close());
         QVERIFY(f.isVisible());
@@ -104,27 +105,26 @@ class FensterlaufTest : public QObject {
         Bibeltext& f = u.Fenster();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        const EinstellungsControls& c = f.Controls();
         if (fall == "frameset") {
-            c.Check2->setChecked(true);
-            c.TextFrameset->setText("  ");
+            Control<QCheckBox>(f, "Check2")->setChecked(true);
+            Control<QLineEdit>(f, "TextFrameset")->setText("  ");
         } else if (fall == "startseite") {
-            c.Check3->setChecked(true);
-            c.TextStartseite->setText("");
+            Control<QCheckBox>(f, "Check3")->setChecked(true);
+            Control<QLineEdit>(f, "TextStartseite")->setText("");
         } else {
-            f.List2()->clearSelection();
+            Control<QListView>(f, "List2")->clearSelection();
         }
-        const int vorgaben = f.List1()->count();
+        const int vorgaben = Control<QListWidget>(f, "List1")->count();
         u.Meldungen.Antworten({Antwort::Ja});
 
-        QTest::mouseClick(f.BefErstellen(), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(f, "BefErstellen"), Qt::LeftButton);
 
-        QVERIFY(!f.Arbeit().Laeuft());
+        QVERIFY(!f.findChild<Sperrarbeit*>()->Laeuft());
         QCOMPARE(u.Meldungen.Gezeigt.size(), 2);
         QCOMPARE(u.Meldungen.Gezeigt.last().Titel, QString("Tagesfunke erstellen"));
         QCOMPARE(f.AktuelleGruppe(), gruppe);
         QCOMPARE(QApplication::focusWidget()->objectName(), feld);
-        QCOMPARE(f.List1()->count(), vorgaben);
+        QCOMPARE(Control<QListWidget>(f, "List1")->count(), vorgaben);
         QCOMPARE(DateienIn(u.Bereich().Datenordner), 0);
     }
 
@@ -139,17 +139,17 @@ class FensterlaufTest : public QObject {
             QVERIFY(csv.open(QIODevice::WriteOnly));
             csv.write(CsvJahr(2028));
         }
-        QSignalSpy beendet(&f.Import(), &Importsteuerung::Beendet);
+        QSignalSpy beendet(f.findChild<Importsteuerung*>(), &Importsteuerung::Beendet);
 
         const auto daten = Dateien({datei});
         QVERIFY(Ablegen(f, daten.get()));
-        QVERIFY(!f.TabStrip1()->isEnabled());
+        QVERIFY(!Control<Registerleiste>(f, "TabStrip1")->isEnabled());
         QVERIFY(beendet.wait(60000));
 
         QCOMPARE(beendet.first().first().toBool(), true);
-        QVERIFY(f.TabStrip1()->isEnabled());
-        QCOMPARE(f.List2()->currentItem()->text(), QString("2028"));
-        QCOMPARE(f.List2()->contextMenuPolicy(), Qt::CustomContextMenu);
+        QVERIFY(Control<Registerleiste>(f, "TabStrip1")->isEnabled());
+        QCOMPARE(Control<QListView>(f, "List2")->currentIndex().data().toString(), QString("2028"));
+        QCOMPARE(Control<QListView>(f, "List2")->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 };
 

@@ -13,7 +13,7 @@
 
 #include "core/data/zeichensatz.h"
 #include "gui/app/hilfeseite.h"
-#include "gui/app/rtfansicht.h"
+#include "gui/widgets/rtfansicht.h"
 #include "hilfen/eigenes_heim.h"
 
 using namespace tf;

@@ -10,8 +10,8 @@
 
 #include "core/data/datendatei.h"
 #include "core/import/import.h"
-#include "gui/app/importsteuerung.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/importsteuerung.h"
+#include "gui/arbeit/sperrarbeit.h"
 #include "hilfen/antwortende_meldungen.h"
 #include "hilfen/importhilfen.h"
 #include "hilfen/testumgebung.h"
@@ -34,15 +34,17 @@ QStringList Dateinamen(const fs::path& ordner) {
 
 struct Aufbau {
     Testordner ordner;
-    EinstellungsStand stand;
-    Testfenster fenster{stand};
-    test::AntwortendeMeldungen meldungen;
+    Fenstermodell modell{ordner.Bereich(),
+                         QString::fromStdString((ordner.Wurzel() / "speicher.ini").string())};
+    Testfenster fenster{&modell};
+    gui::test::AntwortendeMeldungen meldungen;
     Sperrarbeit arbeit{fenster};
-    Importsteuerung steuerung{fenster, arbeit, meldungen, ordner.Bereich()};
+    Importsteuerung steuerung{fenster, arbeit, meldungen, modell};
 
     Aufbau() {
+        modell.JahreErmitteln();
         fenster.JahreSetzen({"2026", "2027"}, 1);
-        steuerung.Einrichten(&fenster);
+        steuerung.Einrichten(&fenster, fenster.List2());
         steuerung.Dateiwahl = [](QWidget*) -> QString { qFatal("file dialog opened"); };
     }
 
@@ -68,7 +70,7 @@ class ImportsteuerungTest : public QObject {
     QTemporaryDir heim_;
 
   private slots:
-    void initTestCase() { test::PrivatesHeimEinrichten(heim_); }
+    void initTestCase() { gui::test::PrivatesHeimEinrichten(heim_); }
 
     void ImportDurchAblegen() {
         Aufbau a;
@@ -143,9 +145,10 @@ class ImportsteuerungTest : public QObject {
         QTest::addColumn<int>("jahr");
         QTest::addColumn<QStringList>("nachher");
         QTest::addColumn<int>("zeile");
-        QTest::newRow("leer") << QStringList{} << 2026 << QStringList{"2026"} << 0;
+        // The list follows the model's years (the data files), whatever it showed before.
+        QTest::newRow("leer") << QStringList{} << 2026 << QStringList{"2026", "2027"} << 0;
         QTest::newRow("dazwischen")
-            << QStringList{"2024", "2027"} << 2026 << QStringList{"2024", "2026", "2027"} << 1;
+            << QStringList{"2024", "2027"} << 2026 << QStringList{"2026", "2027"} << 0;
         QTest::newRow("vorhanden")
             << QStringList{"2026", "2027"} << 2026 << QStringList{"2026", "2027"} << 0;
     }

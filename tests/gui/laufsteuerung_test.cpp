@@ -11,8 +11,8 @@
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
 #include "core/generator/lauf.h"
-#include "gui/app/laufsteuerung.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/laufsteuerung.h"
+#include "gui/arbeit/sperrarbeit.h"
 #include "hilfen/antwortende_meldungen.h"
 #include "hilfen/testumgebung.h"
 
@@ -22,7 +22,7 @@ using tf::gui::test::Testfenster;
 using tf::gui::test::Testordner;
 
 Q_DECLARE_METATYPE(tf::gui::Antwort)
-Q_DECLARE_METATYPE(tf::Eingabefeld)
+Q_DECLARE_METATYPE(tf::gui::Eingabefeld)
 
 namespace {
 
@@ -31,7 +31,7 @@ QString Q(std::string_view s) {
 }
 
 // Message boxes that also call `beimZeigen` while they are shown.
-class BeobachtendeMeldungen : public test::AntwortendeMeldungen {
+class BeobachtendeMeldungen : public gui::test::AntwortendeMeldungen {
   public:
     std::function<void(const Meldung&)> BeimZeigen;
     Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override {
@@ -44,13 +44,21 @@ class BeobachtendeMeldungen : public test::AntwortendeMeldungen {
 // Everything one run needs, wired as the window wires it.
 struct Aufbau {
     Testordner ordner;
-    EinstellungsStand stand;
-    Testfenster fenster{stand};
+    Fenstermodell modell{ordner.Bereich(),
+                         QString::fromStdString((ordner.Wurzel() / "speicher.ini").string())};
+    Testfenster fenster{&modell};
     BeobachtendeMeldungen meldungen;
     Sperrarbeit arbeit{fenster};
-    Laufsteuerung lauf{fenster, arbeit, meldungen, ordner.Bereich(), stand};
+    Laufsteuerung lauf{fenster, arbeit, meldungen, modell};
 
     Aufbau() { fenster.JahreSetzen({"2026", "2027"}, 0); }
+
+    // Changes the model's style as loading would.
+    void StilSetzen(const std::function<void(Einstellung&)>& aendern) {
+        EinstellungsStand stand = modell.Stand();
+        aendern(stand.Aktuell());
+        modell.StandSetzen(stand);
+    }
 
     // Starts with Yes and waits for the end of the run.
     void ErstellenUndWarten() {
@@ -65,11 +73,11 @@ struct Aufbau {
 };
 
 Meldung Frage() {
-    return {Q(kErstellenTitel), Q(kErstellenFrage), Symbol::Frage, Knoepfe::JaNeinAbbrechen};
+    return {kErstellenTitel, kErstellenFrage, Symbol::Frage, Knoepfe::JaNeinAbbrechen};
 }
 
 Meldung Hinweis(std::string_view text) {
-    return {Q(kErstellenTitel), Q(text), Symbol::Information, Knoepfe::OK};
+    return {kErstellenTitel, Q(text), Symbol::Information, Knoepfe::OK};
 }
 
 } // namespace
@@ -80,7 +88,7 @@ class LaufsteuerungTest : public QObject {
     QTemporaryDir heim_;
 
   private slots:
-    void initTestCase() { test::PrivatesHeimEinrichten(heim_); }
+    void initTestCase() { gui::test::PrivatesHeimEinrichten(heim_); }
 
     void OhneJaWirdNichtsGeschrieben_data() {
         QTest::addColumn<Antwort>("antwort");
@@ -95,9 +103,8 @@ class LaufsteuerungTest : public QObject {
         QCOMPARE(a.meldungen.Gezeigt, QList<Meldung>{Frage()});
         QVERIFY(!a.arbeit.Laeuft());
         QVERIFY(a.fenster.Sperrverlauf.isEmpty());
-        QVERIFY(a.fenster.Vermerkt.isEmpty());
-        QCOMPARE(a.stand.U(), 0);
-        QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
+        QCOMPARE(a.modell.Stand().U(), 0);
+        QCOMPARE(gui::test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
     }
 
     // Each refusal shows its message, then the group and the focus move; nothing is locked,
@@ -107,33 +114,30 @@ class LaufsteuerungTest : public QObject {
         QTest::addColumn<bool>("startseite");
         QTest::addColumn<QString>("jahr");
         QTest::addColumn<QString>("meldung");
-        QTest::addColumn<QList<int>>("gruppen");
-        QTest::addColumn<QList<Eingabefeld>>("fokus");
-        const QList<int> gruppe3{3};
+        QTest::addColumn<QList<Eingabefeld>>("felder");
         // Both fields blank: the frameset check comes first.
-        QTest::newRow("Frameset vor Startseite")
-            << true << true << "2026" << Q(kFramesetFehlt) << gruppe3
-            << QList<Eingabefeld>{Eingabefeld::Frameset};
-        QTest::newRow("Startseite") << false << true << "2026" << Q(kStartseiteFehlt) << gruppe3
+        QTest::newRow("Frameset vor Startseite") << true << true << "2026" << Q(kFramesetFehlt)
+                                                 << QList<Eingabefeld>{Eingabefeld::Frameset};
+        QTest::newRow("Startseite") << false << true << "2026" << Q(kStartseiteFehlt)
                                     << QList<Eingabefeld>{Eingabefeld::Startseite};
-        QTest::newRow("kein Jahr") << false << false << "" << Q(kJahrFehlt) << QList<int>{}
+        QTest::newRow("kein Jahr") << false << false << "" << Q(kJahrFehlt)
                                    << QList<Eingabefeld>{Eingabefeld::Jahresliste};
         QTest::newRow("Datendatei fehlt")
-            << false << false << "2031" << Q(DatendateiMeldung("2031")) << QList<int>{}
-            << QList<Eingabefeld>{};
+            << false << false << "2031" << Q(DatendateiMeldung("2031")) << QList<Eingabefeld>{};
     }
     void VorbedingungLehntAb() {
         QFETCH(bool, frameset);
         QFETCH(bool, startseite);
         QFETCH(QString, jahr);
         QFETCH(QString, meldung);
-        QFETCH(QList<int>, gruppen);
-        QFETCH(QList<Eingabefeld>, fokus);
+        QFETCH(QList<Eingabefeld>, felder);
         Aufbau a;
-        a.stand.Aktuell().FramesetNachladen = frameset ? 1 : 0;
-        a.stand.Aktuell().Frameset = "   ";
-        a.stand.Aktuell().StartseiteLink = startseite ? 1 : 0;
-        a.stand.Aktuell().Startseite = "";
+        a.StilSetzen([&](Einstellung& e) {
+            e.FramesetNachladen = frameset ? 1 : 0;
+            e.Frameset = "   ";
+            e.StartseiteLink = startseite ? 1 : 0;
+            e.Startseite = "";
+        });
         a.fenster.JahreSetzen({"2026", "2027", "2031"}, -1);
         if (!jahr.isEmpty())
             a.fenster.List2()->findItems(jahr, Qt::MatchExactly).first()->setSelected(true);
@@ -141,12 +145,11 @@ class LaufsteuerungTest : public QObject {
         a.meldungen.Antworten({Antwort::Ja});
         a.lauf.Erstellen();
         QCOMPARE(a.meldungen.Gezeigt, (QList<Meldung>{Frage(), Hinweis(meldung.toStdString())}));
-        QCOMPARE(a.fenster.Gruppen, gruppen);
-        QCOMPARE(a.fenster.Fokus, fokus);
+        QCOMPARE(a.fenster.Felder, felder);
         QVERIFY(!a.arbeit.Laeuft());
         QVERIFY(a.fenster.Sperrverlauf.isEmpty());
-        QCOMPARE(a.stand.U(), 0);
-        QCOMPARE(test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
+        QCOMPARE(a.modell.Stand().U(), 0);
+        QCOMPARE(gui::test::DateienUnter(a.ordner.Bereich().Datenordner), 0);
     }
 
     // A demo year: locked while it runs with the event loop going, the progress bar counting
@@ -181,8 +184,9 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(!a.fenster.Progress1()->isVisible());
         QCOMPARE(a.fenster.Progress1()->value(), 0);
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(a.fenster.Vermerkt, QList<int>{2026});
-        QCOMPARE(a.stand.U(), 1);
+        QCOMPARE(a.modell.Stand().U(), 1);
+        QVERIFY(QString::fromStdString(a.modell.Stand().List1()[0]).contains("für 2026: "));
+        QCOMPARE(a.modell.Stand().Auswahl(), 0); // selected, not applied
         QCOMPARE(a.meldungen.Gezeigt.last(),
                  (Meldung{"Tagesfunke", "Die Tagesfunke wurden erstellt!", Symbol::Information,
                           Knoepfe::OK}));
@@ -237,7 +241,7 @@ class LaufsteuerungTest : public QObject {
         a.ErstellenUndWarten();
 
         const Meldung& ende = a.meldungen.Gezeigt.last();
-        QCOMPARE(ende.Titel, Q(kErstellenTitel));
+        QCOMPARE(ende.Titel, kErstellenTitel);
         QVERIFY(ende.Text.startsWith("Die Tagesfunke wurden nicht vollständig erstellt: "));
         // The pictures come before the first page.
         QVERIFY2(ende.Text.contains(
@@ -266,7 +270,7 @@ class LaufsteuerungTest : public QObject {
 
         QCOMPARE(a.meldungen.Gezeigt.last(), Hinweis(DatendateiMeldung("2030")));
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));
-        QCOMPARE(a.stand.U(), 1);
+        QCOMPARE(a.modell.Stand().U(), 1);
         QVERIFY(fs::exists(a.Jahrgang("2030") / "0109.html"));
         QVERIFY(!fs::exists(a.Jahrgang("2030") / "kalender.html"));
     }

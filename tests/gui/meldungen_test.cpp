@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 using namespace tf::gui;
 

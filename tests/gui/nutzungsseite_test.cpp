@@ -11,7 +11,7 @@
 #include "core/data/zeichensatz.h"
 #include "core/generator/adressen.h"
 #include "gui/app/nutzungsseite.h"
-#include "gui/app/rtfansicht.h"
+#include "gui/widgets/rtfansicht.h"
 #include "hilfen/eigenes_heim.h"
 
 using namespace tf;

@@ -2,7 +2,7 @@
 // leaves behind, a second copy that ends silently, and a broken installation that names its
 // first missing file and ends.
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QSettings>
 
 #include "core/workspace/arbeitsbereich.h"
@@ -21,8 +21,7 @@ struct Startordner {
     QTemporaryDir daten;
 
     Startordner() {
-        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/System"), programm.path() + "/System");
-        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/Hilfe"), programm.path() + "/Hilfe");
+        tf::test::ProgrammordnerAnlegen(programm.path().toStdString());
         QFile::remove(programm.path() + "/System/temp.html");
         QFile::remove(programm.path() + "/System/tempk.html");
     }
@@ -52,8 +51,8 @@ class ProgrammstartTest : public QObject {
         const Bibeltext& f = *start.Fenster;
         QCOMPARE(f.AktuelleSeite(), 1);
         QCOMPARE(f.AktuelleGruppe(), 1);
-        QVERIFY(f.List2()->count() > 0);
-        QCOMPARE(f.List2()->currentRow(), 0);
+        QVERIFY(!Zeilen(Control<QListView>(f, "List2")).isEmpty());
+        QCOMPARE(Control<QListView>(f, "List2")->currentIndex().row(), 0);
     }
 
     void ZweiterStartEndetOhneMeldung() {

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "core/data/zeichensatz.h"
-#include "gui/app/rtfansicht.h"
+#include "gui/widgets/rtfansicht.h"
 #include "hilfen/eigenes_heim.h"
 
 using namespace tf;

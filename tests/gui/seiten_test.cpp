@@ -24,13 +24,6 @@ void JahrgangAnlegen(const Arbeitsbereich& b, const char* jahr) {
     }
 }
 
-QStringList Eintraege(const QListWidget* liste) {
-    QStringList e;
-    for (int i = 0; i < liste->count(); ++i)
-        e << liste->item(i)->text();
-    return e;
-}
-
 } // namespace
 
 class SeitenTest : public QObject {
@@ -39,17 +32,16 @@ class SeitenTest : public QObject {
   private slots:
     void StartLaedtDokumenteUndBaut() {
         FensterUmgebung u;
-        QVERIFY(OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/Hilfe"),
-                               QString::fromStdString(u.Bereich().Hilfeordner.string())));
+        QVERIFY(tf::test::OrdnerKopieren(fs::path(TF_BINARY_DIR) / "Hilfe", u.Bereich().Hilfeordner));
         Bibeltext& f = u.Fenster();
-        QCOMPARE(f.Karte(2), static_cast<QWidget*>(f.Testseite()));
-        QCOMPARE(f.Karte(3), static_cast<QWidget*>(f.Nutzungsseite()));
-        QCOMPARE(f.Karte(4), static_cast<QWidget*>(f.Hilfeseite()));
-        QVERIFY(!f.Hilfeseite()->Hilfetext().empty());
-        QVERIFY(!f.Nutzungsseite()->Bedingungstext().empty());
+        QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(2)), static_cast<QWidget*>(Control<TestSeite>(f, "Karte(2)")));
+        QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(3)), static_cast<QWidget*>(Control<NutzungsSeite>(f, "Karte(3)")));
+        QCOMPARE(Control<QWidget>(f, QStringLiteral("Karte(%1)").arg(4)), static_cast<QWidget*>(Control<HilfeSeite>(f, "Karte(4)")));
+        QVERIFY(!Control<HilfeSeite>(f, "Karte(4)")->Hilfetext().empty());
+        QVERIFY(!Control<NutzungsSeite>(f, "Karte(3)")->Bedingungstext().empty());
         QTreeWidget* baum = Control<QTreeWidget>(f, "TreeView1");
         QCOMPARE(baum->topLevelItemCount(), 5);
-        QCOMPARE(f.Testseite()->LocationName(), QString("frameindex.html"));
+        QCOMPARE(Control<TestSeite>(f, "Karte(2)")->LocationName(), QString("frameindex.html"));
         QCOMPARE(Control<QLabel>(f, "Label15")->text(),
                  QString(kTestseiteHinweis).replace("\r\n", "\n"));
     }
@@ -57,8 +49,8 @@ class SeitenTest : public QObject {
     void OhneDokumenteBleibenDieSeitenLeer() {
         FensterUmgebung u;
         Bibeltext& f = u.Fenster();
-        QVERIFY(f.Hilfeseite()->Hilfetext().empty());
-        QVERIFY(f.Nutzungsseite()->Bedingungstext().empty());
+        QVERIFY(Control<HilfeSeite>(f, "Karte(4)")->Hilfetext().empty());
+        QVERIFY(Control<NutzungsSeite>(f, "Karte(3)")->Bedingungstext().empty());
         QCOMPARE(Control<QTreeWidget>(f, "TreeView1")->topLevelItemCount(), 5);
     }
 
@@ -66,18 +58,18 @@ class SeitenTest : public QObject {
         FensterUmgebung u;
         JahrgangAnlegen(u.Bereich(), "2027");
         Bibeltext& f = u.Fenster();
-        QListWidget* list3 = Control<QListWidget>(f, "List3");
-        QVERIFY(Eintraege(f.List2()).contains("2026") && Eintraege(f.List2()).contains("2027"));
+        QListView* list3 = Control<QListView>(f, "List3");
+        QCOMPARE(Zeilen(Control<QListView>(f, "List2")), (QStringList{"2026", "2027"}));
         f.RegisterEinrichten(2);
-        QCOMPARE(Eintraege(list3), QStringList{"2027"});
+        QCOMPARE(Zeilen(list3), QStringList{"2027"});
         // A year created meanwhile shows at the next switch; the selected position stays.
         JahrgangAnlegen(u.Bereich(), "2026");
         f.RegisterEinrichten(2); // the page already shown: nothing refreshed
-        QCOMPARE(Eintraege(list3), QStringList{"2027"});
+        QCOMPARE(Zeilen(list3), QStringList{"2027"});
         f.RegisterEinrichten(4);
         f.RegisterEinrichten(2);
-        QCOMPARE(Eintraege(list3).size(), 2);
-        QCOMPARE(list3->currentRow(), 0);
+        QCOMPARE(Zeilen(list3).size(), 2);
+        QCOMPARE(list3->currentIndex().row(), 0);
         QVERIFY(list3->isEnabled());
     }
 };

@@ -1,6 +1,6 @@
 // The test page: which years are listed, the kept selection, the disabled controls, the page
 // shown in the lower frame of the frameset (following the last command), the data folder.
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,7 +9,9 @@
 
 #include <fstream>
 
+#include "core/generator/jahresliste.h"
 #include "gui/app/testseite.h"
+#include "gui/modell/jahresmodell.h"
 #include "hilfen/eigenes_heim.h"
 #include "hilfen/webskript.h"
 
@@ -53,19 +55,33 @@ struct Umgebung {
 const QStringList kJahre{"2024", "2025", "2026", "2027"};
 
 struct Seite {
+    const Arbeitsbereich& bereich;
+    Jahresmodell jahre;
     TestSeite seite;
-    QListWidget* liste = seite.findChild<QListWidget*>("List3");
+    QListView* liste = seite.findChild<QListView*>("List3");
     QWebEngineView* ansicht = seite.findChild<QWebEngineView*>("WB2");
 
-    explicit Seite(Umgebung& u) : seite(u.bereich) {
+    explicit Seite(Umgebung& u) : bereich(u.bereich), seite(u.bereich) {
         seite.OeffnerSetzen([&u](const QUrl& ziel) { u.geoeffnet << ziel; });
+        seite.JahreSetzen(&jahre);
         seite.show();
     }
 
+    // The year list holds these years, each looked at on disk, as the window finds them.
+    void JahreGeben(const QStringList& namen) {
+        std::vector<Jahreseintrag> eintraege;
+        for (const QString& name : namen)
+            eintraege.push_back(JahreseintragErmitteln(bereich, *Jahr::AusText(name.toStdString())));
+        jahre.Setzen(std::move(eintraege));
+        seite.JahreAktualisieren();
+    }
+
+    void ZeileWaehlen(int zeile) { liste->setCurrentIndex(liste->model()->index(zeile, 0)); }
+
     QStringList Eintraege() const {
         QStringList e;
-        for (int i = 0; i < liste->count(); ++i)
-            e << liste->item(i)->text();
+        for (int i = 0; i < liste->model()->rowCount(); ++i)
+            e << liste->model()->index(i, 0).data().toString();
         return e;
     }
 
@@ -83,9 +99,7 @@ struct Seite {
     }
 
     void FramesetGeladen() {
-        QSignalSpy geladen(ansicht, &QWebEngineView::loadFinished);
-        seite.FramesetLaden();
-        QVERIFY(geladen.wait(15000));
+        QVERIFY(gui::test::LadenAbwarten(ansicht->page(), [&] { seite.FramesetLaden(); }));
         QCOMPARE(seite.LocationName(), QString("frameindex.html"));
         Skript("window.marke = 'unveraendert';");
     }
@@ -100,36 +114,36 @@ class TestSeiteTest : public QObject {
     void NurJahreMitBeidenDateien() {
         Umgebung u;
         Seite s(u);
-        s.seite.JahreAktualisieren(kJahre);
+        s.JahreGeben(kJahre);
         QCOMPARE(s.Eintraege(), (QStringList{"2024", "2027"}));
-        QCOMPARE(s.liste->currentRow(), 0);
+        QCOMPARE(s.liste->currentIndex().row(), 0);
         for (const char* name : {"Command2", "Command3", "BefOrdner", "List3"})
             QVERIFY2(s.seite.findChild<QWidget*>(name)->isEnabled(), name);
         // Only years of the year list are looked at, in its order.
-        s.seite.JahreAktualisieren({"2027", "2030", "2024"});
+        s.JahreGeben({"2027", "2030", "2024"});
         QCOMPARE(s.Eintraege(), (QStringList{"2027", "2024"}));
     }
 
     void AuswahlBleibtNachAktualisierung() {
         Umgebung u;
         Seite s(u);
-        s.seite.JahreAktualisieren(kJahre);
-        s.liste->setCurrentRow(1);
-        s.seite.JahreAktualisieren(kJahre);
-        QCOMPARE(s.liste->currentItem()->text(), QString("2027"));
+        s.JahreGeben(kJahre);
+        s.ZeileWaehlen(1);
+        s.JahreGeben(kJahre);
+        QCOMPARE(s.seite.GewaehltesJahr(), QString("2027"));
         // The position no longer exists: the first year is selected.
         fs::remove(u.bereich.Datenordner / "2024" / "0417.html");
-        s.seite.JahreAktualisieren(kJahre);
+        s.JahreGeben(kJahre);
         QCOMPARE(s.Eintraege(), QStringList{"2027"});
-        QCOMPARE(s.liste->currentRow(), 0);
+        QCOMPARE(s.liste->currentIndex().row(), 0);
     }
 
     void OhneJahrAllesGesperrt() {
         Umgebung u;
         Seite s(u);
-        s.seite.JahreAktualisieren(kJahre);
-        s.seite.JahreAktualisieren({"2025", "2026"});
-        QCOMPARE(s.liste->count(), 0);
+        s.JahreGeben(kJahre);
+        s.JahreGeben({"2025", "2026"});
+        QCOMPARE(s.liste->model()->rowCount(), 0);
         for (const char* name : {"Command2", "Command3", "BefOrdner", "List3"})
             QVERIFY2(!s.seite.findChild<QWidget*>(name)->isEnabled(), name);
     }
@@ -140,19 +154,19 @@ class TestSeiteTest : public QObject {
         s.FramesetGeladen();
         QCOMPARE(s.seite.ZuletztKalender(), 0);
         // Opening the page shows the selected year's 17 April.
-        s.seite.JahreAktualisieren(kJahre);
+        s.JahreGeben(kJahre);
         QVERIFY(s.RahmenZeigt("2024/0417.html"));
 
         s.seite.findChild<QPushButton*>("Command3")->click();
         QVERIFY(s.RahmenZeigt("2024/kalender.html"));
         QCOMPARE(s.seite.ZuletztKalender(), 1);
-        s.liste->setCurrentRow(1);
+        s.ZeileWaehlen(1);
         QVERIFY(s.RahmenZeigt("2027/kalender.html"));
 
         s.seite.findChild<QPushButton*>("Command2")->click();
         QVERIFY(s.RahmenZeigt("2027/0417.html"));
         QCOMPARE(s.seite.ZuletztKalender(), 0);
-        s.liste->setCurrentRow(0);
+        s.ZeileWaehlen(0);
         QVERIFY(s.RahmenZeigt("2024/0417.html"));
 
         // Only the lower frame changed: the frameset document is the one loaded at first.
@@ -163,7 +177,7 @@ class TestSeiteTest : public QObject {
     void FramesetWirdBeiBedarfGeladen() {
         Umgebung u;
         Seite s(u);
-        s.seite.JahreAktualisieren(kJahre); // the frameset was not loaded before
+        s.JahreGeben(kJahre); // the frameset was not loaded before
         QVERIFY(s.RahmenZeigt("2024/0417.html"));
         QCOMPARE(s.seite.LocationName(), QString("frameindex.html"));
     }
@@ -172,7 +186,7 @@ class TestSeiteTest : public QObject {
         Umgebung u;
         Seite s(u);
         s.FramesetGeladen();
-        s.seite.JahreAktualisieren(kJahre);
+        s.JahreGeben(kJahre);
         QVERIFY(s.RahmenZeigt("2024/0417.html"));
         const QUrl vorher = s.seite.RahmenZiel();
         fs::remove(u.bereich.Datenordner / "2024" / "kalender.html");
@@ -186,7 +200,7 @@ class TestSeiteTest : public QObject {
     void DatenordnerZeigtDenElternordner() {
         Umgebung u;
         Seite s(u);
-        s.seite.JahreAktualisieren(kJahre);
+        s.JahreGeben(kJahre);
         s.seite.findChild<QPushButton*>("BefOrdner")->click();
         QCOMPARE(u.geoeffnet.size(), 1);
         QCOMPARE(u.geoeffnet[0], QUrl::fromLocalFile(u.ordner.filePath("Internet")));

@@ -58,15 +58,15 @@ class VorgabenlisteTest : public QObject {
     void Waehlen(const QString& angezeigt) {
         EintragWaehlen(*w, kSchluessel + angezeigt.toStdString());
     }
-    void Speichern() { w->BefSpeichern()->click(); }
+    void Speichern() { Control<QToolButton>(*w, "BefSpeichern")->click(); }
 
     // The widget shows the model: same entries, same selection.
     void ListeStimmt() {
-        QCOMPARE(w->List1()->count(), static_cast<int>(w->Stand().List1().size()));
-        for (int i = 0; i < w->List1()->count(); ++i)
-            QCOMPARE(w->List1()->item(i)->text().toStdString(), w->Stand().List1()[i]);
-        QCOMPARE(w->List1()->currentRow(), w->Stand().Auswahl());
-        QCOMPARE(w->List1()->selectedItems().size(), w->Stand().Auswahl() < 0 ? 0 : 1);
+        QCOMPARE(Control<QListWidget>(*w, "List1")->count(), static_cast<int>(w->Modell().Stand().List1().size()));
+        for (int i = 0; i < Control<QListWidget>(*w, "List1")->count(); ++i)
+            QCOMPARE(Control<QListWidget>(*w, "List1")->item(i)->text().toStdString(), w->Modell().Stand().List1()[i]);
+        QCOMPARE(Control<QListWidget>(*w, "List1")->currentRow(), w->Modell().Stand().Auswahl());
+        QCOMPARE(Control<QListWidget>(*w, "List1")->selectedItems().size(), w->Modell().Stand().Auswahl() < 0 ? 0 : 1);
     }
 
   private slots:
@@ -85,10 +85,10 @@ class VorgabenlisteTest : public QObject {
     void DialogSchlaegtAuswahlVor() {
         QFETCH(QString, gewaehlt);
         if (gewaehlt.isEmpty())
-            w->Vorgabenliste().AuswahlAufheben();
+            AuswahlDurchAenderungAufheben(*w);
         else
             Waehlen(gewaehlt);
-        const auto vorgaben = w->Stand().Vorgaben();
+        const auto vorgaben = w->Modell().Stand().Vorgaben();
         QString text, markiert, titel;
         ImDialog([&](DlgFarbmuster& d) {
             text = d.Text1->text();
@@ -100,7 +100,7 @@ class VorgabenlisteTest : public QObject {
         QCOMPARE(text, gewaehlt);
         QCOMPARE(markiert, gewaehlt);
         QCOMPARE(titel, QString("Einstellung speichern unter"));
-        QCOMPARE(w->Stand().Vorgaben(), vorgaben);
+        QCOMPARE(w->Modell().Stand().Vorgaben(), vorgaben);
     }
 
     void NeuerNameWirdEinsortiertUndGewaehlt() {
@@ -109,13 +109,13 @@ class VorgabenlisteTest : public QObject {
         NameEingeben("  Rot  ");
         Speichern();
 
-        QCOMPARE(w->Stand().U(), 24);
+        QCOMPARE(w->Modell().Stand().U(), 24);
         const std::string name = kSchluessel + "Rot";
-        QCOMPARE(w->Stand().Vorgaben().back().Name, name);
-        QCOMPARE(w->Stand().Vorgaben().back().SchriftGross, 1);
-        QCOMPARE(w->Stand().Aktuell().Name, name);
-        QCOMPARE(ListenPosition(w->Stand(), name), 0); // "Rot" sorts before "z.B.: ..."
-        QCOMPARE(w->Stand().Auswahl(), 0);
+        QCOMPARE(w->Modell().Stand().Vorgaben().back().Name, name);
+        QCOMPARE(w->Modell().Stand().Vorgaben().back().SchriftGross, 1);
+        QCOMPARE(w->Modell().Stand().Aktuell().Name, name);
+        QCOMPARE(ListenPosition(w->Modell().Stand(), name), 0); // "Rot" sorts before "z.B.: ..."
+        QCOMPARE(w->Modell().Stand().Auswahl(), 0);
         ListeStimmt();
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - vorher, 1);
         QVERIFY(umgebung->Meldungen.Gezeigt.isEmpty());
@@ -127,10 +127,10 @@ class VorgabenlisteTest : public QObject {
         NameEingeben("rot");
         Speichern();
         QVERIFY(umgebung->Meldungen.Gezeigt.isEmpty());
-        QCOMPARE(w->Stand().U(), 25);
-        QVERIFY(ListenPosition(w->Stand(), kSchluessel + "Rot") >= 0);
-        QVERIFY(ListenPosition(w->Stand(), kSchluessel + "rot") >= 0);
-        QCOMPARE(w->Stand().Aktuell().Name, kSchluessel + "rot");
+        QCOMPARE(w->Modell().Stand().U(), 25);
+        QVERIFY(ListenPosition(w->Modell().Stand(), kSchluessel + "Rot") >= 0);
+        QVERIFY(ListenPosition(w->Modell().Stand(), kSchluessel + "rot") >= 0);
+        QCOMPARE(w->Modell().Stand().Aktuell().Name, kSchluessel + "rot");
         ListeStimmt();
     }
 
@@ -157,13 +157,13 @@ class VorgabenlisteTest : public QObject {
         QCOMPARE(textNachNein, QString("z.B.: Blau"));
         QCOMPARE(umgebung->Meldungen.Gezeigt.size(), 2);
         QCOMPARE(umgebung->Meldungen.Gezeigt[0], kUeberschreibenFrage);
-        QCOMPARE(w->Stand().U(), 23);
+        QCOMPARE(w->Modell().Stand().U(), 23);
         const std::string name = kSchluessel + "z.B.: Blau";
-        const Einstellung& blau = w->Stand().Vorgaben()[2];
+        const Einstellung& blau = w->Modell().Stand().Vorgaben()[2];
         QCOMPARE(blau.Name, name);
         QCOMPARE(blau.SchriftGross, 1);
         QCOMPARE(blau.Titel1Farbe, EingebauteVorgaben()[6].Titel1Farbe); // the Lemon style saved
-        QCOMPARE(w->Stand().Auswahl(), ListenPosition(w->Stand(), name));
+        QCOMPARE(w->Modell().Stand().Auswahl(), ListenPosition(w->Modell().Stand(), name));
         ListeStimmt();
     }
 
@@ -177,14 +177,14 @@ class VorgabenlisteTest : public QObject {
         });
         Speichern();
         QVERIFY(offen);
-        QCOMPARE(w->Stand().Vorgaben()[4], EingebauteVorgaben()[3]);
+        QCOMPARE(w->Modell().Stand().Vorgaben()[4], EingebauteVorgaben()[3]);
     }
 
     void LeererNameSpeichertNichts() {
-        const auto vorgaben = w->Stand().Vorgaben();
+        const auto vorgaben = w->Modell().Stand().Vorgaben();
         NameEingeben("   ");
         Speichern();
-        QCOMPARE(w->Stand().Vorgaben(), vorgaben);
+        QCOMPARE(w->Modell().Stand().Vorgaben(), vorgaben);
         QVERIFY(umgebung->Meldungen.Gezeigt.isEmpty());
         ListeStimmt();
     }
@@ -201,58 +201,59 @@ class VorgabenlisteTest : public QObject {
         QFETCH(Antwort, antwort);
         QFETCH(bool, geloescht);
         Waehlen("z.B.: Gelbgrün"); // preset 3 of 23
-        const Einstellung aktuell = w->Stand().Aktuell();
+        const Einstellung aktuell = w->Modell().Stand().Aktuell();
         const int vorher = w->Vorschauansicht().Aktualisierungen();
         umgebung->Meldungen.Antworten({antwort});
 
-        w->BefLoeschen()->click();
+        Control<QToolButton>(*w, "BefLöschen")->click();
 
         QCOMPARE(umgebung->Meldungen.Gezeigt, QList<Meldung>{kLoeschenFrage});
-        QCOMPARE(w->Stand().U(), geloescht ? 22 : 23);
-        QCOMPARE(ListenPosition(w->Stand(), kSchluessel + "z.B.: Gelbgrün") < 0, geloescht);
+        QCOMPARE(w->Modell().Stand().U(), geloescht ? 22 : 23);
+        QCOMPARE(ListenPosition(w->Modell().Stand(), kSchluessel + "z.B.: Gelbgrün") < 0, geloescht);
         if (geloescht) {
             // Later presets moved down one element.
-            QCOMPARE(w->Stand().Vorgaben()[3], EingebauteVorgaben()[3]);
-            QCOMPARE(w->Stand().Auswahl(), -1);
+            QCOMPARE(w->Modell().Stand().Vorgaben()[3], EingebauteVorgaben()[3]);
+            QCOMPARE(w->Modell().Stand().Auswahl(), -1);
         }
-        QCOMPARE(w->Stand().Aktuell(), aktuell);
+        QCOMPARE(w->Modell().Stand().Aktuell(), aktuell);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen(), vorher);
         ListeStimmt();
     }
 
     void LoeschenOhneAuswahlFragtNicht() {
-        w->Vorgabenliste().AuswahlAufheben();
-        w->BefLoeschen()->click();
+        AuswahlDurchAenderungAufheben(*w);
+        Control<QToolButton>(*w, "BefLöschen")->click();
         QVERIFY(umgebung->Meldungen.Gezeigt.isEmpty());
-        QCOMPARE(w->Stand().U(), 23);
+        QCOMPARE(w->Modell().Stand().U(), 23);
     }
 
     // Deleting every preset leaves an empty list that stays empty after the next start.
     void AlleVorgabenGeloeschtBleibenWeg() {
-        while (w->List1()->count() > 0) {
-            w->List1()->setCurrentRow(0);
+        while (Control<QListWidget>(*w, "List1")->count() > 0) {
+            ZeileKlicken(*w, 0);
             umgebung->Meldungen.Antworten({Antwort::Ja});
-            w->BefLoeschen()->click();
+            Control<QToolButton>(*w, "BefLöschen")->click();
         }
-        QCOMPARE(w->Stand().U(), 0);
+        QCOMPARE(w->Modell().Stand().U(), 0);
         ListeStimmt();
         umgebung->Schliessen();
         Bibeltext& neu = umgebung->Fenster();
-        QCOMPARE(neu.List1()->count(), 0);
-        QCOMPARE(neu.Stand().U(), 0);
+        QCOMPARE(Control<QListWidget>(neu, "List1")->count(), 0);
+        QCOMPARE(neu.Modell().Stand().U(), 0);
     }
 
-    void GesperrteListeWendetNichtsAn() {
-        const Einstellung vorher = w->Stand().Aktuell();
+    // Only the user picks: a current row set by program, or by focus entering the list,
+    // applies nothing.
+    void ProgrammWahlWendetNichtsAn() {
+        AuswahlDurchAenderungAufheben(*w);
+        const Einstellung vorher = w->Modell().Stand().Aktuell();
         const int aktualisierungen = w->Vorschauansicht().Aktualisierungen();
-        w->Flags().ListeGesperrt = true;
-        Waehlen("z.B.: Zeitung");
-        QCOMPARE(w->Stand().Aktuell(), vorher);
+        Control<QListWidget>(*w, "List1")->setCurrentRow(3);
+        QCOMPARE(w->Modell().Stand().Aktuell(), vorher);
+        QCOMPARE(w->Modell().Stand().Auswahl(), -1);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen(), aktualisierungen);
-        ListeStimmt();
-        w->Flags().ListeGesperrt = false;
         Waehlen("z.B.: Zeitung");
-        QCOMPARE(w->Stand().Aktuell(), EingebauteVorgaben()[12]);
+        QCOMPARE(w->Modell().Stand().Aktuell(), EingebauteVorgaben()[12]);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen() - aktualisierungen, 1);
     }
 
@@ -262,8 +263,8 @@ class VorgabenlisteTest : public QObject {
         QCOMPARE(g.List1, QRect(-99, -1, 265, 119));
         // In the window: the list's right edge is clipped by one pixel, like its left border.
         auto* frame = Control<QWidget>(*w, "FrameListe");
-        QCOMPARE(w->List1()->geometry().right(), frame->width());
-        QCOMPARE(w->List1()->x(), -(SchluesselBreite(*w->List1()) + 1));
+        QCOMPARE(Control<QListWidget>(*w, "List1")->geometry().right(), frame->width());
+        QCOMPARE(Control<QListWidget>(*w, "List1")->x(), -(SchluesselBreite(*Control<QListWidget>(*w, "List1")) + 1));
     }
 };
 

@@ -2,14 +2,16 @@
 // reloads what is on disk without rewriting it, nothing is written while the controls are
 // being set.
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "gui/colours/netfarben.h"
+#include "gui/widgets/netfarben.h"
 #include "gui/preview/vorschau.h"
+#include "hilfen/webskript.h"
 #include "hilfen/fensterumgebung.h"
 
 using namespace tf;
@@ -31,24 +33,15 @@ class VorschauTest : public QObject {
     std::unique_ptr<FensterUmgebung> umgebung;
     Bibeltext* w = nullptr;
 
-    // Waits until the view has loaded the frameset again.
+    // Waits until the preview has loaded the sample pages again.
     void Geladen(QSignalSpy& spy) {
         QVERIFY(spy.count() > 0 || spy.wait(20000));
-        QVERIFY(spy.last().at(0).toBool());
         spy.clear();
     }
 
     // Runs `skript` in the shown page and returns its result.
     QVariant Skript(const QString& skript) {
-        QVariant ergebnis;
-        bool fertig = false;
-        w->WB1()->page()->runJavaScript(skript, [&](const QVariant& v) {
-            ergebnis = v;
-            fertig = true;
-        });
-        if (!QTest::qWaitFor([&] { return fertig; }, 10000))
-            qWarning("Skript ohne Ergebnis");
-        return ergebnis;
+        return SkriptErgebnis(Control<QWebEngineView>(*w, "WB1")->page(), skript);
     }
 
     // Background colour of the body of frame `rahmen` (0 day page, 1 calendar).
@@ -66,7 +59,7 @@ class VorschauTest : public QObject {
     void cleanup() { umgebung.reset(); }
 
     void FarbwahlZeigtSichSofort() {
-        QSignalSpy spy(w->WB1(), &QWebEngineView::loadFinished);
+        QSignalSpy spy(&w->Vorschauansicht(), &Vorschau::Geladen);
         Geladen(spy);
         QCOMPARE(Hintergrund(0), QString("#FFFFFF"));
 
@@ -97,7 +90,7 @@ class VorschauTest : public QObject {
     }
 
     void AktLaedtNeuOhneZuSchreiben() {
-        QSignalSpy spy(w->WB1(), &QWebEngineView::loadFinished);
+        QSignalSpy spy(&w->Vorschauansicht(), &Vorschau::Geladen);
         Geladen(spy);
         const QString datei = umgebung->Systemdatei("temp.html");
         const QByteArray vonHand = "<html><body bgcolor=\"#123456\">von Hand</body></html>";
@@ -108,26 +101,29 @@ class VorschauTest : public QObject {
         }
         const int vorher = w->Vorschauansicht().Aktualisierungen();
 
-        w->Command7()->click();
+        Control<QPushButton>(*w, "Command7")->click();
         Geladen(spy);
         QTRY_COMPARE(Hintergrund(0), QString("#123456"));
         QCOMPARE(Lesen(datei), vonHand);
         QCOMPARE(w->Vorschauansicht().Aktualisierungen(), vorher);
     }
 
-    void NichtsGeschriebenWaehrendControlsGesetztWerden() {
-        const QString datei = umgebung->Systemdatei("tempk.html");
-        QFile::remove(datei);
-        const int vorher = w->Vorschauansicht().Aktualisierungen();
-        {
-            FlagSetzen setzen(w->Flags().ControlsWerdenGesetzt);
-            Control<NetFarben>(*w, "NetFarben6")->setColorindex(5);
-            w->BeispieleAktualisieren();
-        }
-        QVERIFY(!QFile::exists(datei));
-        QCOMPARE(w->Vorschauansicht().Aktualisierungen(), vorher);
-        w->BeispieleAktualisieren();
-        QVERIFY(QFile::exists(datei));
+    // A sample page that cannot be written: the view says so, naming the file and the cause,
+    // instead of showing the old page as the new one.
+    void ScheiternWirdGezeigt() {
+        const QString datei = umgebung->Systemdatei("temp.html");
+        QVERIFY(QFile::remove(datei));
+        QVERIFY(QDir().mkpath(datei + "/belegt"));
+        QSignalSpy geladen(Control<QWebEngineView>(*w, "WB1"), &QWebEngineView::loadFinished);
+        Control<NetFarben>(*w, "NetFarben6")->setColorindex(5);
+        QVERIFY(geladen.wait(15000));
+        const QString text =
+            SkriptErgebnis(Control<QWebEngineView>(*w, "WB1")->page(), "document.body.innerText")
+                .toString();
+        QVERIFY2(text.contains("Die Vorschau konnte nicht aktualisiert werden."), qPrintable(text));
+        QVERIFY2(text.contains("temp.html kann nicht ersetzt werden: ein Ordner steht an dieser "
+                               "Stelle"),
+                 qPrintable(text));
     }
 };
 

@@ -12,7 +12,7 @@ Ausgabe Ausfuehren(const TempOrdner& tmp, std::string_view argumente) {
     return TagesfunkeAufrufen(tmp.Pfad(), tmp.Pfad() / "daten", argumente);
 }
 
-TEST(BefehlImport, WritesTheYearAndPrintsItsPath) {
+TEST(BefehlImport, SchreibtDasJahrUndNenntDenPfad) {
     TempOrdner tmp;
     const fs::path quelle = tmp.Pfad() / "Losungen 2024.xml";
     DateiAnlegen(quelle, XmlErzeugen(JahrErzeugen(2024)));
@@ -30,7 +30,7 @@ TEST(BefehlImport, WritesTheYearAndPrintsItsPath) {
     EXPECT_NE(tag.Aus.find("LosungStelle: 1.Johannes 4,16\n"), std::string::npos) << tag.Aus;
 }
 
-TEST(BefehlImport, RefusalGoesToStderrWithExitOne) {
+TEST(BefehlImport, AblehnungGehtNachStderrMitEins) {
     TempOrdner tmp;
     const fs::path quelle = tmp.Pfad() / "leer.xml";
     DateiAnlegen(quelle, "");
@@ -41,7 +41,7 @@ TEST(BefehlImport, RefusalGoesToStderrWithExitOne) {
     EXPECT_TRUE(fs::is_empty(tmp.Pfad() / "System"));
 }
 
-TEST(BefehlImport, WrongArgumentsAreAUsageError) {
+TEST(BefehlImport, FalscheArgumenteSindEinAufruffehler) {
     TempOrdner tmp;
     for (const char* argumente : {"import", "import a b"}) {
         const Ausgabe l = Ausfuehren(tmp, argumente);

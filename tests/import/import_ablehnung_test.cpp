@@ -5,6 +5,7 @@
 
 #include "core/import/import.h"
 #include "vorlagen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -202,7 +203,7 @@ const SchlechterFall kFaelle[] = {
 
 class SchlechteEingabe : public ::testing::TestWithParam<SchlechterFall> {};
 
-TEST_P(SchlechteEingabe, IsRefusedWithOneMessageAndWritesNothing) {
+TEST_P(SchlechteEingabe, WirdMitEinerMeldungAbgelehntUndSchreibtNichts) {
     const SchlechterFall& f = GetParam();
     TempOrdner ordner;
     const fs::path system = ordner.Pfad() / "System";
@@ -222,11 +223,9 @@ TEST_P(SchlechteEingabe, IsRefusedWithOneMessageAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SchlechteEingabe, ::testing::ValuesIn(kFaelle),
-                         [](const ::testing::TestParamInfo<SchlechterFall>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
-TEST(LosungenImportieren, RefusesAFileOverTheSizeLimitWithoutReadingIt) {
+TEST(LosungenImportieren, LehntDateiUeberDerGrenzeUngelesenAb) {
     TempOrdner ordner;
     const fs::path quelle = ordner.Pfad() / "gross.xml";
     DateiAnlegen(quelle, "<FreeXml>");
@@ -238,7 +237,7 @@ TEST(LosungenImportieren, RefusesAFileOverTheSizeLimitWithoutReadingIt) {
     EXPECT_TRUE(fs::is_empty(ordner.Pfad()));
 }
 
-TEST(LosungenImportieren, NamesAMissingFileAndAMissingSystemFolder) {
+TEST(LosungenImportieren, NenntFehlendeDateiUndFehlendenSystemordner) {
     TempOrdner ordner;
     const fs::path fehlt = ordner.Pfad() / "fehlt.xml";
     EXPECT_EQ(LosungenImportieren(fehlt, ordner.Pfad()).Beschreibung,

@@ -29,8 +29,8 @@ TEST(ImportGenerator, ImportedReferencesGetBibleLinks) {
     stil.BibLink = 1;
     stil.BibUebers = "UE/";
     const Erstellungsergebnis r =
-        TagesfunkeErstellen(Erstellungsauftrag{ab, stil, "2024", nullptr, std::nullopt});
-    ASSERT_TRUE(r) << r.Meldung;
+        TagesfunkeErstellen(Erstellungsauftrag{ab, stil, Jahr::AusText("2024")});
+    ASSERT_TRUE(r) << r.Beschreibung;
 
     const struct {
         const char* seite;

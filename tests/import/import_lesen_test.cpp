@@ -4,6 +4,7 @@
 #include "core/data/zeichensatz.h"
 #include "core/import/import.h"
 #include "vorlagen.h"
+#include "tests/support/hilfen.h"
 
 namespace tf {
 namespace {
@@ -20,7 +21,7 @@ struct GuterFall {
 
 class GuteEingabe : public ::testing::TestWithParam<GuterFall> {};
 
-TEST_P(GuteEingabe, GivesEveryDayOfTheYear) {
+TEST_P(GuteEingabe, LiefertJedenTagDesJahres) {
     const GuterFall& f = GetParam();
     const std::string bytes = f.bytes(JahrErzeugen(f.jahr, f.nurLatin9));
     EXPECT_EQ(ImportFormatErkennen(bytes), f.format);
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuterFall{"CsvUtf8", 2023, false, CsvUtf8, ImportFormat::Csv},
                       GuterFall{"ZipMitXml", 2024, false, ZipMitXml, ImportFormat::Zip},
                       GuterFall{"ZipMitCsv", 2023, true, ZipMitCsv, ImportFormat::Zip}),
-    [](const ::testing::TestParamInfo<GuterFall>& p) { return std::string(p.param.name); });
+    tf::test::NachName());
 
 TEST(ImportCsvLesen, DecodesTheEightPlacesWhereLatin9DiffersFromLatin1) {
     std::vector<QuellTag> tage = JahrErzeugen(2023, true);
@@ -138,7 +139,7 @@ TEST(ImportXmlLesen, KeepsCharactersOutsideWindows1252) {
     EXPECT_EQ(g.Jahrgang.Tage[4].Losung, " Ω ẞ 🙂 bleibt.");
 }
 
-TEST(ImportXmlLesen, IgnoresWhiteSpaceAroundTheDate) {
+TEST(ImportXmlLesen, UebergehtLeerraumUmDasDatum) {
     std::string x = XmlErzeugen(JahrErzeugen(2023));
     const std::size_t p = x.find("<Datum>2023-03-01") + 7;
     x.insert(p, "\r\n\t ");
@@ -147,7 +148,7 @@ TEST(ImportXmlLesen, IgnoresWhiteSpaceAroundTheDate) {
     EXPECT_TRUE(g) << g.Beschreibung;
 }
 
-TEST(ImportFormatErkennen, GoesByContentNotByName) {
+TEST(ImportFormatErkennen, RichtetSichNachInhaltNichtNachNamen) {
     EXPECT_EQ(ImportFormatErkennen("  \r\n<FreeXml/>"), ImportFormat::Xml);
     EXPECT_EQ(ImportFormatErkennen("\xEF\xBB\xBF<?xml version=\"1.0\"?>"), ImportFormat::Xml);
     EXPECT_EQ(ImportFormatErkennen("\"Datum\"\t\"Wtag\"\r\n"), ImportFormat::Csv);

@@ -40,7 +40,7 @@ void JahrVergleichen(const fs::path& system, int jahr, bool nurLatin9) {
     }
 }
 
-TEST(ImportRundreise, EveryDayReadsBackAsImported) {
+TEST(ImportRundreise, JederTagLiestSichWieImportiertZurueck) {
     TempOrdner ordner;
     const fs::path system = ordner.Pfad() / "System";
     fs::create_directories(system);

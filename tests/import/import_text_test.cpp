@@ -5,7 +5,7 @@
 namespace tf {
 namespace {
 
-TEST(ImportFeldBereinigen, LeavesNothingForTheReaderToDeleteOrCut) {
+TEST(ImportFeldBereinigen, LaesstDemLeserNichtsZuLoeschenOderKuerzen) {
     const struct {
         const char* roh;
         const char* erwartet;
@@ -24,7 +24,7 @@ TEST(ImportFeldBereinigen, LeavesNothingForTheReaderToDeleteOrCut) {
         EXPECT_EQ(ImportFeldBereinigen(f.roh), f.erwartet) << f.roh;
 }
 
-TEST(ImportVersZerlegen, SplitsAsTheReaderDoes) {
+TEST(ImportVersZerlegen, ZerlegtWieDerLeser) {
     const struct {
         const char* text;
         const char* einleitung;
@@ -83,7 +83,7 @@ TEST(BibelstelleNormalisieren, PublisherSpellingsBecomeTableSpellings) {
         EXPECT_EQ(BibelstelleNormalisieren(f.roh), f.erwartet) << f.roh;
 }
 
-TEST(BibelstelleNormalisieren, EveryTableNameIsKeptAndItsSpacedFormJoined) {
+TEST(BibelstelleNormalisieren, JederTabellennameBleibtUndSeineGetrennteFormWirdVerbunden) {
     // The 66 names of the Bible book table.
     const char* namen[] = {"1.Mose",
                            "2.Mose",

@@ -14,15 +14,15 @@ struct Verweisfall {
     const char* erwartet;
 };
 
-class VerweisFuerModerneSeiteTest : public ::testing::TestWithParam<Verweisfall> {};
+class VerweiseDerModernenSeiten : public ::testing::TestWithParam<Verweisfall> {};
 
 // From Datenordner/modern/2026/ the classic day page's folder is ../../2026/.
-TEST_P(VerweisFuerModerneSeiteTest, ErreichtDasselbeZiel) {
+TEST_P(VerweiseDerModernenSeiten, ErreichtDasselbeZiel) {
     EXPECT_EQ(VerweisFuerModerneSeite(GetParam().verweis, 2026), GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, VerweisFuerModerneSeiteTest,
+    Faelle, VerweiseDerModernenSeiten,
     ::testing::Values(
         Verweisfall{"StandardBibelordner", "../../bibel/ue/jesa41.html#10",
                     "../../../bibel/ue/jesa41.html#10"},

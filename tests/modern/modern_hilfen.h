@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/generator/modern/jahrgang.h"
+#include "tests/support/hilfen.h"
 #include "core/generator/tagesangaben.h"
 
 namespace tf {
@@ -49,13 +50,6 @@ inline ModernerJahrgang Jahrgang(int jahr, int tage, const std::function<bool(in
     }
     return j;
 }
-
-// Test names of a table whose rows carry a `name`.
-struct NachName {
-    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
-        return info.param.name;
-    }
-};
 
 inline bool Enthaelt(std::string_view text, std::string_view teil) {
     return text.find(teil) != std::string_view::npos;

@@ -26,7 +26,7 @@ std::string Regel(std::string_view css, std::string_view selektor) {
     return std::string(css.substr(p + kopf.size(), ende - p - kopf.size()));
 }
 
-TEST(ModernesStylesheet, FarbenDesStils) {
+TEST(ModerneStildatei, FarbenDesStils) {
     Einstellung e = StandardEinstellung();
     e.Hintergrundfarbe = 40;
     e.Schriftfarbe = 95;
@@ -63,9 +63,9 @@ struct Schriftfall {
     const char* liste;
 };
 
-class CssSchriftlisteTest : public ::testing::TestWithParam<Schriftfall> {};
+class CssSchriftlisten : public ::testing::TestWithParam<Schriftfall> {};
 
-TEST_P(CssSchriftlisteTest, KlassischeListeMitGenerischerFamilie) {
+TEST_P(CssSchriftlisten, KlassischeListeMitGenerischerFamilie) {
     Einstellung e = StandardEinstellung();
     e.Schriftfamilie = GetParam().familie;
     EXPECT_EQ(CssSchriftliste(e), GetParam().liste);
@@ -74,7 +74,7 @@ TEST_P(CssSchriftlisteTest, KlassischeListeMitGenerischerFamilie) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Familien, CssSchriftlisteTest,
+    Familien, CssSchriftlisten,
     ::testing::Values(Schriftfall{"Arial", 0,
                                   "Arial, Helvetica, Geneva, Swiss, SunSans-Regular, sans-serif"},
                       Schriftfall{"TimesNewRoman", 1, "\"Times New Roman\", Georgia, Times, serif"},
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Schriftfall{"Verdana", 3, "Verdana, Arial, Helvetica, sans-serif"}),
     test::NachName());
 
-TEST(ModernesStylesheet, GroesseAusrichtungUndLeerzeilen) {
+TEST(ModerneStildatei, GroesseAusrichtungUndLeerzeilen) {
     Einstellung e = StandardEinstellung();
     e.SchriftGross = 0;
     e.TextAusricht = 1;
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A site that links stil.css for the widget keeps its own look: every rule outside the
 // at-blocks applies only below the edition's pages or the widget's element.
-TEST(ModernesStylesheet, JedeRegelBleibtInIhremBereich) {
+TEST(ModerneStildatei, JedeRegelBleibtInIhremBereich) {
     Einstellung e = StandardEinstellung();
     e.SbGrund = 4;
     const std::string css = ModernesStylesheetErstellen(e);
@@ -194,7 +194,7 @@ TEST(ModernesStylesheet, JedeRegelBleibtInIhremBereich) {
     EXPECT_GT(geprueft, 40u);
 }
 
-TEST(ModernesStylesheet, DruckstilZeigtNurDieTexte) {
+TEST(ModerneStildatei, DruckstilZeigtNurDieTexte) {
     const std::string css = ModernesStylesheetErstellen(StandardEinstellung());
     const std::size_t druck = css.find("@media print {\n");
     ASSERT_NE(druck, std::string::npos);

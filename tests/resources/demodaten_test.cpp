@@ -30,7 +30,7 @@ tf::Tagestext TagLesen(const std::string& jahr, int n) {
     return t.Text;
 }
 
-TEST(Demodaten, SourceHasEnoughPairsAndIsMarkedAsDemo) {
+TEST(Demodaten, QuelleHatGenugPaareUndIstAlsDemoMarkiert) {
     const auto paare = Paare();
     EXPECT_GE(paare.size(), 60u);
     EXPECT_TRUE(
@@ -39,7 +39,7 @@ TEST(Demodaten, SourceHasEnoughPairsAndIsMarkedAsDemo) {
 
 // Every pair goes through a record and comes back unchanged, so the source holds nothing the
 // reader would remove or cut.
-TEST(Demodaten, EveryPairReadsBackUnchanged) {
+TEST(Demodaten, JedesPaarLiestSichUnveraendertZurueck) {
     const auto paare = Paare();
     std::vector<std::string> saetze;
     for (const auto& t : paare)
@@ -54,7 +54,7 @@ TEST(Demodaten, EveryPairReadsBackUnchanged) {
     }
 }
 
-TEST(Demodaten, BuiltFilesMatchTheSource) {
+TEST(Demodaten, GebauteDateienEntsprechenDerQuelle) {
     const auto paare = Paare();
     for (const int jahr : {2026, 2027}) {
         const fs::path datei = kSystem / tf::DatendateiName(std::to_string(jahr));
@@ -81,7 +81,7 @@ TEST(Demodaten, FirstDayOf2026) {
     EXPECT_EQ(t.LehrtextStelle, "Johannes 10,11");
 }
 
-TEST(Demodaten, DayWithLosungIntroduction) {
+TEST(Demodaten, TagMitLosungseinleitung) {
     const tf::Tagestext t = TagLesen("2026", 5);
     EXPECT_EQ(t.LosungEinleitung, "Der HERR spricht:");
     EXPECT_TRUE(t.Losung.starts_with(" F\u00fcrchte dich nicht,")) << t.Losung;
@@ -90,7 +90,7 @@ TEST(Demodaten, DayWithLosungIntroduction) {
     EXPECT_EQ(t.LehrtextStelle, "Johannes 3,16");
 }
 
-TEST(Demodaten, LastDaysRepeatThePairsInOrder) {
+TEST(Demodaten, LetzteTageWiederholenDiePaareInFolge) {
     const auto paare = Paare();
     ASSERT_FALSE(paare.empty());
     EXPECT_EQ(TagLesen("2026", 365), paare[364 % paare.size()]);
@@ -142,18 +142,18 @@ void PrintTo(const Quellfehler& q, std::ostream* os) {
     *os << q.name;
 }
 
-class QuellfehlerTest : public ::testing::TestWithParam<Quellfehler> {};
+class Quellfehlerfaelle : public ::testing::TestWithParam<Quellfehler> {};
 
-TEST_P(QuellfehlerTest, IsRefusedWithLineAndReason) {
+TEST_P(Quellfehlerfaelle, WirdMitZeileUndGrundAbgelehnt) {
     const tf::demo::Demoquelle q = tf::demo::DemoquelleLesen(GetParam().text);
     EXPECT_FALSE(q);
     EXPECT_EQ(q.Beschreibung, GetParam().meldung);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demoquelle, QuellfehlerTest, ::testing::ValuesIn(kQuellfehler),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Demoquelle, Quellfehlerfaelle, ::testing::ValuesIn(kQuellfehler),
+                         tf::test::NachName());
 
-TEST(Demoquelle, IntroductionKeepsItsColonAndTheVerseGetsTheBlank) {
+TEST(Demoquelle, EinleitungBehaeltDoppelpunktUndVersBekommtLeerzeichen) {
     const auto p = tf::demo::DemoquelleLesen(
         "AT  Psalm 1,1 |Vers eins.\r\nNT Lukas 1,1 | Jesus spricht:  |  Vers zwei. \r\n");
     ASSERT_TRUE(p);

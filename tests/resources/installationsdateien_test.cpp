@@ -162,9 +162,9 @@ void PrintTo(const Pfeil& p, std::ostream* os) {
     *os << p.name;
 }
 
-class PfeilTest : public ::testing::TestWithParam<Pfeil> {};
+class Pfeilbilder : public ::testing::TestWithParam<Pfeil> {};
 
-TEST_P(PfeilTest, DecodesWithPageSizeColourTransparencyAndDirection) {
+TEST_P(Pfeilbilder, DekodiertMitGroesseFarbeTransparenzUndRichtung) {
     const Pfeil& f = GetParam();
     const auto g = GifDekodieren(tf::test::DateiInhalt(kSystem / f.name));
     ASSERT_TRUE(g) << f.name << " is not a valid one-image GIF89a";
@@ -210,18 +210,18 @@ TEST_P(PfeilTest, DecodesWithPageSizeColourTransparencyAndDirection) {
                 << f.name << " not symmetric at " << a << "," << b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pfeile, PfeilTest, ::testing::ValuesIn(kPfeile), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Pfeile, Pfeilbilder, ::testing::ValuesIn(kPfeile), [](const auto& p) {
     const std::string n = p.param.name;
     return n.substr(0, n.find('.'));
 });
 
-TEST(Installationsdateien, AllRequiredFilesShip) {
+TEST(Installationsdateien, AllePflichtdateienWerdenMitgeliefert) {
     EXPECT_EQ(tf::ErsteFehlendePflichtdatei(kSystem), std::nullopt);
     for (const auto name : tf::kPflichtdateien)
         EXPECT_GT(fs::file_size(kSystem / name), 0u) << name;
 }
 
-TEST(Installationsdateien, PrintIconHasPageSizeAndTransparentBackground) {
+TEST(Installationsdateien, DrucksymbolHatSeitengroesseUndDurchsichtigenGrund) {
     const auto g = GifDekodieren(tf::test::DateiInhalt(kSystem / "xdruckformat.gif"));
     ASSERT_TRUE(g);
     EXPECT_EQ(g->breite, 18);
@@ -230,7 +230,7 @@ TEST(Installationsdateien, PrintIconHasPageSizeAndTransparentBackground) {
     EXPECT_EQ(g->pixel.front(), g->transparent); // top-left corner shows the page behind it
 }
 
-TEST(Installationsdateien, HtmlPagesAreAsciiWithCrLf) {
+TEST(Installationsdateien, HtmlSeitenSindAsciiMitCrLf) {
     for (const char* name : {"beisp.html", "frameindex.html", "oben.html", "unten.html"}) {
         const std::string d = tf::test::DateiInhalt(kSystem / name);
         ASSERT_FALSE(d.empty()) << name;
@@ -249,7 +249,7 @@ TEST(Installationsdateien, HtmlPagesAreAsciiWithCrLf) {
     }
 }
 
-TEST(Installationsdateien, PreviewFramesetShowsDayLeftAndCalendarRight) {
+TEST(Installationsdateien, VorschauFramesetZeigtTagLinksUndKalenderRechts) {
     const std::string d = tf::test::DateiInhalt(kSystem / "beisp.html");
     const auto tag = d.find("src=\"temp.html\"");
     const auto kalender = d.find("src=\"tempk.html\"");
@@ -259,7 +259,7 @@ TEST(Installationsdateien, PreviewFramesetShowsDayLeftAndCalendarRight) {
     EXPECT_NE(d.find("<frameset cols="), std::string::npos);
 }
 
-TEST(Installationsdateien, TestFramesetHasLowerFrameAndItsPages) {
+TEST(Installationsdateien, TestFramesetHatUnterenRahmenUndSeineSeiten) {
     const std::string d = tf::test::DateiInhalt(kSystem / "frameindex.html");
     EXPECT_NE(d.find("<frame name=\"Frame_Unten\" src=\"unten.html\""), std::string::npos);
     EXPECT_NE(d.find("src=\"oben.html\""), std::string::npos);

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 using Lauf = tf::test::Ausgabe;
 
-class SettingsBefehl : public ::testing::Test {
+class Einstellungsbefehl : public ::testing::Test {
   protected:
     fs::path System() const { return ordner.Pfad() / "System"; }
 
@@ -26,7 +26,7 @@ class SettingsBefehl : public ::testing::Test {
     tf::test::TempOrdner ordner;
 };
 
-TEST_F(SettingsBefehl, ResetSchreibtDieDateiDesErstenStarts) {
+TEST_F(Einstellungsbefehl, ResetSchreibtDieDateiDesErstenStarts) {
     tf::test::DateiAnlegen(System() / "ilOptions3.dat", "alt");
     const Lauf l = Aufrufen("settings reset");
     EXPECT_EQ(l.Code, 0) << l.Fehler;
@@ -35,7 +35,7 @@ TEST_F(SettingsBefehl, ResetSchreibtDieDateiDesErstenStarts) {
     EXPECT_EQ(std::distance(fs::directory_iterator(System()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsBefehl, ShowOhneDateiZeigtErstenStartUndSchreibtNichts) {
+TEST_F(Einstellungsbefehl, ShowOhneDateiZeigtErstenStartUndSchreibtNichts) {
     const Lauf l = Aufrufen("settings show");
     ASSERT_EQ(l.Code, 0) << l.Fehler;
     const auto zeilen = tf::test::Textzeilen(l.Aus);
@@ -51,7 +51,7 @@ TEST_F(SettingsBefehl, ShowOhneDateiZeigtErstenStartUndSchreibtNichts) {
     EXPECT_TRUE(fs::is_empty(System()));
 }
 
-TEST_F(SettingsBefehl, ShowZeigtGespeichertenStand) {
+TEST_F(Einstellungsbefehl, ShowZeigtGespeichertenStand) {
     tf::EinstellungsStand s;
     s.Aktuell().Startseite = "../start.html";
     s.Aktuell().Frei1 = 7;
@@ -68,7 +68,7 @@ TEST_F(SettingsBefehl, ShowZeigtGespeichertenStand) {
     EXPECT_EQ(zeilen[39], "Grün");
 }
 
-TEST_F(SettingsBefehl, FalscherAufruf) {
+TEST_F(Einstellungsbefehl, FalscherAufruf) {
     for (const char* argumente : {"settings", "settings zeigen", "settings show mehr"}) {
         const Lauf l = Aufrufen(argumente);
         EXPECT_EQ(l.Code, 2) << argumente;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/style/einstellung.h"
+#include "core/style/vorgaben.h"
 #include "tests/style/testhilfen.h"
 
 namespace {
@@ -137,6 +138,34 @@ TEST(Einstellung, DruckformatNurMitZeileKalender) {
         EXPECT_EQ(e.Druckformat, f.DruckformatDanach) << f.ZeileKalender << "/" << f.Druckformat;
         EXPECT_TRUE(tf::EinstellungGueltig(e));
     }
+}
+
+// Every rule of the table: a record that breaks it is invalid and repaired to keep it; a
+// record whose field holds another value is left alone.
+TEST(Folgeregeln, ReparaturUndGueltigkeitFolgenDerTabelle) {
+    for (const tf::Folgeregel& regel : tf::kFolgeregeln) {
+        Einstellung gebrochen = tf::StandardEinstellung();
+        gebrochen.*regel.Feld = regel.Wert;
+        gebrochen.*regel.Folge = static_cast<std::int16_t>(regel.Folgewert == 0 ? 1 : 0);
+        EXPECT_FALSE(tf::EinstellungGueltig(gebrochen));
+        tf::EinstellungReparieren(gebrochen);
+        EXPECT_EQ(gebrochen.*regel.Folge, regel.Folgewert);
+        EXPECT_TRUE(tf::EinstellungGueltig(gebrochen));
+
+        Einstellung anders = tf::StandardEinstellung();
+        anders.*regel.Feld = static_cast<std::int16_t>(regel.Wert == 0 ? 1 : 0);
+        anders.*regel.Folge = static_cast<std::int16_t>(regel.Folgewert == 0 ? 1 : 0);
+        const Einstellung vorher = anders;
+        tf::EinstellungReparieren(anders);
+        EXPECT_EQ(anders, vorher);
+    }
+}
+
+TEST(Folgeregeln, EingebauteVorgabenHaltenSieEin) {
+    for (const Einstellung& vorgabe : tf::EingebauteVorgaben())
+        for (const tf::Folgeregel& regel : tf::kFolgeregeln)
+            EXPECT_FALSE(vorgabe.*regel.Feld == regel.Wert && vorgabe.*regel.Folge != regel.Folgewert)
+                << vorgabe.Name;
 }
 
 TEST(Einstellung, TexteGetrimmtUndLeereErsetzt) {

@@ -124,7 +124,7 @@ std::vector<AblehnungsFall> AblehnungsFaelle() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dateien, Ablehnung, ::testing::ValuesIn(AblehnungsFaelle()),
-                         [](const auto& fall) { return std::string(fall.param.Bezeichnung); });
+                         tf::test::NachName());
 
 TEST(Einstellungsdatei, KeineDateiErgibtErstenStart) {
     const auto r = tf::EinstellungenAuswerten(std::nullopt);
@@ -297,7 +297,7 @@ std::vector<BruchFall> BruchFaelle() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dateien, Bruch, ::testing::ValuesIn(BruchFaelle()),
-                         [](const auto& fall) { return std::string(fall.param.Bezeichnung); });
+                         tf::test::NachName());
 
 TEST(Einstellungsdatei, BruchImAktuellenSatzReparierteFelderUndStandardwerte) {
     std::string b = ErsterStartBytes();
@@ -313,7 +313,7 @@ TEST(Einstellungsdatei, BruchImAktuellenSatzReparierteFelderUndStandardwerte) {
         << ::testing::PrintToString(tf::AbweichendeFelder(r.Stand.Aktuell(), erwartet));
 }
 
-class DateiTest : public ::testing::Test {
+class EinstellungsdateiAblage : public ::testing::Test {
   protected:
     fs::path Datei() const { return ordner.Pfad() / "ilOptions3.dat"; }
     std::vector<std::string> Dateinamen() const {
@@ -326,7 +326,7 @@ class DateiTest : public ::testing::Test {
     tf::test::TempOrdner ordner;
 };
 
-TEST_F(DateiTest, ErsterStartSchreibenUndLaden) {
+TEST_F(EinstellungsdateiAblage, ErsterStartSchreibenUndLaden) {
     const auto ohne = tf::EinstellungLaden(ordner.Pfad());
     EXPECT_EQ(ohne.Lesen.Fehler, Lesefehler::DateiFehlt);
     EXPECT_TRUE(Dateinamen().empty()); // loading writes nothing
@@ -338,7 +338,7 @@ TEST_F(DateiTest, ErsterStartSchreibenUndLaden) {
     EXPECT_EQ(tf::EinstellungsdateiBytes(s), ErsterStartBytes());
 }
 
-TEST_F(DateiTest, SpeichernErsetztDieAlteDateiOhneRest) {
+TEST_F(EinstellungsdateiAblage, SpeichernErsetztDieAlteDateiOhneRest) {
     tf::test::DateiAnlegen(Datei(), "alt");
     EinstellungsStand s = tf::ErsterStartStand();
     ASSERT_TRUE(s.AktuelleSpeichern("Rot"));
@@ -349,7 +349,7 @@ TEST_F(DateiTest, SpeichernErsetztDieAlteDateiOhneRest) {
 }
 
 // A save that cannot complete leaves what was there and no temporary file.
-TEST_F(DateiTest, FehlgeschlagenesSpeichernLaesstAltesStehen) {
+TEST_F(EinstellungsdateiAblage, FehlgeschlagenesSpeichernLaesstAltesStehen) {
     fs::create_directory(Datei()); // the name is taken by a folder that cannot be replaced
     tf::test::DateiAnlegen(Datei() / "inhalt", "x");
     EXPECT_FALSE(tf::StilSpeichern(ordner.Pfad(), tf::ErsterStartStand()));
@@ -358,7 +358,7 @@ TEST_F(DateiTest, FehlgeschlagenesSpeichernLaesstAltesStehen) {
     EXPECT_FALSE(tf::StilSpeichern(ordner.Pfad() / "fehlt", tf::ErsterStartStand()));
 }
 
-TEST_F(DateiTest, DefekteDateiWirdGesichertOhneAeltereZuUeberschreiben) {
+TEST_F(EinstellungsdateiAblage, DefekteDateiWirdGesichertOhneAeltereZuUeberschreiben) {
     const std::string defekt = tf::test::Fixture("style/abgeschnitten.dat");
     tf::test::DateiAnlegen(Datei(), defekt);
     const auto r = tf::EinstellungLaden(ordner.Pfad());
@@ -388,7 +388,7 @@ TEST_F(DateiTest, DefekteDateiWirdGesichertOhneAeltereZuUeberschreiben) {
                                                       "ilOptions3.dat.defekt1"}));
 }
 
-TEST_F(DateiTest, AbgelehnteDateiWirdNichtGesichert) {
+TEST_F(EinstellungsdateiAblage, AbgelehnteDateiWirdNichtGesichert) {
     tf::test::DateiAnlegen(Datei(), ErsterStartBytes() + "x");
     const auto r = tf::EinstellungLaden(ordner.Pfad());
     EXPECT_EQ(r.Lesen.Fehler, Lesefehler::LaengeFalsch);

@@ -58,6 +58,21 @@ void InstallationsdateienKopieren(const fs::path& systemordner) {
              fs::copy_options::recursive);
 }
 
+bool OrdnerKopieren(const fs::path& von, const fs::path& nach) {
+    std::error_code ec;
+    if (!fs::is_directory(von, ec))
+        return false;
+    fs::create_directories(nach, ec);
+    fs::copy(von, nach, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+bool ProgrammordnerAnlegen(const fs::path& programmordner, bool mitHilfe) {
+    const fs::path gebaut(TF_BINARY_DIR);
+    return OrdnerKopieren(gebaut / "System", programmordner / "System") &&
+           (!mitHilfe || OrdnerKopieren(gebaut / "Hilfe", programmordner / "Hilfe"));
+}
+
 std::string ShellWort(std::string_view s) {
     std::string w = "'";
     for (const char c : s) {

@@ -17,6 +17,20 @@ namespace tf::test {
 
 namespace fs = std::filesystem;
 
+// The one case-name generator of the parameterised tests: a row names itself (a member `Name`,
+// `name` or `Bezeichnung`).
+struct NachName {
+    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+        const T& fall = info.param;
+        if constexpr (requires { fall.Name; })
+            return std::string(fall.Name);
+        else if constexpr (requires { fall.name; })
+            return std::string(fall.name);
+        else
+            return std::string(fall.Bezeichnung);
+    }
+};
+
 // A fresh folder below the temporary directory, named after the process and the test,
 // removed with the object.
 class TempOrdner {
@@ -42,6 +56,14 @@ std::string Fixture(std::string_view pfad);
 
 // Copies the installation files of resources/System into `systemordner` (created).
 void InstallationsdateienKopieren(const fs::path& systemordner);
+
+// Copies the folder `von` with everything below it into `nach` (made when missing; files
+// there are replaced). False when `von` is missing or a part cannot be copied.
+bool OrdnerKopieren(const fs::path& von, const fs::path& nach);
+
+// Lays out a program folder at `programmordner` as the build has it: System/ and, unless
+// `mitHilfe` is false, Hilfe/ copied from the build folder. False when copying failed.
+bool ProgrammordnerAnlegen(const fs::path& programmordner, bool mitHilfe = true);
 
 // One run of a process: exit code (-1 when it did not exit normally), stdout and stderr.
 struct Ausgabe {

@@ -15,16 +15,16 @@ struct PfadangabeFall {
     const char* erwartet;
 };
 
-class PfadangabeTest : public ::testing::TestWithParam<PfadangabeFall> {};
+class Pfadangabe : public ::testing::TestWithParam<PfadangabeFall> {};
 
-TEST_P(PfadangabeTest, ErsteZeileGetrimmt) {
+TEST_P(Pfadangabe, ErsteZeileGetrimmt) {
     TempOrdner t;
     ASSERT_TRUE(test::DateiAnlegen(t.Pfad() / "Pfadangabe.txt", GetParam().inhalt));
     EXPECT_EQ(PfadangabeLesen(t.Pfad()), GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, PfadangabeTest,
+    Faelle, Pfadangabe,
     ::testing::Values(
         PfadangabeFall{"mit_folgezeilen", "/losung/\r\nweitere\r\nZeilen", "/losung/"},
         PfadangabeFall{"nur_blanks", "     ", ""}, PfadangabeFall{"leer", "", ""},
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         PfadangabeFall{"blanks_aussen", "  http://example.org/l/  \r\n", "http://example.org/l/"},
         PfadangabeFall{"nur_lf", "/a/\nb", "/a/"},
         PfadangabeFall{"umlaut_cp1252", "/l\xF6sung/", "/l\xC3\xB6sung/"}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(Pfadangabe, FehlendeDateiGibtLeer) {
     TempOrdner t;

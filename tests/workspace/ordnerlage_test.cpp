@@ -33,9 +33,9 @@ struct LageFall {
     const char* installationsordner;
 };
 
-class OrdnerlageTest : public ::testing::TestWithParam<LageFall> {};
+class Ordnerlagen : public ::testing::TestWithParam<LageFall> {};
 
-TEST_P(OrdnerlageTest, Bestimmen) {
+TEST_P(Ordnerlagen, Bestimmen) {
     const LageFall& f = GetParam();
     Baum b;
     fs::create_directories(b / "usr/bin");
@@ -62,7 +62,7 @@ TEST_P(OrdnerlageTest, Bestimmen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, OrdnerlageTest,
+    Faelle, Ordnerlagen,
     ::testing::Values(LageFall{"am_ort", "build", true, false, "build", "build/Hilfe",
                                "build/System", ""},
                       LageFall{"installiert", "usr/bin", true, false, "usr/bin",
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "eigen/Hilfe", "eigen/System", ""},
                       LageFall{"option_am_ort", "build", false, true, "eigen", "eigen/Hilfe",
                                "eigen/System", ""}),
-    [](const auto& fall) { return std::string(fall.param.name); });
+    tf::test::NachName());
 
 TEST(FehlendeDateienKopieren, KopiertNurWasFehlt) {
     Baum b;

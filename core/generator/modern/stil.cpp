@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/generator/fragmente.h"
+#include "core/style/auswahllisten.h"
 
 namespace tf {
 namespace {
@@ -25,14 +26,7 @@ std::string_view Ausrichtung(int wert) {
 }
 
 std::string_view GenerischeFamilie(const Einstellung& e) {
-    switch (e.Schriftfamilie) {
-    case 1:
-        return "serif";
-    case 2:
-        return "monospace";
-    default:
-        return "sans-serif";
-    }
+    return SchriftfamilieZuCode(e.Schriftfamilie).GenerischeCss;
 }
 
 // Writes CSS rules block by block.

@@ -2,7 +2,7 @@
 // Message boxes answered by the test: every shown box is recorded, answers come from a queue.
 #include <QList>
 
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 namespace tf::gui::test {
 
@@ -18,6 +18,9 @@ class AntwortendeMeldungen : public Meldungen {
             return antworten_.takeFirst();
         return meldung.Tasten == Knoepfe::OK ? Antwort::OK : Antwort::Abbrechen;
     }
+
+    // Reports that do not block are recorded in the same list.
+    void Hinweisen(QWidget*, const Meldung& meldung) override { Gezeigt.append(meldung); }
 
     QList<Meldung> Gezeigt;
 

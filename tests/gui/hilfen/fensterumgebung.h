@@ -1,6 +1,8 @@
 #pragma once
 // The editor window on temporary folders: a program folder holding a copy of the built
 // System folder and an empty data folder; message boxes answered by the test.
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,28 +14,16 @@
 
 #include "gui/app/anwendung.h"
 #include "gui/app/bibeltext.h"
+#include "tests/support/hilfen.h"
 #include "hilfen/antwortende_meldungen.h"
 #include "hilfen/eigenes_heim.h"
 
 namespace tf::gui::test {
 
-inline bool OrdnerKopieren(const QString& von, const QString& nach) {
-    QDir().mkpath(nach);
-    const QDir quelle(von);
-    for (const QFileInfo& info :
-         quelle.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString ziel = nach + "/" + info.fileName();
-        if (info.isDir() ? !OrdnerKopieren(info.filePath(), ziel)
-                         : !QFile::copy(info.filePath(), ziel))
-            return false;
-    }
-    return true;
-}
-
 class FensterUmgebung {
   public:
     FensterUmgebung() {
-        OrdnerKopieren(QStringLiteral(TF_BINARY_DIR "/System"), programm_.path() + "/System");
+        tf::test::ProgrammordnerAnlegen(programm_.path().toStdString(), false);
         bereich_ =
             ArbeitsbereichEinrichten(programm_.path().toStdString(), daten_.path().toStdString());
     }
@@ -41,7 +31,8 @@ class FensterUmgebung {
     // The window as start-up leaves it (not shown).
     Bibeltext& Fenster() {
         if (!fenster_) {
-            fenster_ = std::make_unique<Bibeltext>(bereich_, Meldungen);
+            fenster_ = std::make_unique<Bibeltext>(
+                bereich_, Fensteranschluesse{Meldungen, programm_.path() + "/speicher.ini"});
             fenster_->Starten();
         }
         return *fenster_;
@@ -54,6 +45,8 @@ class FensterUmgebung {
     }
 
     const Arbeitsbereich& Bereich() const { return bereich_; }
+    // The per-user settings store the window was given.
+    QString Speicher() const { return programm_.path() + "/speicher.ini"; }
     QString Systemdatei(const QString& name) const {
         return QString::fromStdString((bereich_.Systemordner / name.toStdString()).string());
     }
@@ -74,13 +67,36 @@ inline int ListenPosition(const EinstellungsStand& stand, const std::string& nam
     return treffer == namen.end() ? -1 : static_cast<int>(treffer - namen.begin());
 }
 
-// Picks the entry of a stored preset name in List1, as the user would.
+// Clicks row `zeile` of List1, as the user picks an entry.
+inline void ZeileKlicken(Bibeltext& fenster, int zeile) {
+    auto* list1 = fenster.findChild<QListWidget*>(QStringLiteral("List1"));
+    list1->scrollToItem(list1->item(zeile));
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(list1->item(zeile)).center());
+}
+
+// Picks the entry of a stored preset name in List1 with a click, as the user would.
 inline void EintragWaehlen(Bibeltext& fenster, const std::string& name) {
-    fenster.List1()->setCurrentRow(ListenPosition(fenster.Stand(), name));
+    ZeileKlicken(fenster, ListenPosition(fenster.Modell().Stand(), name));
+}
+
+// A user change that leaves the style as it was: the presets selection goes.
+inline void AuswahlDurchAenderungAufheben(Bibeltext& fenster) {
+    auto* kasten = fenster.findChild<QAbstractButton*>(QStringLiteral("Check4"));
+    kasten->click();
+    kasten->click();
+}
+
+// The rows of a list view as its model shows them.
+inline QStringList Zeilen(const QAbstractItemView* ansicht) {
+    QStringList zeilen;
+    for (int i = 0; i < ansicht->model()->rowCount(); ++i)
+        zeilen << ansicht->model()->index(i, 0).data().toString();
+    return zeilen;
 }
 
 // The child control of the window with this object name.
-template <class T> T* Control(QWidget& fenster, const QString& name) {
+template <class T> T* Control(const QWidget& fenster, const QString& name) {
     T* control = fenster.findChild<T*>(name);
     if (!control)
         qFatal("Kein Control %s", qPrintable(name));

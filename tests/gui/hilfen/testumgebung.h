@@ -14,7 +14,9 @@
 
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
-#include "gui/app/arbeitsfenster.h"
+#include "tests/support/hilfen.h"
+#include "gui/arbeit/arbeitsfenster.h"
+#include "gui/modell/fenstermodell.h"
 
 namespace tf::gui::test {
 
@@ -30,12 +32,6 @@ inline void PrivatesHeimEinrichten(const QTemporaryDir& heim) {
     qputenv("XDG_CACHE_HOME", QFile::encodeName(p + "/.cache"));
 }
 
-inline void KopierenRekursiv(const fs::path& von, const fs::path& nach) {
-    std::error_code ec;
-    if (fs::exists(von, ec))
-        fs::copy(von, nach, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
-
 // Program folder <tmp>/Programm with System/ (and Hilfe/ when built) copied from the build,
 // data folder <tmp>/Daten/losung.
 class Testordner {
@@ -43,9 +39,7 @@ class Testordner {
     Testordner() {
         const fs::path wurzel = QFile::encodeName(tmp_.path()).toStdString();
         const fs::path programm = wurzel / "Programm";
-        fs::create_directories(programm / "System");
-        KopierenRekursiv(fs::path(TF_BINARY_DIR) / "System", programm / "System");
-        KopierenRekursiv(fs::path(TF_BINARY_DIR) / "Hilfe", programm / "Hilfe");
+        tf::test::ProgrammordnerAnlegen(programm);
         bereich_ = ArbeitsbereichEinrichten(programm, wurzel / "Daten" / "losung");
     }
     const Arbeitsbereich& Bereich() const { return bereich_; }
@@ -67,9 +61,10 @@ inline int DateienUnter(const fs::path& ordner) {
 }
 
 // The window's side as a plain widget: Progress1, List2 and records of what was asked of it.
+// With a model, List2 shows the model's years whenever a year is chosen.
 class Testfenster : public QWidget, public Arbeitsfenster {
   public:
-    explicit Testfenster(EinstellungsStand& stand) : stand_(stand) {
+    explicit Testfenster(const Fenstermodell* modell = nullptr) : modell_(modell) {
         auto* layout = new QVBoxLayout(this);
         progress1_ = new QProgressBar(this);
         progress1_->hide();
@@ -79,19 +74,42 @@ class Testfenster : public QWidget, public Arbeitsfenster {
     }
 
     QWidget* Fenster() override { return this; }
-    QProgressBar* Progress1() const override { return progress1_; }
-    QListWidget* List2() const override { return list2_; }
     void Sperren(bool gesperrt) override {
         Gesperrt = gesperrt;
         Sperrverlauf << gesperrt;
     }
-    void RegisterEinrichtenEinst(int neuindex) override { Gruppen << neuindex; }
-    void FokusSetzen(Eingabefeld feld) override { Fokus << feld; }
-    void LaufVorgabeVermerken(int jahr, const Zeitpunkt& zeit) override {
-        stand_.LaufVermerken(jahr, zeit);
-        Vermerkt << jahr;
+    void FortschrittBeginnen(int maximum) override {
+        progress1_->setRange(0, maximum);
+        progress1_->setValue(0);
+        progress1_->show();
     }
+    void FortschrittSetzen(int wert) override { progress1_->setValue(wert); }
+    void FortschrittBeenden() override {
+        progress1_->hide();
+        progress1_->setValue(0);
+    }
+    std::optional<Jahr> GewaehltesJahr() const override {
+        const QList<QListWidgetItem*> auswahl = list2_->selectedItems();
+        if (auswahl.isEmpty())
+            return std::nullopt;
+        return Jahr::AusText(auswahl.first()->text().toStdString());
+    }
+    void JahrWaehlen(const Jahr& jahr) override {
+        if (modell_) {
+            QStringList jahre;
+            for (const Jahreseintrag& e : modell_->Jahre())
+                jahre << QString::fromStdString(e.Jahrgang.Text());
+            list2_->clear();
+            list2_->addItems(jahre);
+        }
+        const auto treffer = list2_->findItems(QString::fromStdString(jahr.Text()), Qt::MatchExactly);
+        if (!treffer.isEmpty())
+            list2_->setCurrentItem(treffer.first());
+    }
+    void FeldZeigen(Eingabefeld feld) override { Felder << feld; }
 
+    QProgressBar* Progress1() const { return progress1_; }
+    QListWidget* List2() const { return list2_; }
     // The years as the list shows them.
     QStringList Jahre() const {
         QStringList j;
@@ -107,12 +125,10 @@ class Testfenster : public QWidget, public Arbeitsfenster {
 
     bool Gesperrt = false;
     QList<bool> Sperrverlauf;
-    QList<int> Gruppen;
-    QList<Eingabefeld> Fokus;
-    QList<int> Vermerkt;
+    QList<Eingabefeld> Felder;
 
   private:
-    EinstellungsStand& stand_;
+    const Fenstermodell* modell_ = nullptr;
     QProgressBar* progress1_ = nullptr;
     QListWidget* list2_ = nullptr;
 };

@@ -1,9 +1,12 @@
 #pragma once
-// Runs JavaScript in a page of the browser engine and waits for its result.
+// Waiting on the browser engine: a script's result, a page's load.
+#include <QSignalSpy>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QtTest>
+#include <functional>
 
 namespace tf::gui::test {
 
@@ -18,6 +21,19 @@ inline QVariant SkriptErgebnis(QWebEnginePage* seite, const QString& js) {
     if (!QTest::qWaitFor([&] { return fertig; }, 15000))
         qWarning("script did not return: %s", qPrintable(js));
     return ergebnis;
+}
+
+// Runs `ausloesen`, which starts a load in `seite`, and waits up to 15 s for that load to end.
+// True when it ended and succeeded.
+inline bool LadenAbwarten(QWebEnginePage* seite, const std::function<void()>& ausloesen) {
+    QSignalSpy fertig(seite, &QWebEnginePage::loadFinished);
+    ausloesen();
+    return (!fertig.isEmpty() || fertig.wait(15000)) && fertig.first().first().toBool();
+}
+
+// Loads `adresse` into `seite` and waits for the load to end; true when it succeeded.
+inline bool SeiteLaden(QWebEnginePage* seite, const QUrl& adresse) {
+    return LadenAbwarten(seite, [&] { seite->load(adresse); });
 }
 
 } // namespace tf::gui::test

@@ -1,6 +1,6 @@
 #pragma once
 // The colour list of the page colours: rows 1 to 140 with swatch, number and name.
-#include "gui/colours/farbliste.h"
+#include "gui/widgets/farbliste.h"
 
 namespace tf::gui {
 

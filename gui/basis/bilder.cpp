@@ -1,4 +1,4 @@
-#include "gui/app/bilder.h"
+#include "gui/basis/bilder.h"
 
 // The resources live in a static library: register them before the first use.
 static void BilderRegistrieren() {

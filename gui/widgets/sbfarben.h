@@ -1,7 +1,7 @@
 #pragma once
 // The colour list of the scrollbar colours: the standard row "[Std]" (index 0) above rows 1 to
 // 140, each with a narrow swatch and its number.
-#include "gui/colours/farbliste.h"
+#include "gui/widgets/farbliste.h"
 
 namespace tf::gui {
 

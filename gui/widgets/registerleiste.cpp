@@ -1,4 +1,4 @@
-#include "gui/app/registerleiste.h"
+#include "gui/widgets/registerleiste.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>

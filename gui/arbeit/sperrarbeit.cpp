@@ -1,12 +1,10 @@
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/sperrarbeit.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QProgressBar>
 #include <QThread>
 
-#include "core/generator/lauf.h"
-#include "gui/app/arbeitsfenster.h"
+#include "gui/arbeit/arbeitsfenster.h"
 
 namespace tf::gui {
 
@@ -18,17 +16,21 @@ Sperrarbeit::~Sperrarbeit() {
         return;
     // Calls the worker still waits for are answered without running them.
     beenden_ = true;
+    abbrechen_ = true;
     while (!thread_->wait(10))
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete thread_;
     QApplication::restoreOverrideCursor();
 }
 
-bool Sperrarbeit::Starten(std::function<void(const Arbeitsmittel&)> arbeit,
+bool Sperrarbeit::Starten(int maximum, std::function<void(const Arbeitsmittel&)> arbeit,
                           std::function<void()> danach) {
     if (thread_)
         return false;
-    Sperren();
+    abbrechen_ = false;
+    fenster_.Sperren(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fenster_.FortschrittBeginnen(maximum);
     danach_ = std::move(danach);
     thread_ = QThread::create([this, arbeit = std::move(arbeit)] {
         Arbeitsmittel mittel;
@@ -37,7 +39,7 @@ bool Sperrarbeit::Starten(std::function<void(const Arbeitsmittel&)> arbeit,
                 this,
                 [this, wert] {
                     if (!beenden_)
-                        fenster_.Progress1()->setValue(wert);
+                        fenster_.FortschrittSetzen(wert);
                 },
                 Qt::QueuedConnection);
         };
@@ -50,6 +52,7 @@ bool Sperrarbeit::Starten(std::function<void(const Arbeitsmittel&)> arbeit,
                 },
                 Qt::BlockingQueuedConnection);
         };
+        mittel.Abgebrochen = [this] { return abbrechen_.load(); };
         arbeit(mittel);
     });
     // Queued to this thread, after every progress value the worker posted.
@@ -58,20 +61,8 @@ bool Sperrarbeit::Starten(std::function<void(const Arbeitsmittel&)> arbeit,
     return true;
 }
 
-void Sperrarbeit::Sperren() {
-    fenster_.Sperren(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressBar* balken = fenster_.Progress1();
-    balken->setRange(0, kFortschrittMaximum);
-    balken->setValue(0);
-    balken->show();
-    balken->repaint();
-}
-
 void Sperrarbeit::Entsperren() {
-    QProgressBar* balken = fenster_.Progress1();
-    balken->hide();
-    balken->setValue(0);
+    fenster_.FortschrittBeenden();
     fenster_.Sperren(false);
     QApplication::restoreOverrideCursor();
 }
@@ -87,6 +78,7 @@ void Sperrarbeit::Fertig() {
     danach_ = nullptr;
     if (danach)
         danach();
+    emit Beendet();
 }
 
 } // namespace tf::gui

@@ -6,10 +6,10 @@
 #include <QString>
 #include <functional>
 
-#include "core/workspace/arbeitsbereich.h"
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 class QAction;
+class QFileDialog;
 class QMimeData;
 class QPoint;
 class QWidget;
@@ -17,6 +17,7 @@ class QWidget;
 namespace tf::gui {
 
 class Arbeitsfenster;
+class Fenstermodell;
 class Sperrarbeit;
 
 // Caption of the context menu entry and title of the dialog and messages.
@@ -27,16 +28,16 @@ class Importsteuerung : public QObject {
     Q_OBJECT
   public:
     Importsteuerung(Arbeitsfenster& fenster, Sperrarbeit& arbeit, Meldungen& meldungen,
-                    const Arbeitsbereich& bereich, QObject* parent = nullptr);
+                    Fenstermodell& modell, QObject* parent = nullptr);
 
-    // Takes file drops on `ablageziel` (the window) and gives List2 its context menu.
-    void Einrichten(QWidget* ablageziel);
+    // Takes file drops on `ablageziel` (the window) and gives `jahresliste` its context menu.
+    void Einrichten(QWidget* ablageziel, QWidget* jahresliste);
 
     // The context menu's entry: opens the file dialog and imports the chosen file.
     QAction* ImportAktion() const { return importAktion_; }
 
     // Imports one file: lock and progress as for a run; the importer's message on refusal;
-    // the year into List2 on success. False when other work runs.
+    // on success the year into the model, chosen in the year list. False when other work runs.
     bool Importieren(const QString& datei);
 
     // The file dialog; tests put their own choice here. Returns the chosen path or empty.
@@ -52,17 +53,21 @@ class Importsteuerung : public QObject {
   private:
     void KontextmenueZeigen(const QPoint& stelle);
     void DateiWaehlenUndImportieren();
-    void JahrEintragen(int jahr);
 
     Arbeitsfenster& fenster_;
     Sperrarbeit& arbeit_;
     Meldungen& meldungen_;
-    const Arbeitsbereich& bereich_;
+    Fenstermodell& modell_;
     QWidget* ablageziel_ = nullptr;
+    QWidget* jahresliste_ = nullptr;
     QAction* importAktion_ = nullptr;
 };
 
 // The one local file a drag carries, or empty (no file, or more than one).
 QString AbgelegteDatei(const QMimeData* daten);
+
+// The import's file dialog (Qt's own, so that its captions follow the program's language),
+// set up for the yearly downloads; not yet shown.
+QFileDialog* ImportDateidialog(QWidget* eltern);
 
 } // namespace tf::gui

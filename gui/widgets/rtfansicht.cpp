@@ -1,4 +1,4 @@
-#include "gui/app/rtfansicht.h"
+#include "gui/widgets/rtfansicht.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>

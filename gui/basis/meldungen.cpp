@@ -1,4 +1,4 @@
-#include "gui/app/meldungen.h"
+#include "gui/basis/meldungen.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,15 +21,32 @@ QMessageBox::Icon Icon(Symbol s) {
     return QMessageBox::Information;
 }
 
-} // namespace
-
-Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
+// The box of `meldung` with its title, icon and text; buttons are added by the caller.
+void BoxEinrichten(QMessageBox& box, const Meldung& meldung) {
     QString text = meldung.Text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(Icon(meldung.Art), meldung.Titel.isEmpty() ? kAnwendungstitel : meldung.Titel,
-                    text, QMessageBox::NoButton, eltern);
+    box.setIcon(Icon(meldung.Art));
+    box.setWindowTitle(meldung.Titel.isEmpty() ? kAnwendungstitel : meldung.Titel);
+    box.setText(text);
     if (meldung.ImmerOben)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
+void Meldungsfenster::Hinweisen(QWidget* eltern, const Meldung& meldung) {
+    auto* box = new QMessageBox(eltern);
+    BoxEinrichten(*box, meldung);
+    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
+    QMessageBox box(eltern);
+    BoxEinrichten(box, meldung);
     if (meldung.Tasten == Knoepfe::OK) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();

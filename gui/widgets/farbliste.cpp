@@ -1,4 +1,4 @@
-#include "gui/colours/farbliste.h"
+#include "gui/widgets/farbliste.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
-#include "gui/app/platzieren.h"
+#include "gui/basis/platzieren.h"
 
 #include <QButtonGroup>
 #include <QToolButton>
 
-#include "gui/app/bilder.h"
+#include "gui/basis/bilder.h"
 
 namespace tf::gui {
 

@@ -1,4 +1,4 @@
-#include "gui/app/umbruchknopf.h"
+#include "gui/widgets/umbruchknopf.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

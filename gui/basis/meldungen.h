@@ -30,12 +30,16 @@ class Meldungen {
     // Shows the box modally over `eltern` (may be null) and returns the button pressed;
     // closing a question with the window's close button counts as "Abbrechen".
     virtual Antwort Zeigen(QWidget* eltern, const Meldung& meldung) = 0;
+    // Shows a report over `eltern` without blocking it (the window stays usable and can be
+    // closed while the report is open) and returns at once.
+    virtual void Hinweisen(QWidget* eltern, const Meldung& meldung) = 0;
 };
 
 // Real message boxes with German button captions.
 class Meldungsfenster : public Meldungen {
   public:
     Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override;
+    void Hinweisen(QWidget* eltern, const Meldung& meldung) override;
 };
 
 } // namespace tf::gui

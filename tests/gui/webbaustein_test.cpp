@@ -18,6 +18,7 @@
 #include "core/generator/modern/ausgabe.h"
 #include "core/generator/modern/datendateien.h"
 #include "core/generator/tagesangaben.h"
+#include "hilfen/webskript.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ bool Schreiben(const QString& pfad, std::string_view inhalt) {
 
 } // namespace
 
-class WidgetTest : public QObject {
+class WebbausteinTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir ordner_;
@@ -111,23 +112,12 @@ class WidgetTest : public QObject {
         return QString::fromStdString(tf::IsoDatum(tf::Datum{jahr_, monat, tag}));
     }
 
-    // Loads a page and waits for its load to finish.
     static bool Laden(QWebEnginePage& seite, const QString& adresse) {
-        QSignalSpy fertig(&seite, &QWebEnginePage::loadFinished);
-        seite.load(QUrl(adresse));
-        return fertig.wait(15000) && fertig.first().first().toBool();
+        return tf::gui::test::SeiteLaden(&seite, QUrl(adresse));
     }
 
     static QVariant Js(QWebEnginePage& seite, const QString& skript) {
-        QVariant ergebnis;
-        QEventLoop schleife;
-        seite.runJavaScript(skript, [&](const QVariant& v) {
-            ergebnis = v;
-            schleife.quit();
-        });
-        QTimer::singleShot(5000, &schleife, &QEventLoop::quit);
-        schleife.exec();
-        return ergebnis;
+        return tf::gui::test::SkriptErgebnis(&seite, skript);
     }
 
     // Text of the n-th widget element once the script has filled it (or after the timeout).
@@ -295,8 +285,8 @@ int main(int argc, char** argv) {
     for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         qputenv(name, heim.path().toUtf8());
     QApplication app(argc, argv);
-    WidgetTest test;
+    WebbausteinTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "widget_test.moc"
+#include "webbaustein_test.moc"

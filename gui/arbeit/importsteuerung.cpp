@@ -1,30 +1,32 @@
-#include "gui/app/importsteuerung.h"
+#include "gui/arbeit/importsteuerung.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QListWidget>
+#include <QAbstractScrollArea>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
 #include <memory>
 
-#include "core/data/datendatei.h"
+#include "core/generator/lauf.h"
 #include "core/import/import.h"
-#include "gui/app/arbeitsfenster.h"
-#include "gui/app/sperrarbeit.h"
+#include "gui/arbeit/arbeitsfenster.h"
+#include "gui/arbeit/sperrarbeit.h"
+#include "gui/modell/fenstermodell.h"
 
 namespace tf::gui {
 
 namespace {
 
 QString StandardDateiwahl(QWidget* eltern) {
-    return QFileDialog::getOpenFileName(
-        eltern, kImportTitel, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
-        QStringLiteral("Losungsdaten (*.xml *.csv *.zip *.XML *.CSV *.ZIP);;Alle Dateien (*)"));
+    std::unique_ptr<QFileDialog> dialog(ImportDateidialog(eltern));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().first();
 }
 
 QString ErfolgMeldung(const ImportErgebnis& e) {
@@ -34,6 +36,17 @@ QString ErfolgMeldung(const ImportErgebnis& e) {
 }
 
 } // namespace
+
+QFileDialog* ImportDateidialog(QWidget* eltern) {
+    auto* dialog = new QFileDialog(
+        eltern, kImportTitel, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+        QStringLiteral("Losungsdaten (*.xml *.csv *.zip *.XML *.CSV *.ZIP);;Alle Dateien (*)"));
+    dialog->setObjectName(QStringLiteral("ImportDateidialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog;
+}
 
 QString AbgelegteDatei(const QMimeData* daten) {
     if (!daten || !daten->hasUrls())
@@ -45,20 +58,20 @@ QString AbgelegteDatei(const QMimeData* daten) {
 }
 
 Importsteuerung::Importsteuerung(Arbeitsfenster& fenster, Sperrarbeit& arbeit, Meldungen& meldungen,
-                                 const Arbeitsbereich& bereich, QObject* parent)
+                                 Fenstermodell& modell, QObject* parent)
     : QObject(parent), Dateiwahl(StandardDateiwahl), fenster_(fenster), arbeit_(arbeit),
-      meldungen_(meldungen), bereich_(bereich) {
+      meldungen_(meldungen), modell_(modell) {
     importAktion_ = new QAction(kImportMenue, this);
     connect(importAktion_, &QAction::triggered, this, &Importsteuerung::DateiWaehlenUndImportieren);
 }
 
-void Importsteuerung::Einrichten(QWidget* ablageziel) {
+void Importsteuerung::Einrichten(QWidget* ablageziel, QWidget* jahresliste) {
     ablageziel_ = ablageziel;
     ablageziel_->setAcceptDrops(true);
     ablageziel_->installEventFilter(this);
-    QListWidget* list2 = fenster_.List2();
-    list2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list2, &QWidget::customContextMenuRequested, this,
+    jahresliste_ = jahresliste;
+    jahresliste_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(jahresliste_, &QWidget::customContextMenuRequested, this,
             &Importsteuerung::KontextmenueZeigen);
 }
 
@@ -91,11 +104,11 @@ bool Importsteuerung::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void Importsteuerung::KontextmenueZeigen(const QPoint& stelle) {
-    QListWidget* list2 = fenster_.List2();
-    QMenu menue(list2);
+    QMenu menue(jahresliste_);
     importAktion_->setEnabled(!arbeit_.Laeuft());
     menue.addAction(importAktion_);
-    menue.exec(list2->viewport()->mapToGlobal(stelle));
+    auto* ansicht = qobject_cast<QAbstractScrollArea*>(jahresliste_);
+    menue.exec((ansicht ? ansicht->viewport() : jahresliste_)->mapToGlobal(stelle));
 }
 
 void Importsteuerung::DateiWaehlenUndImportieren() {
@@ -109,9 +122,9 @@ void Importsteuerung::DateiWaehlenUndImportieren() {
 bool Importsteuerung::Importieren(const QString& datei) {
     auto ergebnis = std::make_shared<ImportErgebnis>();
     const std::filesystem::path quelle = QFile::encodeName(datei).toStdString();
-    const std::filesystem::path systemordner = bereich_.Systemordner;
+    const std::filesystem::path systemordner = modell_.Bereich().Systemordner;
     return arbeit_.Starten(
-        [ergebnis, quelle, systemordner](const Arbeitsmittel& mittel) {
+        kFortschrittMaximum, [ergebnis, quelle, systemordner](const Arbeitsmittel& mittel) {
             *ergebnis = LosungenImportieren(quelle, systemordner, [&mittel](int erledigt, int) {
                 mittel.Fortschritt(erledigt);
             });
@@ -119,7 +132,10 @@ bool Importsteuerung::Importieren(const QString& datei) {
         [this, ergebnis] {
             QString text;
             if (*ergebnis) {
-                JahrEintragen(ergebnis->Jahr);
+                if (const std::optional<Jahr> jahr = Jahr::AusZahl(ergebnis->Jahr)) {
+                    modell_.JahrAktualisieren(*jahr);
+                    fenster_.JahrWaehlen(*jahr);
+                }
                 text = ErfolgMeldung(*ergebnis);
             } else {
                 text = QString::fromStdString(ergebnis->Beschreibung);
@@ -127,23 +143,6 @@ bool Importsteuerung::Importieren(const QString& datei) {
             meldungen_.Zeigen(fenster_.Fenster(), {kImportTitel, text, Symbol::Information});
             emit Beendet(static_cast<bool>(*ergebnis));
         });
-}
-
-// The year at its place in file-name order, as the year discovery lists it, and selected.
-// The list is otherwise left as it is.
-void Importsteuerung::JahrEintragen(int jahr) {
-    const std::string text = std::to_string(jahr);
-    if (text.size() != 4)
-        return;
-    const std::string name = DatendateiName(text);
-    QListWidget* list2 = fenster_.List2();
-    int zeile = 0;
-    while (zeile < list2->count() &&
-           DatendateiName(list2->item(zeile)->text().toStdString()) < name)
-        ++zeile;
-    if (zeile == list2->count() || list2->item(zeile)->text().toStdString() != text)
-        list2->insertItem(zeile, QString::fromStdString(text));
-    list2->setCurrentRow(zeile);
 }
 
 } // namespace tf::gui

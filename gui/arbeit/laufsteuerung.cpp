@@ -1,0 +1,82 @@
+#include "gui/arbeit/laufsteuerung.h"
+
+#include <ctime>
+#include <memory>
+
+#include "gui/arbeit/arbeitsfenster.h"
+#include "gui/arbeit/sperrarbeit.h"
+#include "gui/modell/fenstermodell.h"
+
+namespace tf::gui {
+
+Laufantwort LaufantwortZu(Laufgrund grund) {
+    switch (grund) {
+    case Laufgrund::Keiner:
+        return {kErstelltTitel, std::nullopt};
+    case Laufgrund::FramesetFehlt:
+        return {kErstellenTitel, Eingabefeld::Frameset};
+    case Laufgrund::StartseiteFehlt:
+        return {kErstellenTitel, Eingabefeld::Startseite};
+    case Laufgrund::KeinJahr:
+        return {kErstellenTitel, Eingabefeld::Jahresliste};
+    case Laufgrund::Datendatei:
+    case Laufgrund::Unvollstaendig:
+        break;
+    }
+    return {kErstellenTitel, std::nullopt};
+}
+
+Laufsteuerung::Laufsteuerung(Arbeitsfenster& fenster, Sperrarbeit& arbeit, Meldungen& meldungen,
+                             Fenstermodell& modell, QObject* parent)
+    : QObject(parent), fenster_(fenster), arbeit_(arbeit), meldungen_(meldungen),
+      modell_(modell) {}
+
+void Laufsteuerung::Melden(const QString& titel, const std::string& text, Symbol art) {
+    meldungen_.Zeigen(fenster_.Fenster(), {titel, QString::fromStdString(text), art, Knoepfe::OK});
+}
+
+void Laufsteuerung::Erstellen() {
+    if (arbeit_.Laeuft())
+        return;
+    const Antwort antwort = meldungen_.Zeigen(
+        fenster_.Fenster(),
+        {kErstellenTitel, kErstellenFrage, Symbol::Frage, Knoepfe::JaNeinAbbrechen});
+    if (antwort != Antwort::Ja)
+        return;
+
+    // The run works on the style, year and choice of this moment.
+    const Erstellungsauftrag auftrag{modell_.Bereich(), modell_.Stil(), fenster_.GewaehltesJahr(),
+                                     modell_.Modern()};
+    // Refusals come before the lock and the preset, each with the field it points to.
+    if (const Vorbedingungsergebnis v =
+            VorbedingungenPruefen(auftrag.Bereich, auftrag.Stil, auftrag.Jahrgang);
+        !v) {
+        const Laufantwort weg = LaufantwortZu(v.Fehler);
+        Melden(weg.Titel, v.Beschreibung, Symbol::Information);
+        if (weg.Feld)
+            fenster_.FeldZeigen(*weg.Feld);
+        return;
+    }
+    modell_.LaufVermerken(auftrag.Jahrgang->Zahl(), ZeitpunktLokal(std::time(nullptr)));
+
+    auto ergebnis = std::make_shared<Erstellungsergebnis>();
+    arbeit_.Starten(
+        kFortschrittMaximum,
+        [this, ergebnis, auftrag](const Arbeitsmittel& mittel) {
+            Laufbegleitung begleitung;
+            begleitung.Fortschritt = [&mittel](int wert, int) { mittel.Fortschritt(wert); };
+            begleitung.TagOhneText = [this, &mittel](int) {
+                mittel.Warten([this] { Melden({}, std::string(kKeinLosungstext), Symbol::Keins); });
+            };
+            *ergebnis = TagesfunkeErstellen(auftrag, begleitung);
+        },
+        [this, ergebnis, jahr = *auftrag.Jahrgang] {
+            modell_.JahrAktualisieren(jahr);
+            Melden(LaufantwortZu(ergebnis->Fehler).Titel,
+                   *ergebnis ? std::string(kErstelltMeldung) : ergebnis->Beschreibung,
+                   Symbol::Information);
+            emit Beendet();
+        });
+}
+
+} // namespace tf::gui

@@ -1,0 +1,93 @@
+#pragma once
+// The one model the window binds: the current style with the presets (EinstellungsStand), the
+// years of the data files and what has been written of them, and whether a run also writes the
+// modern edition. Every change goes through a setter here and ends in one report, Geaendert;
+// the controls, the presets list and the preview follow that report. Tests read the model
+// through the window's const view.
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/generator/jahresliste.h"
+#include "gui/modell/jahresmodell.h"
+#include "core/style/vorgaben.h"
+#include "core/workspace/arbeitsbereich.h"
+
+namespace tf::gui {
+
+// What a report says changed.
+enum class Aenderung {
+    Feld,             // one field by the user; the preview shows it
+    FeldOhneVorschau, // one field by the user that the preview does not show at once
+    Stil,             // the whole style was replaced (preset, "Std.", "Alle Std", loading)
+    Liste,            // only the presets list (an entry deleted, a run recorded)
+    Jahre,            // the year list
+    Modern,           // the modern edition switch
+};
+
+// Key of the modern edition switch in the per-user settings store.
+inline const QString kModernSchluessel = QStringLiteral("Ausgabe/Modern");
+
+class Fenstermodell : public QObject {
+    Q_OBJECT
+  public:
+    // `einstellungsdatei` is the per-user settings store's file (QSettings in INI form);
+    // empty: the store of the organisation "Editor für Tagesfunke".
+    explicit Fenstermodell(Arbeitsbereich bereich, QString einstellungsdatei = {},
+                           QObject* parent = nullptr);
+
+    const Arbeitsbereich& Bereich() const { return bereich_; }
+
+    // ---- style and presets
+    const EinstellungsStand& Stand() const { return stand_; }
+    const Einstellung& Stil() const { return stand_.Aktuell(); }
+
+    // The state loaded at start (or any replacement of the whole state).
+    void StandSetzen(EinstellungsStand stand);
+    // A user change of one field: the follow rules apply, the preset selection goes.
+    void FeldSetzen(std::int16_t Einstellung::*feld, std::int16_t wert, bool vorschau = true);
+    void TextSetzen(std::string Einstellung::*feld, std::string wert, bool vorschau);
+    // A pick in the presets list: applies that preset. False (nothing changed) for a position
+    // that is no entry.
+    bool VorgabeWaehlen(int position);
+    // "Std." and "Alle Std".
+    void StandardZuruecksetzen();
+    void RollbalkenZuruecksetzen();
+    // Saves the current style under a shown name, selected and applied. False for a blank name.
+    bool Speichern(const std::string& angezeigterName);
+    // Deletes the selected preset; the style stays. False without a selection.
+    bool MarkierteLoeschen();
+    // The run's preset, selected but not applied.
+    void LaufVermerken(int jahr, const Zeitpunkt& zeit);
+
+    // ---- years
+    const std::vector<Jahreseintrag>& Jahre() const { return jahre_.Eintraege(); }
+    // The same years as a list model for the views.
+    Jahresmodell& JahreModell() { return jahre_; }
+    // Discovers the years of the data files again.
+    void JahreErmitteln();
+    // Looks at one year again (after a run or an import); a new year takes its place in
+    // file-name order.
+    void JahrAktualisieren(const Jahr& jahr);
+
+    // ---- modern edition
+    bool Modern() const { return modern_; }
+    void ModernSetzen(bool an);
+
+  signals:
+    void Geaendert(tf::gui::Aenderung art);
+
+  private:
+    void FolgenAnwenden(std::int16_t Einstellung::*feld, std::int16_t wert);
+
+    Arbeitsbereich bereich_;
+    QString einstellungsdatei_;
+    EinstellungsStand stand_;
+    Jahresmodell jahre_;
+    bool modern_ = false;
+};
+
+} // namespace tf::gui
