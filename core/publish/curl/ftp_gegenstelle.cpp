@@ -2,6 +2,7 @@
 // serves every folder; an upload renames its temporary file with RNFR/RNTO on the same
 // connection right after the transfer.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "core/publish/curl/curl_gegenstelle.h"
@@ -280,7 +281,7 @@ class FtpGegenstelle final : public Gegenstelle {
 
     CurlSitzung s_;
     bool mlsd_ = true;
-    bool atomar_ = true;
+    std::atomic<bool> atomar_ = true; // cleared by an upload on a worker thread
 };
 
 FtpHochladen::FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index)
