@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include <sys/select.h>
 #include <sys/stat.h>
 
 #include "core/publish/curl/curl_gegenstelle.h"
@@ -36,11 +37,39 @@ bool DreiZiffern(std::string_view z) {
 
 // ---- Griff ----
 
-Griff::Griff() : h_(curl_easy_init()) {}
+Griff::Griff() : h_(curl_easy_init()), multi_(curl_multi_init()) {}
 
 Griff::~Griff() {
     Zuruecksetzen();
+    curl_multi_cleanup(multi_);
     curl_easy_cleanup(h_);
+}
+
+CURLcode Griff::Uebertragen() {
+    if (curl_multi_add_handle(multi_, h_) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    for (;;) {
+        int laufend = 0;
+        if (curl_multi_perform(multi_, &laufend) != CURLM_OK || laufend == 0)
+            break;
+        // Between the passive-mode answer and the connect of an FTP data connection curl
+        // waits for no socket and sets no timer, and would sleep for the whole poll time: it
+        // is asked again soon instead.
+        fd_set lesen, schreiben, ausnahme;
+        FD_ZERO(&lesen);
+        FD_ZERO(&schreiben);
+        FD_ZERO(&ausnahme);
+        int hoechster = -1;
+        curl_multi_fdset(multi_, &lesen, &schreiben, &ausnahme, &hoechster);
+        curl_multi_poll(multi_, nullptr, 0, hoechster < 0 ? 2 : 1000, nullptr);
+    }
+    CURLcode code = CURLE_OUT_OF_MEMORY; // curl itself failed before the step ended
+    int rest = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &rest))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == h_)
+            code = m->data.result;
+    curl_multi_remove_handle(multi_, h_);
+    return code;
 }
 
 void Griff::Zuruecksetzen() {
@@ -314,7 +343,7 @@ int CurlSitzung::Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte) const {
         ++schritte;
         if (!v.Einrichten(g))
             return schritte;
-        letzte = g.Abschliessen(curl_easy_perform(g.Handle()));
+        letzte = g.Abschliessen(g.Uebertragen());
         if (!v.Auswerten(letzte))
             return schritte;
     }

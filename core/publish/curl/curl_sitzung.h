@@ -41,6 +41,8 @@ class Griff {
     Griff& operator=(const Griff&) = delete;
 
     CURL* Handle() const { return h_; }
+    // Runs the step set up on the handle on this thread, until it ends; curl's result.
+    CURLcode Uebertragen();
     // Forgets the options, buffers and the open file of the previous step.
     void Zuruecksetzen();
     // A list option (quote commands, headers) kept alive until the next reset.
@@ -62,6 +64,7 @@ class Griff {
     friend class CurlSitzung;
 
     CURL* h_ = nullptr;
+    CURLM* multi_ = nullptr; // keeps the handle's connection between steps
     std::vector<curl_slist*> listen_;
     std::FILE* quelle_ = nullptr;
     std::string inhalt_;
