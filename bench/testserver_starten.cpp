@@ -3,7 +3,7 @@
 // this program ends (SIGTERM, SIGINT, or after --hoechstens seconds).
 //
 //   testserver_starten --angaben DATEI [--sftp] [--ftp] [--ftp-adresse A]
-//                      [--ftp-passiv-adresse B] [--hoechstens SEKUNDEN]
+//                      [--ftp-passiv-adresse B] [--ftp-passiv-ports N] [--hoechstens SEKUNDEN]
 //
 // When every server listens, DATEI (mode 0600, it holds the FTP password) receives their
 // details as shell assignments (SFTP_PORT=..., FTP_PASSWORT=..., *_STARTZEIT_MS=...).
@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
             ftpOptionen.Adresse = argv[++i];
         else if (a == "--ftp-passiv-adresse" && mitWert)
             ftpOptionen.PassivAdresse = argv[++i];
+        else if (a == "--ftp-passiv-ports" && mitWert)
+            ftpOptionen.PassivPorts = std::atoi(argv[++i]);
         else if (a == "--hoechstens" && mitWert)
             hoechstens = std::atol(argv[++i]);
         else {
@@ -69,9 +71,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (angaben.empty() || (!sftp && !ftp) || hoechstens <= 0) {
+    if (angaben.empty() || (!sftp && !ftp) || hoechstens <= 0 || ftpOptionen.PassivPorts < 1) {
         std::cerr << "testserver_starten --angaben DATEI [--sftp] [--ftp] [--ftp-adresse A] "
-                     "[--ftp-passiv-adresse B] [--hoechstens SEKUNDEN]\n";
+                     "[--ftp-passiv-adresse B] [--ftp-passiv-ports N] [--hoechstens SEKUNDEN]\n";
         return 2;
     }
 
