@@ -189,17 +189,30 @@ TEST_P(Gegenstellen, StillstehenderServerIstZeitueberschreitung) {
     EXPECT_LT(std::chrono::steady_clock::now() - anfang, 30s);
 }
 
-// After a batch that ended early: a file reported as done is online with its bytes, one not
-// reported is not online, and no temporary name is left.
-void NurGemeldeteOnline(const Aufbau& a, const std::vector<Hochladeauftrag>& auftraege, const Bericht& bericht) {
+// Enough files that a batch is still going when its first reports reach the caller (the
+// connections do not wait for the caller's callbacks).
+std::vector<Hochladeauftrag> VieleAuftraege(const std::function<Hochladeauftrag(std::string, std::string)>& auftrag) {
+    std::vector<Hochladeauftrag> auftraege;
+    for (int i = 0; i < 200; ++i)
+        auftraege.push_back(auftrag("seite" + std::to_string(i) + ".html", Inhalt(2000, static_cast<char>(i))));
+    return auftraege;
+}
+
+// After a batch that ended early: a file reported as done is online with its bytes, and one not
+// reported is not online. When the connection broke, a file not reported may be online whole
+// too: its rename may have been done on the server when the answer was lost.
+void GemeldeteOnline(const Aufbau& a, const std::vector<Hochladeauftrag>& auftraege, const Bericht& bericht,
+                     bool verbindungVerloren) {
     const auto baum = Baum(a.Wurzel);
     for (std::size_t i = 0; i < auftraege.size(); ++i) {
         const std::string pfad = auftraege[i].Ordner + "/" + auftraege[i].Name;
         const auto f = bericht.Fertig.find(i);
-        if (f == bericht.Fertig.end()) {
-            EXPECT_EQ(baum.count(pfad), 0u) << pfad << " ist online, wurde aber nicht gemeldet";
-        } else if (f->second) {
-            EXPECT_EQ(baum.count(pfad) ? baum.at(pfad) : "", tf::test::DateiInhalt(auftraege[i].Quelle)) << pfad;
+        const bool online = baum.count(pfad) > 0;
+        if (f == bericht.Fertig.end() && online) {
+            EXPECT_TRUE(verbindungVerloren) << pfad << " ist online, wurde aber nicht gemeldet";
+            EXPECT_EQ(baum.at(pfad), tf::test::DateiInhalt(auftraege[i].Quelle)) << pfad << " ist nur zum Teil online";
+        } else if (f != bericht.Fertig.end() && f->second) {
+            EXPECT_EQ(online ? baum.at(pfad) : "", tf::test::DateiInhalt(auftraege[i].Quelle)) << pfad;
         }
     }
 }
@@ -210,9 +223,8 @@ TEST_P(Gegenstellen, AbbrechenBeginntKeineWeitereDateiUndVollendetDieBegonnenen)
     const auto g = Erzeugen(a);
     ASSERT_TRUE(g->Verbinden());
     ASSERT_TRUE(g->OrdnerAnlegen("2026"));
-    std::vector<Hochladeauftrag> auftraege;
-    for (int i = 0; i < 40; ++i)
-        auftraege.push_back(Auftrag("2026", "seite" + std::to_string(i) + ".html", Inhalt(20000, static_cast<char>(i))));
+    const std::vector<Hochladeauftrag> auftraege =
+        VieleAuftraege([&](const std::string& name, const std::string& inhalt) { return Auftrag("2026", name, inhalt); });
 
     // Cancelled before the batch: nothing starts.
     std::atomic<bool> abbrechen = true;
@@ -237,7 +249,7 @@ TEST_P(Gegenstellen, AbbrechenBeginntKeineWeitereDateiUndVollendetDieBegonnenen)
     EXPECT_LT(bericht.Fertig.size(), auftraege.size());
     for (const auto& [i, e] : bericht.Fertig)
         EXPECT_TRUE(e) << i << ": " << e.Beschreibung;
-    NurGemeldeteOnline(a, auftraege, bericht);
+    GemeldeteOnline(a, auftraege, bericht, false);
     EXPECT_FALSE(HatHochladenamen(a.Wurzel));
 }
 
@@ -247,9 +259,8 @@ TEST_P(Gegenstellen, ServerMittenImStapelGestopptIstUnterbrochen) {
     const auto g = Erzeugen(a);
     ASSERT_TRUE(g->Verbinden());
     ASSERT_TRUE(g->OrdnerAnlegen("2026"));
-    std::vector<Hochladeauftrag> auftraege;
-    for (int i = 0; i < 40; ++i)
-        auftraege.push_back(Auftrag("2026", "seite" + std::to_string(i) + ".html", Inhalt(20000, static_cast<char>(i))));
+    const std::vector<Hochladeauftrag> auftraege =
+        VieleAuftraege([&](const std::string& name, const std::string& inhalt) { return Auftrag("2026", name, inhalt); });
     Bericht bericht;
     bericht.BeiFertig = [&](std::size_t) {
         if (bericht.Fertig.size() == 5)
@@ -260,7 +271,7 @@ TEST_P(Gegenstellen, ServerMittenImStapelGestopptIstUnterbrochen) {
     EXPECT_EQ(bericht.Doppelt, 0u);
     EXPECT_GE(bericht.Fertig.size(), 5u);
     EXPECT_LT(bericht.Fertig.size(), auftraege.size());
-    NurGemeldeteOnline(a, auftraege, bericht);
+    GemeldeteOnline(a, auftraege, bericht, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, Gegenstellen, ::testing::Values(Art::Ftps, Art::Ftp, Art::WebdavHttps, Art::WebdavHttp),

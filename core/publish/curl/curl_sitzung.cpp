@@ -365,6 +365,7 @@ struct CurlSitzung::Stapel {
     std::deque<Vorgang*> Warteschlange;
     std::vector<Vorgang*> Laufend;   // per connection: its operation, or nullptr
     std::vector<Vorgang*> Fertig;    // files finished and not yet reported
+    std::vector<bool> Abgewiesen;    // per connection: the server refused it
     std::size_t Unterwegs = 0;       // operations in flight
     std::size_t Lebend = 0;          // workers that have not ended
     bool Gestoppt = false;
@@ -404,6 +405,7 @@ void CurlSitzung::Arbeiten(Stapel& s, std::size_t nr) {
             if (abgewiesen && !s.Gestoppt) {
                 v->Ergebnis = {};
                 s.Warteschlange.push_front(v);
+                s.Abgewiesen[nr] = true;
                 grenze_ = s.Lebend - 1;
                 break;
             }
@@ -435,6 +437,7 @@ Uebertragungsergebnis CurlSitzung::Ausfuehren(const std::vector<Vorgang*>& vorga
     Stapel s;
     s.Warteschlange.assign(vorgaenge.begin(), vorgaenge.end());
     s.Laufend.assign(anzahl, nullptr);
+    s.Abgewiesen.assign(anzahl, false);
     s.Lebend = anzahl;
     s.Abbrechen = bericht ? bericht->Abbrechen : nullptr;
     std::vector<std::jthread> arbeiter;
@@ -483,6 +486,13 @@ Uebertragungsergebnis CurlSitzung::Ausfuehren(const std::vector<Vorgang*>& vorga
             break;
         sperre.lock();
     }
+    for (std::jthread& t : arbeiter)
+        t.join();
+    // The handles of refused connections go, so that the next batch uses those that stand and
+    // opens no connection the server would refuse again.
+    for (std::size_t nr = anzahl; nr-- > 0;)
+        if (s.Abgewiesen[nr])
+            griffe_.erase(griffe_.begin() + static_cast<std::ptrdiff_t>(nr));
     return s.Erster;
 }
 
