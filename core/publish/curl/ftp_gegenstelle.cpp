@@ -311,8 +311,8 @@ bool FtpHochladen::Einrichten(Griff& g) {
         curl_easy_setopt(h, CURLOPT_URL, fg_.Url(auftrag_.Ordner, temp_, false).c_str());
         return true;
     case Schritt::Umbenennen:
-        // A step of its own rather than post-quote commands of the upload: curl waits for the
-        // answers to those blocking, which would hold up every other transfer of the batch.
+        // A step of its own right after the upload, on the same connection and without a
+        // further round trip: its answers tell a refused rename from a failed transfer.
         g.Liste(CURLOPT_QUOTE, {"RNFR " + temp, "RNTO " + ziel});
         break;
     case Schritt::Beiseite:
