@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Timed command: one whole `tagesfunke generate` of a year with print pages and Bible links on,
 # against `cp -r` of the finished output, measured in the same run; first the classic edition
-# alone, then together with the modern one (`--modern`) against copying both folders.
+# alone, then together with the modern one (`--modern`) against copying both folders. Then a
+# regenerate with the style unchanged (every file already holds its bytes, so none is written)
+# against a first generate into an empty folder, both editions again; it must leave every
+# file's inode and modification time as they were.
 #
 #   bench/jahr_erstellen.sh [BUILD_DIR] [YEAR] [RUNS]
 #     BUILD_DIR  folder with the tagesfunke executable and its System/ (default: build)
 #     YEAR       a year whose data file is in BUILD_DIR/System (default: 2026, demo data)
 #     RUNS       runs of each command; the median counts (default: 7)
 #
-# Goal for both: generate takes at most 2x the copy's time and stays under 16 MB peak memory.
+# Goal for both: generate takes at most 2x the copy's time and stays under 16 MB peak memory;
+# the unchanged regenerate takes at most 0.7x the first generate's time.
 # Exit 0 when every goal is met, 1 when one is missed, 2 when the bench cannot run.
 # Not part of the tests; build with -DCMAKE_BUILD_TYPE=Release for meaningful numbers.
 set -euo pipefail
@@ -20,6 +24,7 @@ laeufe="${3:-7}"
 exe="$build/tagesfunke"
 ziel_faktor=2
 ziel_kib=$((16 * 1024))
+ziel_unveraendert=0.7
 
 [ -x "$exe" ] || { echo "tagesfunke not found in $build (build it first)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time missing (Debian package 'time')" >&2; exit 2; }
@@ -34,7 +39,12 @@ cp -r "$build/System" "$prog/System"
 rm -f "$prog/System/ilOptions3.dat"
 [ -f "$prog/System/Tägliche Losungen $jahr 00.wwo" ] || { echo "no data file for $jahr" >&2; exit 2; }
 
-tf() { "$exe" --program-dir "$prog" --data-dir "$daten" "$@" 2>>"$arbeit/meldungen"; }
+tf() { tf_in "$daten" "$@"; }
+tf_in() {
+    local d="$1"
+    shift
+    "$exe" --program-dir "$prog" --data-dir "$d" "$@" 2>>"$arbeit/meldungen"
+}
 
 # Style: the first-start settings file, with print pages, both title rows and Bible links
 # (both offered translations) switched on in the current record, no preset selected.
@@ -141,8 +151,47 @@ messen() {
     [ "$ok" -eq 1 ] && [ "$rss_kib" -lt "$ziel_kib" ] || erfuellt=0
 }
 
+# unveraendert NAME [--modern]: RUNS alternating regenerates over the finished output and first
+# generates into an empty folder; the medians; then whether the regenerates replaced a file.
+unveraendert() {
+    local name="$1"
+    shift
+    local leer="$arbeit/leer"
+    rm -rf "$jahrordner" "$daten/modern" "$daten/heute.html"
+    tf generate "$jahr" "$@" >/dev/null
+    local stand_vorher stand_nachher
+    stand_vorher=$(find "$daten" -type f -printf '%i %T@ %p\n' | sort)
+    local erneut=() erst=() t0 t1 i
+    for ((i = 0; i < laeufe; i++)); do
+        t0=$(ns); tf generate "$jahr" "$@" >/dev/null; t1=$(ns)
+        erneut+=($(((t1 - t0) / 1000)))
+        rm -rf "$leer"
+        t0=$(ns); tf_in "$leer" generate "$jahr" "$@" >/dev/null; t1=$(ns)
+        erst+=($(((t1 - t0) / 1000)))
+    done
+    stand_nachher=$(find "$daten" -type f -printf '%i %T@ %p\n' | sort)
+    local t_erneut t_erst faktor ok
+    t_erneut=$(median "${erneut[@]}")
+    t_erst=$(median "${erst[@]}")
+    faktor=$(awk -v a="$t_erneut" -v b="$t_erst" 'BEGIN {printf "%.2f", a / b}')
+    echo "$name, regenerate with the style unchanged; median of $laeufe runs"
+    echo "  regenerate:      $(ms "$t_erneut") ms"
+    echo "  first generate:  $(ms "$t_erst") ms"
+    echo "  ratio:           $faktor (goal <= $ziel_unveraendert)"
+    if [ "$stand_vorher" = "$stand_nachher" ]; then
+        echo "  files replaced:  none"
+    else
+        echo "  files replaced:  $(diff <(echo "$stand_vorher") <(echo "$stand_nachher") | grep -c '^>')"
+        erfuellt=0
+    fi
+    ok=$(awk -v f="$faktor" -v z="$ziel_unveraendert" 'BEGIN {print (f <= z) ? 1 : 0}')
+    [ "$ok" -eq 1 ] || erfuellt=0
+}
+
 messen "classic"
 messen "classic + modern" --modern
+unveraendert "classic"
+unveraendert "classic + modern" --modern
 
 if [ "$erfuellt" -eq 1 ]; then
     echo "goals met"

@@ -3,7 +3,8 @@
 #   bin/tagesfunke, bin/tagesfunke-editor
 #   share/tagesfunke/System/   installation files and shipped data files (seed the per-user folder)
 #   share/tagesfunke/Hilfe/    help and terms documents (the installed files themselves are read)
-#   share/applications/, share/icons/hicolor/, share/man/man1/
+#   share/applications/, share/icons/hicolor/, share/man/man1/ (pages compressed)
+#   share/doc/tagesfunke/      copyright (machine-readable) and changelog.gz
 # System/ and Hilfe/ are installed as the build folder has them (TF_RESOURCE_OUTPUTS: every
 # file below resources/System and resources/Hilfe, templates filled in), the demo data files
 # from tools/.
@@ -14,11 +15,26 @@ foreach(datei ${TF_RESOURCE_OUTPUTS})
   get_filename_component(ordner ${rel} DIRECTORY)
   install(FILES ${datei} DESTINATION share/tagesfunke/${ordner})
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/resources/man/tagesfunke.1 DESTINATION share/man/man1)
+
+# Compressed as Debian wants them: gzip -9n keeps no name and no time, so every build gives
+# the same bytes.
+set(tf_paketordner ${CMAKE_BINARY_DIR}/paket)
+set(tf_gepackt)
+function(tf_gzip quelle ziel)
+  add_custom_command(OUTPUT ${ziel}
+    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${quelle} ${ziel}
+    DEPENDS ${quelle} VERBATIM)
+  set(tf_gepackt ${tf_gepackt} ${ziel} PARENT_SCOPE)
+endfunction()
+
+tf_gzip(${CMAKE_SOURCE_DIR}/resources/man/tagesfunke.1 ${tf_paketordner}/tagesfunke.1.gz)
+install(FILES ${tf_paketordner}/tagesfunke.1.gz DESTINATION share/man/man1)
 
 if(TARGET tagesfunke-editor)
   install(TARGETS tagesfunke-editor RUNTIME DESTINATION bin)
-  install(FILES ${CMAKE_SOURCE_DIR}/resources/man/tagesfunke-editor.1 DESTINATION share/man/man1)
+  tf_gzip(${CMAKE_SOURCE_DIR}/resources/man/tagesfunke-editor.1
+          ${tf_paketordner}/tagesfunke-editor.1.gz)
+  install(FILES ${tf_paketordner}/tagesfunke-editor.1.gz DESTINATION share/man/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/tagesfunke-editor.desktop
           DESTINATION share/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/tagesfunke.svg
@@ -35,12 +51,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Editor für Tagesfunke")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Editor für Tagesfunke: Herrnhuter Losungen als eigene Internetausgabe")
+# Lines of the long description stay below 80 columns (Debian policy).
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Der Editor für Tagesfunke erstellt aus einem Jahrgang der Herrnhuter Losungen eine\n"
-       "statische Internetausgabe für die eigene Homepage: eine Seite je Tag, Druckseiten,\n"
-       "einen Jahreskalender und eine Seite, die zum heutigen Tag weiterleitet. Das Aussehen\n"
-       "wird im Fenster (tagesfunke-editor) mit Vorschau eingestellt; der Befehl tagesfunke\n"
-       "erstellt dieselben Seiten auf der Kommandozeile. Enthält Demodaten für 2026 und 2027.")
+       "Der Editor für Tagesfunke erstellt aus einem Jahrgang der Herrnhuter\n"
+       "Losungen eine statische Internetausgabe für die eigene Homepage: eine Seite\n"
+       "je Tag, Druckseiten, einen Jahreskalender und eine Seite, die zum heutigen\n"
+       "Tag weiterleitet. Das Aussehen wird im Fenster (tagesfunke-editor) mit\n"
+       "Vorschau eingestellt; der Befehl tagesfunke erstellt dieselben Seiten auf\n"
+       "der Kommandozeile. Enthält Demodaten für 2026 und 2027.")
 if(NOT CPACK_DEBIAN_PACKAGE_MAINTAINER)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Projekt Editor für Tagesfunke <${TF_HERSTELLER_EMAIL}>")
 endif()
@@ -52,6 +70,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+# The package's documentation: copyright in machine-readable form, the changelog of this
+# version (a native package: changelog.gz).
+configure_file(${CMAKE_SOURCE_DIR}/resources/debian/copyright.in ${tf_paketordner}/copyright
+               @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/resources/debian/changelog.in ${tf_paketordner}/changelog
+               @ONLY)
+tf_gzip(${tf_paketordner}/changelog ${tf_paketordner}/changelog.gz)
+install(FILES ${tf_paketordner}/copyright ${tf_paketordner}/changelog.gz
+        DESTINATION share/doc/tagesfunke)
+add_custom_target(tf_paketdateien ALL DEPENDS ${tf_gepackt})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

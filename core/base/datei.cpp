@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <random>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tf {
@@ -51,6 +53,80 @@ bool AllesSchreiben(int fd, std::string_view inhalt) {
         inhalt.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool Flushen(int fd) {
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Flushes the folder's entries (a rename or a new file in it) to the device. A file system
+// that cannot flush folders (EINVAL) keeps its entries by its own rules: that counts as done.
+bool OrdnerFlushen(const fs::path& ordner, std::string& grund) {
+    const fs::path p = ordner.empty() ? fs::path(".") : ordner;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && (Flushen(fd) || errno == EINVAL);
+    if (!ok)
+        grund = std::strerror(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// Whether `ziel` is a plain file (not a link, not a pipe) holding exactly `inhalt`. Reads it
+// only when the size matches, block by block up to the first difference.
+bool HatInhalt(const fs::path& ziel, std::string_view inhalt) {
+    const int fd = ::open(ziel.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool gleich = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  static_cast<std::uintmax_t>(st.st_size) == inhalt.size();
+    char block[16384];
+    while (gleich) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            gleich = n == 0 && inhalt.empty(); // a file that shrank while it was read differs
+            break;
+        }
+        const auto k = static_cast<std::size_t>(n);
+        gleich = k <= inhalt.size() && std::memcmp(block, inhalt.data(), k) == 0;
+        inhalt.remove_prefix(std::min(k, inhalt.size()));
+    }
+    ::close(fd);
+    return gleich;
+}
+
+// DateiErsetzen; `sichern` flushes the file before and its folder after the rename.
+Dateiergebnis Ersetzen(const fs::path& ziel, std::string_view inhalt, bool sichern) {
+    fs::path temp;
+    const int fd = ZwischendateiAnlegen(ziel, temp);
+    if (fd < 0)
+        return {Dateifehler::NichtAngelegt, 0,
+                "Die Datei " + temp.string() + " kann nicht angelegt werden."};
+    const bool geschrieben = AllesSchreiben(fd, inhalt) && (!sichern || Flushen(fd));
+    if (::close(fd) != 0 || !geschrieben) {
+        ::unlink(temp.c_str());
+        return {Dateifehler::NichtGeschrieben, 0,
+                "Die Datei " + temp.string() + " kann nicht geschrieben werden."};
+    }
+    std::error_code ec;
+    fs::rename(temp, ziel, ec);
+    if (ec) {
+        ::unlink(temp.c_str());
+        return {Dateifehler::NichtErsetzt, 0,
+                "Die Datei " + ziel.string() + " kann nicht ersetzt werden: " + ec.message()};
+    }
+    if (std::string grund; sichern && !OrdnerFlushen(ziel.parent_path(), grund))
+        return {Dateifehler::NichtGesichert, 0,
+                "Die Datei " + ziel.string() +
+                    " wurde ersetzt, aber nicht sicher auf den Datenträger geschrieben: " + grund};
+    return {};
 }
 
 bool IstZiffer(char c) {
@@ -160,32 +236,24 @@ Dateianfang DateianfangLesen(const fs::path& pfad, std::size_t n) {
 }
 
 Dateiergebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt) {
-    fs::path temp;
-    const int fd = ZwischendateiAnlegen(ziel, temp);
-    if (fd < 0)
-        return {Dateifehler::NichtAngelegt, 0,
-                "Die Datei " + temp.string() + " kann nicht angelegt werden."};
-    const bool geschrieben = AllesSchreiben(fd, inhalt);
-    if (::close(fd) != 0 || !geschrieben) {
-        ::unlink(temp.c_str());
-        return {Dateifehler::NichtGeschrieben, 0,
-                "Die Datei " + temp.string() + " kann nicht geschrieben werden."};
-    }
-    std::error_code ec;
-    fs::rename(temp, ziel, ec);
-    if (ec) {
-        ::unlink(temp.c_str());
-        return {Dateifehler::NichtErsetzt, 0,
-                "Die Datei " + ziel.string() + " kann nicht ersetzt werden: " + ec.message()};
-    }
-    return {};
+    return Ersetzen(ziel, inhalt, false);
+}
+
+Dateiergebnis DateiAktualisieren(const fs::path& ziel, std::string_view inhalt) {
+    if (HatInhalt(ziel, inhalt))
+        return {};
+    return Ersetzen(ziel, inhalt, false);
+}
+
+Dateiergebnis DateiSicherErsetzen(const fs::path& ziel, std::string_view inhalt) {
+    return Ersetzen(ziel, inhalt, true);
 }
 
 Dateiergebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel) {
     std::string inhalt;
     if (Dateiergebnis gelesen = DateiLesen(quelle, inhalt); !gelesen)
         return gelesen;
-    return DateiErsetzen(ziel, inhalt);
+    return DateiAktualisieren(ziel, inhalt);
 }
 
 Dateiergebnis DateiEntfernen(const fs::path& ziel) {

@@ -1,6 +1,7 @@
 #pragma once
-// Whole files: reading one into memory, replacing one through a temporary file and a rename,
-// copying and removing one, and clearing away the temporary files of a run that was killed.
+// Whole files: reading one into memory, replacing one through a temporary file and a rename
+// (always, only when its bytes change, or flushed to the device), copying and removing one, and
+// clearing away the temporary files of a run that was killed.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@ enum class Dateifehler : std::uint8_t {
     NichtGeschrieben, // the temporary file could not be written
     NichtErsetzt,     // the temporary file could not be renamed over the target
     NichtEntfernt,    // the file is there and could not be removed
+    NichtGesichert,   // replaced, but its folder could not be flushed to the device
 };
 
 using Dateiergebnis = Ergebnis<Dateifehler>;
@@ -53,7 +55,19 @@ Dateianfang DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
 // ".0101.html.tf-4711-a8Zq0B"; a failure removes it again. No flush to the device.
 Dateiergebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
 
-// Copies a file: DateiLesen, then DateiErsetzen.
+// DateiErsetzen, but a plain file `ziel` that already holds exactly `inhalt` is left untouched:
+// nothing is written, its modification time and inode stay. The comparison reads the old file
+// only when its size matches, and stops at the first differing block. Generated files go this
+// way, so a run that changes nothing writes nothing.
+Dateiergebnis DateiAktualisieren(const std::filesystem::path& ziel, std::string_view inhalt);
+
+// DateiErsetzen for what cannot be written again (the user's settings, an imported data file):
+// the temporary file is flushed to the device before the rename and the folder after it, so
+// that a power cut keeps either the old file or the complete new one. A folder that cannot be
+// flushed is reported as NichtGesichert after the file has been replaced.
+Dateiergebnis DateiSicherErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
+
+// Copies a file: DateiLesen, then DateiAktualisieren (a target with the same bytes stays).
 Dateiergebnis DateiKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel);
 
 // Removes a file if it is there; fails only when it is there and cannot be removed.

@@ -13,8 +13,8 @@ namespace tf {
 std::string TagesdatensatzErzeugen(const Tagestext& t);
 
 // A whole data file: header, index and the records in order (record n = day n), zero-padded to
-// at least 200000 bytes. It goes to disk through DateiErsetzen (core/base/datei.h), which
-// replaces an existing file only by a complete one.
+// at least 200000 bytes. It goes to disk through DateiSicherErsetzen (core/base/datei.h),
+// which replaces an existing file only by a complete one that is flushed to the device.
 std::string DatendateiErzeugen(int jahr, const std::vector<std::string>& datensaetze);
 
 } // namespace tf

@@ -1,7 +1,6 @@
 #include "core/generator/lauf.h"
 
 #include <array>
-#include <ctime>
 
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
@@ -79,23 +78,36 @@ std::string UnvollstaendigMeldung(int anzahl, const fs::path& erste) {
     return m;
 }
 
+constexpr std::array<std::string_view, 4> kPfeile = {"xgdown", "xgnext", "xgoup", "xgprev"};
+
+std::string Pfeildatei(std::string_view pfeil, std::string_view satz) {
+    std::string name(pfeil);
+    name += satz;
+    name += ".gif";
+    return name;
+}
+
+std::string_view Pfeilsatz(const Einstellung& stil) {
+    return stil.Pfeilfarbe == 1 ? "001" : "009";
+}
+
+// Before the first page: the arrows of the style's colour and the print icon, so that every
+// page the run writes finds its pictures, even when the run is killed.
 void BilderKopieren(const Arbeitsbereich& ab, const Einstellung& stil, const fs::path& jg,
                     Dateibilanz& bilanz) {
-    static constexpr std::array<std::string_view, 4> kPfeile = {"xgdown", "xgnext", "xgoup",
-                                                                "xgprev"};
-    const std::string_view satz = stil.Pfeilfarbe == 1 ? "001" : "009";
-    const std::string_view anderer = stil.Pfeilfarbe == 1 ? "009" : "001";
     for (const std::string_view pfeil : kPfeile) {
-        std::string alt(pfeil);
-        alt += anderer;
-        alt += ".gif";
-        bilanz.Entfernen(jg / alt);
-        std::string neu(pfeil);
-        neu += satz;
-        neu += ".gif";
+        const std::string neu = Pfeildatei(pfeil, Pfeilsatz(stil));
         bilanz.Kopieren(ab.Systemordner / neu, jg / neu);
     }
     bilanz.Kopieren(ab.Systemordner / "xdruckformat.gif", jg / "xdruckformat.gif");
+}
+
+// After the last page: the arrows of the other colour, which pages of an earlier run may show
+// until this run has replaced them.
+void AlteBilderEntfernen(const Einstellung& stil, const fs::path& jg, Dateibilanz& bilanz) {
+    const std::string_view anderer = Pfeilsatz(stil) == "001" ? "009" : "001";
+    for (const std::string_view pfeil : kPfeile)
+        bilanz.Entfernen(jg / Pfeildatei(pfeil, anderer));
 }
 
 // Buffers reused from day to day.
@@ -115,15 +127,16 @@ Tagestextfehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfra
     const Tagestextergebnis text = TagestextAufteilen(rtf, a.DatensatzID);
     if (!text)
         return text.Fehler;
-    TagesseiteErstellen(puffer.Seite, f, a, text.Text);
-    bilanz.Schreiben(pfad / a.HtmlDateiName, puffer.Seite);
+    // The print page before the day page that links to it; an unwanted one after it.
     const fs::path druckpfad = pfad / ("d" + a.HtmlDateiName);
     if (Ein(f.Stil->Druckformat)) {
         DruckseiteErstellen(puffer.Druckseite, f, a, text.Text);
         bilanz.Schreiben(druckpfad, puffer.Druckseite);
-    } else {
-        bilanz.Entfernen(druckpfad);
     }
+    TagesseiteErstellen(puffer.Seite, f, a, text.Text);
+    bilanz.Schreiben(pfad / a.HtmlDateiName, puffer.Seite);
+    if (!Ein(f.Stil->Druckformat))
+        bilanz.Entfernen(druckpfad);
     if (modern)
         modern->Tage.push_back(ModernerTagErmitteln(a, text.Text));
     return Tagestextfehler::Keiner;
@@ -137,7 +150,7 @@ fs::path ModerneAusgabeSchreiben(const Arbeitsbereich& ab, const Einstellung& st
     std::error_code ec;
     fs::create_directories(ordner, ec);
     VerwaisteZwischendateienEntfernen(ordner);
-    ModerneAusgabeErstellen(stil, jahrgang, IcsZeitstempel(std::time(nullptr)),
+    ModerneAusgabeErstellen(stil, jahrgang, IcsZeitstempelZumJahrgang(jahrgang.Jahr),
                             [&](std::string_view name, std::string_view inhalt) {
                                 bilanz.Schreiben(ordner / std::string(name), inhalt);
                             });
@@ -187,10 +200,16 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     // Half-written files of an earlier run that was killed.
     VerwaisteZwischendateienEntfernen(jg);
     VerwaisteZwischendateienEntfernen(ab.Datenordner);
+    VerwaisteZwischendateienEntfernen(ab.Systemordner);
 
     const Seitenfragmente f = SeitenfragmenteErmitteln(stil, ab.Pfadangabe, jahr);
     RtfDokument rtf;
     Seitenpuffer puffer;
+    // What the pages refer to comes first, what they no longer refer to goes last.
+    BilderKopieren(ab, stil, jg, bilanz);
+    const std::optional<std::string> skript = FramesetSkriptErstellen(stil);
+    if (skript)
+        bilanz.Schreiben(jg / "framesetnachladen.js", *skript);
     std::optional<ModernerJahrgang> jahrgang;
     if (modern)
         jahrgang = ModernerJahrgang{JahrAusText(jahr), {}};
@@ -221,14 +240,13 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
         }
     }
 
-    BilderKopieren(ab, stil, jg, bilanz);
     bilanz.Schreiben(ab.Datenordner / "heute.html", HeuteSeiteErstellen(ab.Pfadangabe));
     const fs::path kalender = jg / "kalender.html";
     bilanz.Vermerken(hKalenderZumJahrErstellen(f, jahr, tage, kalender, ab.Pfadangabe), kalender);
-    bilanz.Entfernen(jg / "framesetnachladen.js");
+    if (!skript)
+        bilanz.Entfernen(jg / "framesetnachladen.js");
     bilanz.Entfernen(jg / "framesetnachladenx.js");
-    if (const auto skript = FramesetSkriptErstellen(stil))
-        bilanz.Schreiben(jg / "framesetnachladen.js", *skript);
+    AlteBilderEntfernen(stil, jg, bilanz);
     if (jahrgang)
         r.ModernOrdner = ModerneAusgabeSchreiben(ab, stil, *jahrgang, bilanz);
 

@@ -5,7 +5,7 @@
 namespace tf {
 
 bool SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
-    return static_cast<bool>(DateiErsetzen(ziel, inhalt));
+    return static_cast<bool>(DateiAktualisieren(ziel, inhalt));
 }
 
 } // namespace tf

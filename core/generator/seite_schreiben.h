@@ -4,9 +4,10 @@
 
 namespace tf {
 
-// Writes a page (or any generated file) in one block through DateiErsetzen
-// (core/base/datei.h): a failure never leaves a half-written file, and a shorter page never
-// keeps an older tail. True on success.
+// Writes a page (or any generated file) in one block through DateiAktualisieren
+// (core/base/datei.h): a failure never leaves a half-written file, a shorter page never keeps
+// an older tail, and a file that already holds exactly these bytes is left untouched (same
+// modification time), so a run with an unchanged style writes nothing. True on success.
 bool SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt);
 
 } // namespace tf

@@ -97,7 +97,9 @@ struct ImportErgebnis : Ergebnis<ImportFehler> {
 };
 
 // Reads `quelle`, checks it, and writes "Tägliche Losungen YYYY 00.wwo" into `systemordner`,
-// replacing a file of that year only once the new one is complete. Writes nothing on refusal.
+// replacing a file of that year only once the new one is complete and flushed to the device
+// (DateiSicherErsetzen). Writes nothing on refusal. Before writing it removes the temporary
+// files that a killed import or settings save left in `systemordner`.
 ImportErgebnis LosungenImportieren(const std::filesystem::path& quelle,
                                    const std::filesystem::path& systemordner,
                                    const ImportFortschritt& fortschritt = {});

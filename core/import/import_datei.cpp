@@ -57,10 +57,12 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
         if (fortschritt)
             fortschritt(static_cast<int>(datensaetze.size()), gesamt);
     }
+    // Temporary files of an import or a settings save that was killed.
+    VerwaisteZwischendateienEntfernen(systemordner);
     ImportErgebnis e;
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
     if (const Dateiergebnis geschrieben =
-            DateiErsetzen(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze));
+            DateiSicherErsetzen(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze));
         !geschrieben)
         return Abgelehnt(ImportFehler::NichtGeschrieben, geschrieben.Beschreibung);
     e.Jahr = j.Jahr;

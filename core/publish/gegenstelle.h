@@ -163,7 +163,8 @@ class Gegenstelle {
     virtual bool AtomaresErsetzen() const = 0;
 };
 
-// The Gegenstelle for the protocol of `angaben`.
+// The Gegenstelle for the protocol of `angaben`; nullptr when this program has no connection
+// for it.
 std::unique_ptr<Gegenstelle> GegenstelleErzeugen(const Verbindungsangaben& angaben);
 
 } // namespace tf::publish

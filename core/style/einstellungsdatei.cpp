@@ -107,7 +107,7 @@ std::optional<fs::path> SicherungAnlegen(const fs::path& datei, std::string_view
                 return kandidat;
             continue;
         }
-        if (DateiErsetzen(kandidat, bytes))
+        if (DateiSicherErsetzen(kandidat, bytes))
             return kandidat;
         return std::nullopt;
     }
@@ -257,7 +257,7 @@ Ladeergebnis EinstellungLaden(const fs::path& systemordner) {
 
 bool EinstellungSpeichern(const fs::path& systemordner, const EinstellungsStand& stand) {
     return static_cast<bool>(
-        DateiErsetzen(systemordner / kEinstellungsdateiname, EinstellungsdateiBytes(stand)));
+        DateiSicherErsetzen(systemordner / kEinstellungsdateiname, EinstellungsdateiBytes(stand)));
 }
 
 EinstellungsStand StilLaden(const fs::path& systemordner) {

@@ -83,12 +83,14 @@ struct Ladeergebnis {
 Ladeergebnis EinstellungenAuswerten(std::optional<std::string_view> bytes);
 
 // Start-up loading from systemordner / "ilOptions3.dat". A file that broke off is first kept
-// as a backup beside it (kSicherungsendung; an existing backup with the same bytes is reused).
+// as a backup beside it (kSicherungsendung; an existing backup with the same bytes is reused;
+// a new one is flushed to the device before the next save can replace the original).
 Ladeergebnis EinstellungLaden(const std::filesystem::path& systemordner);
 
 // Writes the state to systemordner / "ilOptions3.dat": the complete file goes to a temporary
-// file in the same folder that then replaces the old one, so a failed save leaves the old
-// file untouched. False when it could not be written.
+// file in the same folder that then replaces the old one, flushed to the device before and
+// after (DateiSicherErsetzen), so a failed save or a power cut leaves the old file or the new
+// one. False when it could not be written.
 bool EinstellungSpeichern(const std::filesystem::path& systemordner,
                           const EinstellungsStand& stand);
 

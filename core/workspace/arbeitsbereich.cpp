@@ -45,6 +45,8 @@ Arbeitsbereich ArbeitsbereichEinrichten(const Ordnerlage& lage,
     fs::create_directories(ab.Hilfeordner, ec);
     fs::create_directories(ab.Systemordner, ec);
     fs::create_directories(ab.Datenordner, ec);
+    // Temporary files of a settings save, an import or a seeding copy that was killed.
+    VerwaisteZwischendateienEntfernen(ab.Systemordner);
     if (!lage.Installationsordner.empty())
         FehlendeDateienKopieren(lage.Installationsordner / "System", ab.Systemordner);
     ab.Pfadangabe = PfadangabeLesen(ab.Systemordner);

@@ -40,7 +40,9 @@ struct Ordnerlage {
 Ordnerlage OrdnerlageAmOrt(const fs::path& programmordner);
 
 // Fixes the folders and creates the help, system and data folders (failures are skipped,
-// as at start); seeds the Systemordner from an installed program's share folder.
+// as at start); removes from the Systemordner the temporary files that a killed settings save
+// or import left (VerwaisteZwischendateienEntfernen); seeds the Systemordner from an installed
+// program's share folder.
 // `datenordner` overrides the per-user output root.
 Arbeitsbereich ArbeitsbereichEinrichten(const Ordnerlage& lage,
                                         const std::optional<fs::path>& datenordner);

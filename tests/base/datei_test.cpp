@@ -1,9 +1,12 @@
 #include "core/base/datei.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "tests/support/hilfen.h"
@@ -78,6 +81,115 @@ TEST_F(Datei, ZweiSchreiberDesselbenZielsStoerenSichNicht) {
     EXPECT_EQ(Namen(), std::vector<std::string>{"0101.html"});
 }
 
+// What stands at the target before DateiAktualisieren writes `Neu`, and whether it stays.
+struct Aktualisierungsfall {
+    const char* Name;
+    std::function<void(const fs::path& ziel)> Vorher; // lays out the target (nothing: missing)
+    std::string Neu;
+    bool Bleibt; // untouched: same inode and modification time
+};
+
+// Two blocks of the comparison and a bit; the last byte differs from kGross.
+const std::string kGross(40000, 'g');
+const std::string kGrossAnders = std::string(39999, 'g') + "h";
+
+void Anlegen(const fs::path& ziel, std::string_view inhalt) {
+    ASSERT_TRUE(test::DateiAnlegen(ziel, inhalt));
+}
+
+class Aktualisieren : public ::testing::TestWithParam<Aktualisierungsfall> {};
+
+TEST_P(Aktualisieren, SchreibtNurGeaenderteBytes) {
+    const Aktualisierungsfall& fall = GetParam();
+    test::TempOrdner tmp;
+    const fs::path ziel = tmp.Pfad() / "0101.html";
+    if (fall.Vorher)
+        fall.Vorher(ziel);
+    struct stat vorher {};
+    const bool war = ::lstat(ziel.c_str(), &vorher) == 0;
+    if (war) {
+        // An old time, so that a rewrite would show even within the same clock tick.
+        const timespec alt[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, ziel.c_str(), alt, AT_SYMLINK_NOFOLLOW), 0);
+        ASSERT_EQ(::lstat(ziel.c_str(), &vorher), 0);
+    }
+
+    ASSERT_TRUE(DateiAktualisieren(ziel, fall.Neu));
+
+    struct stat nachher {};
+    ASSERT_EQ(::lstat(ziel.c_str(), &nachher), 0);
+    EXPECT_TRUE(S_ISREG(nachher.st_mode));
+    EXPECT_EQ(test::DateiInhalt(ziel), fall.Neu);
+    if (fall.Bleibt) {
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+        EXPECT_EQ(nachher.st_mtim.tv_sec, vorher.st_mtim.tv_sec);
+        EXPECT_EQ(nachher.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
+    } else if (war) {
+        EXPECT_NE(nachher.st_ino, vorher.st_ino);
+    }
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(tmp.Pfad()))
+        namen.push_back(e.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    const std::vector<std::string> erwartet =
+        fs::exists(tmp.Pfad() / "echt") ? std::vector<std::string>{"0101.html", "echt"}
+                                         : std::vector<std::string>{"0101.html"};
+    EXPECT_EQ(namen, erwartet); // no temporary file stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Aktualisieren,
+    ::testing::Values(
+        Aktualisierungsfall{"Gleich", [](const fs::path& z) { Anlegen(z, "<html>\r\n"); },
+                            "<html>\r\n", true},
+        Aktualisierungsfall{"LeerUndLeer", [](const fs::path& z) { Anlegen(z, ""); }, "", true},
+        Aktualisierungsfall{"GrossUndGleich", [](const fs::path& z) { Anlegen(z, kGross); },
+                            kGross, true},
+        Aktualisierungsfall{"Fehlt", {}, "neu", false},
+        Aktualisierungsfall{"GleicheGroesseAndereBytes",
+                            [](const fs::path& z) { Anlegen(z, "alt"); }, "neu", false},
+        Aktualisierungsfall{"NeuerKuerzer", [](const fs::path& z) { Anlegen(z, "neu und mehr"); },
+                            "neu", false},
+        Aktualisierungsfall{"NeuerLaenger", [](const fs::path& z) { Anlegen(z, "neu"); },
+                            "neu und mehr", false},
+        Aktualisierungsfall{"LeerWirdGefuellt", [](const fs::path& z) { Anlegen(z, ""); }, "neu",
+                            false},
+        Aktualisierungsfall{"UnterschiedImLetztenBlock",
+                            [](const fs::path& z) { Anlegen(z, kGross); }, kGrossAnders, false},
+        // A link to a file with the same bytes becomes a file of its own; its target stays.
+        Aktualisierungsfall{"VerweisAufGleicheBytes",
+                            [](const fs::path& z) {
+                                Anlegen(z.parent_path() / "echt", "neu");
+                                fs::create_symlink("echt", z);
+                            },
+                            "neu", false},
+        // A pipe is neither read (that would wait for a writer) nor kept.
+        Aktualisierungsfall{"Pipe",
+                            [](const fs::path& z) { ASSERT_EQ(::mkfifo(z.c_str(), 0600), 0); },
+                            "neu", false}),
+    [](const ::testing::TestParamInfo<Aktualisierungsfall>& fall) { return fall.param.Name; });
+
+TEST_F(Datei, AktualisierenScheitertWieErsetzen) {
+    fs::create_directories(ordner_ / "belegt" / "inhalt");
+    EXPECT_EQ(DateiAktualisieren(ordner_ / "belegt", "neu").Fehler, Dateifehler::NichtErsetzt);
+    EXPECT_EQ(DateiAktualisieren(ordner_ / "fehlt" / "x.html", "neu").Fehler,
+              Dateifehler::NichtAngelegt);
+    EXPECT_EQ(Namen(), std::vector<std::string>{"belegt"});
+}
+
+TEST_F(Datei, SicherErsetzen) {
+    const fs::path ziel = ordner_ / "ilOptions3.dat";
+    ASSERT_TRUE(DateiSicherErsetzen(ziel, std::string(5000, 'a')));
+    ASSERT_TRUE(DateiSicherErsetzen(ziel, "neu"));
+    EXPECT_EQ(DateiInhalt(ziel), "neu");
+    EXPECT_EQ(Namen(), std::vector<std::string>{"ilOptions3.dat"});
+    fs::create_directories(ordner_ / "belegt" / "inhalt");
+    EXPECT_EQ(DateiSicherErsetzen(ordner_ / "belegt", "neu").Fehler, Dateifehler::NichtErsetzt);
+    EXPECT_EQ(DateiSicherErsetzen(ordner_ / "fehlt" / "x", "neu").Fehler,
+              Dateifehler::NichtAngelegt);
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"belegt", "ilOptions3.dat"}));
+}
+
 TEST_F(Datei, LesenNenntDenGrund) {
     const fs::path datei = ordner_ / "d.bin";
     ASSERT_TRUE(DateiErsetzen(datei, std::string("ab\0c", 4)));
@@ -112,6 +224,15 @@ TEST_F(Datei, KopierenUndEntfernen) {
     ASSERT_TRUE(DateiErsetzen(ordner_ / "ziel", "alt"));
     EXPECT_TRUE(DateiKopieren(ordner_ / "quelle", ordner_ / "ziel"));
     EXPECT_EQ(DateiInhalt(ordner_ / "ziel"), "inhalt");
+    // A copy that is already there stays untouched.
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t vorher = inode(ordner_ / "ziel");
+    EXPECT_TRUE(DateiKopieren(ordner_ / "quelle", ordner_ / "ziel"));
+    EXPECT_EQ(inode(ordner_ / "ziel"), vorher);
     EXPECT_EQ(DateiKopieren(ordner_ / "fehlt", ordner_ / "ziel").Fehler, Dateifehler::Fehlt);
     EXPECT_EQ(DateiInhalt(ordner_ / "ziel"), "inhalt");
 

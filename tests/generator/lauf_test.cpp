@@ -1,9 +1,12 @@
 #include "core/generator/lauf.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
+#include <utility>
 
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
@@ -129,6 +132,29 @@ TEST_F(Lauf, SchaltjahrPfeilfarbeUndAlteDateien) {
     EXPECT_NE(kalender.find("\"0229.html\""), std::string::npos);
 }
 
+// Pages of the earlier run show the old arrows until they are replaced, the new pages the
+// new ones: the new pictures are there before the first page, the old ones go after the last.
+TEST_F(Lauf, NeueBilderZuerstAlteZuletzt) {
+    Datendatei(2005, 365);
+    stil_.Druckformat = 1;
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
+    stil_.Pfeilfarbe = 9;
+    stil_.FramesetNachladen = 1;
+    std::vector<std::string> fehlt;
+    const auto pruefen = [&](int wert, int) {
+        for (const char* bild : {"xgoup001.gif", "xgprev001.gif", "xgnext001.gif",
+                                 "xgoup009.gif", "xgprev009.gif", "xgnext009.gif",
+                                 "xdruckformat.gif", "framesetnachladen.js"})
+            if (!fs::exists(Jg("2005") / bild))
+                fehlt.push_back(std::to_string(wert) + ": " + bild);
+    };
+    ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt},
+                                    pruefen));
+    EXPECT_EQ(fehlt, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(Jg("2005") / "xgoup001.gif"));
+    EXPECT_TRUE(fs::exists(Jg("2005") / "xgoup009.gif"));
+}
+
 TEST_F(Lauf, FramesetSkriptMitStil) {
     Datendatei(2005, 365);
     stil_.FramesetNachladen = 1;
@@ -150,6 +176,76 @@ TEST_F(Lauf, ZweiLaeufeGleicheBaeume) {
     ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
     EXPECT_EQ(test::Baum(ab_.Datenordner), erster);
     EXPECT_EQ(erster.size(), 365u * 2 + 1 + 5 + 1);
+}
+
+// Inode and modification time (ns) of every file below a folder, by relative path.
+std::map<std::string, std::pair<ino_t, std::int64_t>> Dateistaende(const fs::path& wurzel) {
+    std::map<std::string, std::pair<ino_t, std::int64_t>> staende;
+    for (const auto& e : fs::recursive_directory_iterator(wurzel)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        staende[fs::relative(e.path(), wurzel).string()] = {
+            st.st_ino, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+    }
+    return staende;
+}
+
+// Sets every file below `wurzel` to an old modification time, so that any rewrite shows.
+void AlteZeitSetzen(const fs::path& wurzel) {
+    const timespec alt[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const auto& e : fs::recursive_directory_iterator(wurzel)) {
+        if (e.is_regular_file()) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), alt, 0), 0) << e.path();
+        }
+    }
+}
+
+TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
+    Datendatei(2005, 365);
+    stil_.Druckformat = stil_.BibLink = stil_.FramesetNachladen = 1;
+    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
+    auftrag.Modern = true;
+    ASSERT_TRUE(TagesfunkeErstellen(auftrag));
+    const auto baum = test::Baum(ab_.Datenordner);
+    AlteZeitSetzen(ab_.Datenordner);
+    const auto staende = Dateistaende(ab_.Datenordner);
+
+    ASSERT_TRUE(TagesfunkeErstellen(auftrag));
+    EXPECT_EQ(Dateistaende(ab_.Datenordner), staende);
+    // Nothing of the run depends on the clock: the same bytes again.
+    EXPECT_EQ(test::Baum(ab_.Datenordner), baum);
+    // The classic edition alone leaves the modern one as it is, too.
+    auftrag.Modern = false;
+    ASSERT_TRUE(TagesfunkeErstellen(auftrag));
+    EXPECT_EQ(Dateistaende(ab_.Datenordner), staende);
+}
+
+TEST_F(Lauf, GeaenderterStilErsetztNurGeaenderteDateien) {
+    Datendatei(2005, 365);
+    Erstellungsauftrag auftrag{ab_, stil_, "2005", nullptr, std::nullopt};
+    auftrag.Modern = true;
+    ASSERT_TRUE(TagesfunkeErstellen(auftrag));
+    const auto vorher = test::Baum(ab_.Datenordner);
+    AlteZeitSetzen(ab_.Datenordner);
+    const auto staendeVorher = Dateistaende(ab_.Datenordner);
+
+    auftrag.Stil.Titel1Farbe = static_cast<std::int16_t>(stil_.Titel1Farbe % 140 + 1);
+    ASSERT_TRUE(TagesfunkeErstellen(auftrag));
+    const auto nachher = test::Baum(ab_.Datenordner);
+    const auto staendeNachher = Dateistaende(ab_.Datenordner);
+    ASSERT_EQ(staendeNachher.size(), staendeVorher.size());
+    std::size_t ersetzt = 0;
+    for (const auto& [name, stand] : staendeNachher) {
+        const bool geaendert = nachher.at(name) != vorher.at(name);
+        EXPECT_EQ(stand != staendeVorher.at(name), geaendert) << name;
+        ersetzt += geaendert;
+    }
+    // The day pages changed, the pictures and heute.html did not.
+    EXPECT_GE(ersetzt, 365u);
+    for (const char* gleich : {"2005/xgoup001.gif", "heute.html", "modern/2005/losung.js",
+                               "modern/2005/losungen-2005.ics"})
+        EXPECT_EQ(staendeNachher.at(gleich), staendeVorher.at(gleich)) << gleich;
 }
 
 TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
@@ -361,14 +457,16 @@ TEST_F(Lauf, RaeumtResteAbgebrochenerLaeufeAuf) {
     const std::string tot = std::to_string(test::BeendeterProzess());
     const fs::path rest = Jg("2005") / (".0101.html.tf-" + tot + "-a8Zq0B");
     const fs::path restHeute = ab_.Datenordner / (".heute.html.tf-" + tot + "-a8Zq0B");
+    const fs::path restSystem = ab_.Systemordner / (".ilOptions3.dat.tf-" + tot + "-a8Zq0B");
     const fs::path laufend =
         Jg("2005") / (".0101.html.tf-" + std::to_string(::getppid()) + "-a8Zq0B");
     const fs::path eigene = Jg("2005") / (".notizen.tf-" + tot);
-    for (const fs::path& p : {rest, restHeute, laufend, eigene})
+    for (const fs::path& p : {rest, restHeute, restSystem, laufend, eigene})
         ASSERT_TRUE(test::DateiAnlegen(p, "halb")) << p;
     ASSERT_TRUE(TagesfunkeErstellen(Erstellungsauftrag{ab_, stil_, "2005", nullptr, std::nullopt}));
     EXPECT_FALSE(fs::exists(rest));
     EXPECT_FALSE(fs::exists(restHeute));
+    EXPECT_FALSE(fs::exists(restSystem));
     EXPECT_TRUE(fs::exists(laufend));
     EXPECT_TRUE(fs::exists(eigene));
 }
@@ -381,14 +479,15 @@ TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
     EXPECT_EQ(r.Status, Erstellungsstatus::Unvollstaendig);
     EXPECT_FALSE(r);
     EXPECT_EQ(r.Titel, "Tagesfunke erstellen");
-    EXPECT_EQ(r.ErsteFehlerhafteDatei, Jg("2005") / "0101.html");
+    // The pictures come first.
+    EXPECT_EQ(r.ErsteFehlerhafteDatei, Jg("2005") / "xgdown001.gif");
     // 365 pages, 365 print page removals, 4 + 4 + 1 images, calendar, 2 script removals
     // fail; only "heute.html" above the year folder is written.
     EXPECT_EQ(r.FehlgeschlageneDateien, 365 * 2 + 9 + 1 + 2);
     EXPECT_EQ(r.Meldung, "Die Tagesfunke wurden nicht vollständig erstellt: " +
                              std::to_string(r.FehlgeschlageneDateien) +
                              " Dateien konnten nicht geschrieben oder entfernt werden, zuerst " +
-                             (Jg("2005") / "0101.html").string() + ".");
+                             (Jg("2005") / "xgdown001.gif").string() + ".");
     EXPECT_TRUE(fs::exists(ab_.Datenordner / "heute.html"));
 }
 

@@ -225,7 +225,7 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(fs::exists(a.Jahrgang("2030") / "0103.html"));
     }
 
-    // Pages that cannot be written: the core's report with the first failed path, never the
+    // Files that cannot be written: the core's report with the first failed path, never the
     // success message; the window is unlocked.
     void SeitenNichtSchreibbar() {
         Aufbau a;
@@ -239,9 +239,10 @@ class LaufsteuerungTest : public QObject {
         const Meldung& ende = a.meldungen.Gezeigt.last();
         QCOMPARE(ende.Titel, Q(kErstellenTitel));
         QVERIFY(ende.Text.startsWith("Die Tagesfunke wurden nicht vollständig erstellt: "));
-        QVERIFY2(
-            ende.Text.contains(QString::fromStdString((a.Jahrgang("2026") / "0101.html").string())),
-            qPrintable(ende.Text));
+        // The pictures come before the first page.
+        QVERIFY2(ende.Text.contains(
+                     QString::fromStdString((a.Jahrgang("2026") / "xgdown001.gif").string())),
+                 qPrintable(ende.Text));
         for (const Meldung& m : a.meldungen.Gezeigt)
             QVERIFY(m.Text != "Die Tagesfunke wurden erstellt!");
         QCOMPARE(a.fenster.Sperrverlauf, (QList<bool>{true, false}));

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "core/version.h"
 #include "tests/support/hilfen.h"
 
 namespace tf {
@@ -189,20 +190,43 @@ TEST_F(Installation, DesktopeintragUndSymbol) {
 #endif
 
 TEST_F(Installation, HandbuchseitenOhneWarnungen) {
-    std::vector<fs::path> seiten = {prefix_ / "share/man/man1/tagesfunke.1"};
+    // Compressed with gzip -9n: no name and no time inside, the same bytes every build.
+    std::vector<fs::path> seiten = {prefix_ / "share/man/man1/tagesfunke.1.gz"};
 #if TF_GUI_GEBAUT
-    seiten.push_back(prefix_ / "share/man/man1/tagesfunke-editor.1");
+    seiten.push_back(prefix_ / "share/man/man1/tagesfunke-editor.1.gz");
 #endif
-    for (const fs::path& seite : seiten)
+    for (const fs::path& seite : seiten) {
         ASSERT_TRUE(fs::exists(seite)) << seite;
+        const std::string kopf = test::DateiInhalt(seite).substr(0, 10);
+        EXPECT_EQ(kopf.substr(0, 3), "\x1f\x8b\x08") << seite;
+        EXPECT_EQ(kopf.substr(3, 5), std::string(5, '\0')) << seite; // no name, no time
+    }
     if (test::ProzessAusfuehren("command -v groff").Code != 0)
         GTEST_SKIP() << "groff is missing";
     for (const fs::path& seite : seiten) {
-        const test::Ausgabe l =
-            test::ProzessAusfuehren("groff -man -Tutf8 -ww -z " + ShellWort(seite.string()));
+        const test::Ausgabe l = test::ProzessAusfuehren("gzip -dc " + ShellWort(seite.string()) +
+                                                        " | groff -man -Tutf8 -ww -z");
         EXPECT_EQ(l.Code, 0) << seite;
         EXPECT_EQ(l.Fehler, "") << seite;
     }
+}
+
+TEST_F(Installation, PaketdokumentationMitCopyrightUndChangelog) {
+    const fs::path doc = prefix_ / "share/doc/tagesfunke";
+    const std::string copyright = test::DateiInhalt(doc / "copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0u);
+    EXPECT_NE(copyright.find("\nLicense: Nutzungsbedingungen\n Der Editor"), std::string::npos);
+    const test::Ausgabe changelog =
+        test::ProzessAusfuehren("gzip -dc " + ShellWort((doc / "changelog.gz").string()));
+    EXPECT_EQ(changelog.Code, 0);
+    EXPECT_EQ(changelog.Aus.rfind("tagesfunke (" + std::string(kVersion) +
+                                      ") unstable; urgency=medium\n",
+                                  0),
+              0u)
+        << changelog.Aus;
 }
 
 } // namespace

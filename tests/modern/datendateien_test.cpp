@@ -113,6 +113,9 @@ TEST(LosungenIcs, UidBleibtDtendAmJahresende) {
 TEST(LosungenIcs, Zeitstempel) {
     EXPECT_EQ(IcsZeitstempel(0), "19700101T000000Z");
     EXPECT_EQ(IcsZeitstempel(1767323045), "20260102T030405Z");
+    // A year's stamp: the start of the year before, the same in every run.
+    EXPECT_EQ(IcsZeitstempelZumJahrgang(2026), "20250101T000000Z");
+    EXPECT_EQ(IcsZeitstempelZumJahrgang(2000), "19990101T000000Z");
 }
 
 } // namespace

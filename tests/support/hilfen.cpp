@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace tf::test {
 
@@ -82,12 +83,130 @@ Ausgabe ProzessAusfuehren(std::string_view befehl) {
     return a;
 }
 
+std::string TagesfunkeBefehl(const fs::path& programmordner, const fs::path& datenordner,
+                             std::string_view argumente) {
+    return ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
+           ShellWort(programmordner.string()) + " --data-dir " + ShellWort(datenordner.string()) +
+           " " + std::string(argumente);
+}
+
 Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
                            std::string_view argumente) {
-    return ProzessAusfuehren(ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") +
-                             " --program-dir " + ShellWort(programmordner.string()) +
-                             " --data-dir " + ShellWort(datenordner.string()) + " " +
-                             std::string(argumente));
+    return ProzessAusfuehren(TagesfunkeBefehl(programmordner, datenordner, argumente));
+}
+
+namespace {
+
+// strace for one program and its children, bounded in time.
+std::string Strace(std::string_view optionen, std::string_view befehl) {
+    return "timeout 60 strace -f -qq " + std::string(optionen) + " " +
+           std::string(befehl);
+}
+
+} // namespace
+
+Ausgabe BeimRenameAbbrechen(int n, std::string_view befehl) {
+    return ProzessAusfuehren(Strace("-o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=" +
+                                        std::to_string(n),
+                                    befehl));
+}
+
+int RenamesZaehlen(std::string_view befehl) {
+    const TempOrdner ablage;
+    const fs::path spur = ablage.Pfad() / "spur.txt";
+    const Ausgabe a =
+        ProzessAusfuehren(Strace("-o " + ShellWort(spur.string()) + " -e trace=rename", befehl));
+    if (a.Code != 0)
+        return -1;
+    return static_cast<int>(Anzahl(DateiInhalt(spur), "rename("));
+}
+
+std::string AbbruchNichtMoeglichGrund() {
+    static const std::string grund = [] {
+        if (ProzessAusfuehren("command -v strace").Code != 0)
+            return std::string("strace ist nicht installiert (Debian-Paket strace)");
+        // One rename: the settings file. Killed before it, the program leaves no settings file.
+        const TempOrdner t;
+        const Ausgabe a = BeimRenameAbbrechen(1, TagesfunkeBefehl(t.Pfad(), t.Pfad() / "daten",
+                                                                  "settings reset"));
+        if (a.Code != kGetoetet || fs::exists(t.Pfad() / "System" / "ilOptions3.dat"))
+            return "strace kann hier keinen Abbruch einspeisen (Exit-Status " +
+                   std::to_string(a.Code) + "): " + a.Fehler;
+        return std::string();
+    }();
+    return grund;
+}
+
+namespace {
+
+// strace's "\xHH" escapes (option -xx) back to bytes.
+std::string HexEscapesAufloesen(std::string_view zeile) {
+    std::string aus;
+    for (std::size_t i = 0; i < zeile.size(); ++i) {
+        if (zeile[i] == '\\' && i + 3 < zeile.size() && zeile[i + 1] == 'x') {
+            aus += static_cast<char>(std::stoi(std::string(zeile.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            aus += zeile[i];
+        }
+    }
+    return aus;
+}
+
+} // namespace
+
+std::vector<std::string> Schreibspur(std::string_view befehl) {
+    const TempOrdner ablage;
+    const fs::path spur = ablage.Pfad() / "spur.txt";
+    const Ausgabe a = ProzessAusfuehren(
+        Strace("-o " + ShellWort(spur.string()) + " -xx -y -e trace=rename,fsync,fdatasync",
+               befehl));
+    std::vector<std::string> zeilen;
+    if (a.Code != 0)
+        return zeilen;
+    for (std::string zeile : Textzeilen(DateiInhalt(spur))) {
+        // "4711  fsync(...)": without the process id
+        const std::size_t anfang = zeile.find_first_not_of("0123456789 ");
+        zeilen.push_back(HexEscapesAufloesen(zeile.substr(anfang == std::string::npos ? 0 : anfang)));
+    }
+    return zeilen;
+}
+
+::testing::AssertionResult GesichertErsetzt(const std::vector<std::string>& spur,
+                                            const fs::path& ziel) {
+    std::string alles;
+    for (const std::string& zeile : spur)
+        alles += zeile + "\n";
+    const std::string nachZiel = "\", \"" + ziel.string() + "\") = 0";
+    const auto rename = std::find_if(spur.begin(), spur.end(), [&](const std::string& z) {
+        return z.starts_with("rename(\"") && z.ends_with(nachZiel);
+    });
+    if (rename == spur.end())
+        return ::testing::AssertionFailure() << "kein rename auf " << ziel << ":\n" << alles;
+    const std::string temp = rename->substr(8, rename->size() - 8 - nachZiel.size());
+    const auto flush = [](const std::string& z, const std::string& pfad) {
+        return (z.starts_with("fsync(") || z.starts_with("fdatasync(")) &&
+               z.find("<" + pfad + ">) = 0") != std::string::npos;
+    };
+    if (std::none_of(spur.begin(), rename, [&](const auto& z) { return flush(z, temp); }))
+        return ::testing::AssertionFailure() << temp << " vor dem rename nicht gesichert:\n"
+                                             << alles;
+    if (std::none_of(rename, spur.end(),
+                     [&](const auto& z) { return flush(z, ziel.parent_path().string()); }))
+        return ::testing::AssertionFailure()
+               << "Ordner " << ziel.parent_path() << " nach dem rename nicht gesichert:\n"
+               << alles;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> Zwischendateien(const fs::path& wurzel) {
+    static const std::regex muster(R"(\..+\.tf-[1-9][0-9]*-[A-Za-z0-9]{6})");
+    std::vector<std::string> gefunden;
+    for (const auto& e : fs::recursive_directory_iterator(wurzel))
+        if (std::regex_match(e.path().filename().string(), muster))
+            gefunden.push_back(fs::relative(e.path(), wurzel).string());
+    std::sort(gefunden.begin(), gefunden.end());
+    return gefunden;
 }
 
 namespace {

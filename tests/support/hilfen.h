@@ -57,6 +57,32 @@ Ausgabe ProzessAusfuehren(std::string_view befehl);
 // <argumente>`; `argumente` is shell text (quote paths with ShellWort).
 Ausgabe TagesfunkeAufrufen(const fs::path& programmordner, const fs::path& datenordner,
                            std::string_view argumente);
+// The shell text of that call, to run it inside another command.
+std::string TagesfunkeBefehl(const fs::path& programmordner, const fs::path& datenordner,
+                             std::string_view argumente);
+
+// A program killed in the middle of its work (strace's fault injection, Debian package strace).
+// Why such a kill cannot be made here (strace missing, tracing not allowed); empty when it can.
+// Probed once with the built `tagesfunke`.
+std::string AbbruchNichtMoeglichGrund();
+// Runs `befehl` (shell text of one program) under strace, which kills it with SIGKILL when it
+// calls rename for the n-th time (1-based), before that rename happens. At most 60 s.
+Ausgabe BeimRenameAbbrechen(int n, std::string_view befehl);
+// The exit code the shell reports for a program killed with SIGKILL.
+inline constexpr int kGetoetet = 128 + 9;
+// How often `befehl` calls rename when it runs to its end (-1 when that cannot be traced).
+int RenamesZaehlen(std::string_view befehl);
+// The calls of rename, fsync and fdatasync that `befehl` makes, one line each as strace writes
+// them with the paths of the file descriptors, e.g. `fsync(3</tmp/x/.a.tf-7-abcdef>) = 0` and
+// `rename("/tmp/x/.a.tf-7-abcdef", "/tmp/x/a") = 0` (no process id, no escapes).
+std::vector<std::string> Schreibspur(std::string_view befehl);
+// In such a trace: the temporary file was flushed before its rename over `ziel`, and the folder
+// of `ziel` after it.
+::testing::AssertionResult GesichertErsetzt(const std::vector<std::string>& spur,
+                                            const fs::path& ziel);
+// Relative paths of the temporary files of a replace below `wurzel` ("." + name + ".tf-" +
+// process id + "-" + six letters or digits), found with the test's own pattern.
+std::vector<std::string> Zwischendateien(const fs::path& wurzel);
 
 // The font list of the standard style in the pages.
 inline constexpr std::string_view kArial = "Arial,Helvetica,Geneva,Swiss,SunSans-Regular";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/workspace/arbeitsbereich.h"
 #include "tests/support/hilfen.h"
@@ -67,6 +68,23 @@ TEST(Arbeitsbereich, LegtOrdnerAn) {
     EXPECT_TRUE(fs::is_directory(ab.Datenordner));
     EXPECT_EQ(ab.Datenordner.filename(), "losung");
     EXPECT_EQ(ab.Datenordner.parent_path().parent_path().filename(), "Editor für Tagesfunke");
+}
+
+// A settings save or an import killed before its rename leaves its temporary file in the
+// Systemordner; the next start removes it, but not that of a process still writing.
+TEST(Arbeitsbereich, StartRaeumtResteImSystemordnerAuf) {
+    TempOrdner t;
+    const fs::path system = t.Pfad() / "prog" / "System";
+    fs::create_directories(system);
+    const fs::path rest =
+        system / (".ilOptions3.dat.tf-" + std::to_string(test::BeendeterProzess()) + "-a8Zq0B");
+    const fs::path laufend =
+        system / (".ilOptions3.dat.tf-" + std::to_string(::getppid()) + "-a8Zq0B");
+    ASSERT_TRUE(test::DateiAnlegen(rest, "halb"));
+    ASSERT_TRUE(test::DateiAnlegen(laufend, "halb"));
+    ArbeitsbereichEinrichten(t.Pfad() / "prog", t.Pfad() / "daten");
+    EXPECT_FALSE(fs::exists(rest));
+    EXPECT_TRUE(fs::exists(laufend));
 }
 
 TEST(Arbeitsbereich, DatenordnerAusXdg) {

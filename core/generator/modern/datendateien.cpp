@@ -133,4 +133,10 @@ std::string IcsZeitstempel(std::time_t zeit) {
     return std::string(puffer, n);
 }
 
+std::string IcsZeitstempelZumJahrgang(int jahr) {
+    char puffer[32];
+    const int n = std::snprintf(puffer, sizeof puffer, "%04d0101T000000Z", jahr - 1);
+    return std::string(puffer, static_cast<std::size_t>(n));
+}
+
 } // namespace tf

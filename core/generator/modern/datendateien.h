@@ -18,11 +18,16 @@ std::string LosungenJsonErstellen(const ModernerJahrgang& j,
 
 // "losungen-YEAR.ics": one all-day event per day with a text; both references in the summary,
 // both verses and the permission note in the description. `zeitstempel` is the DTSTAMP value
-// (IcsZeitstempel of the run's time).
+// (IcsZeitstempelZumJahrgang).
 std::string LosungenIcsErstellen(const ModernerJahrgang& j, std::string_view zeitstempel,
                                  const Adressen& adr = StandardAdressen);
 
 // A time as an iCalendar UTC date-time, "20260102T030405Z".
 std::string IcsZeitstempel(std::time_t zeit);
+
+// The DTSTAMP of a year's calendar file: midnight UTC at the start of the year before, the year
+// in which the texts are published ("20250101T000000Z" for 2026). It depends on the year alone,
+// so every run with the same data writes the same file.
+std::string IcsZeitstempelZumJahrgang(int jahr);
 
 } // namespace tf

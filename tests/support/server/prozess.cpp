@@ -486,8 +486,14 @@ void OrdnerEntfernen(const fs::path& ordner) {
 }
 
 std::string Lesen(const fs::path& datei) {
-    std::ifstream ein(datei, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(ein), {});
+    // A file below /proc can vanish while it is read (the process ended): that is an empty
+    // answer, not an exception.
+    try {
+        std::ifstream ein(datei, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(ein), {});
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void Schreiben(const fs::path& datei, const std::string& text, fs::perms rechte) {

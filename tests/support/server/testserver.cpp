@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace tf::testserver {
 
@@ -79,7 +80,7 @@ void Testserver::Starten() {
     for (int versuch = 1; versuch <= kStartversuche && !gestartet; ++versuch) {
         gestartet = EinmalStarten();
         if (!gestartet)
-            Warten([] { return false; }, std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     if (!gestartet)
         throw std::runtime_error(art_ + " startet auf Port " + std::to_string(port_) +

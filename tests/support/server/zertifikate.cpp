@@ -1,5 +1,10 @@
 #include "tests/support/server/zertifikate.h"
 
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
+
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -71,18 +76,17 @@ std::vector<std::string> NeuerSchluessel(const fs::path& schluessel) {
 } // namespace
 
 std::string ZertifikatsFingerabdruck(const fs::path& pem) {
-    // "sha256 Fingerprint=AB:CD:..."
-    const std::string ausgabe = Pflicht(
-        {{"openssl", "x509", "-in", pem.string(), "-noout", "-fingerprint", "-sha256"}});
-    const auto gleich = ausgabe.find('=');
-    if (gleich == std::string::npos)
-        throw std::runtime_error("openssl: kein Fingerabdruck für " + pem.string());
-    std::string bytes;
-    for (std::size_t i = gleich + 1; i + 1 < ausgabe.size(); i += 3)
-        bytes += static_cast<char>(std::stoi(ausgabe.substr(i, 2), nullptr, 16));
-    if (bytes.size() != 32)
-        throw std::runtime_error("openssl: Fingerabdruck unlesbar: " + ausgabe);
-    return "SHA256:" + Base64OhneFuellung(bytes);
+    std::unique_ptr<BIO, decltype(&BIO_free)> ein(BIO_new_file(pem.c_str(), "r"), &BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> zertifikat(
+        ein ? PEM_read_bio_X509(ein.get(), nullptr, nullptr, nullptr) : nullptr, &X509_free);
+    unsigned char* der = nullptr;
+    const int laenge = zertifikat ? i2d_X509(zertifikat.get(), &der) : -1;
+    if (laenge <= 0)
+        throw std::runtime_error("Zertifikat unlesbar: " + pem.string());
+    unsigned char abdruck[SHA256_DIGEST_LENGTH];
+    SHA256(der, static_cast<std::size_t>(laenge), abdruck);
+    OPENSSL_free(der);
+    return "SHA256:" + Base64OhneFuellung(std::string(reinterpret_cast<char*>(abdruck), sizeof abdruck));
 }
 
 Testzertifikate::Testzertifikate() : ordner_(NeuerOrdner("zertifikate")) {
@@ -97,33 +101,26 @@ Testzertifikate::Testzertifikate() : ordner_(NeuerOrdner("zertifikate")) {
         selbst_ = pfade("selbstsigniert");
         anders_ = pfade("anderer-name");
 
-        auto selbstSigniert = [&](const Zertifikat& z, const std::string& name,
-                                  const std::string& abschnitt) {
+        // One openssl call per certificate: a new key, and the certificate signed by itself or
+        // by the CA.
+        auto erzeugen = [&](const Zertifikat& z, const std::string& name,
+                            const std::string& abschnitt, const Zertifikat* aussteller) {
             std::vector<std::string> a{"openssl", "req", "-x509", "-config", konfiguration.string(),
-                                       "-extensions", abschnitt, "-subj", "/CN=" + name, "-days",
-                                       "2", "-out", z.Datei.string()};
+                                       "-extensions", abschnitt, "-subj", "/CN=" + name,
+                                       "-days", "2", "-set_serial",
+                                       std::to_string(1 + std::random_device{}() % 1000000000),
+                                       "-out", z.Datei.string()};
+            if (aussteller)
+                a.insert(a.end(), {"-CA", aussteller->Datei.string(), "-CAkey",
+                                   aussteller->Schluessel.string()});
             const auto s = NeuerSchluessel(z.Schluessel);
             a.insert(a.end(), s.begin(), s.end());
             Pflicht({a});
         };
-        auto vonCa = [&](const Zertifikat& z, const std::string& name,
-                         const std::string& abschnitt) {
-            const std::string antrag = z.Datei.string() + ".csr";
-            std::vector<std::string> a{"openssl", "req", "-new", "-config", konfiguration.string(),
-                                       "-subj", "/CN=" + name, "-out", antrag};
-            const auto s = NeuerSchluessel(z.Schluessel);
-            a.insert(a.end(), s.begin(), s.end());
-            Pflicht({a});
-            Pflicht({{"openssl", "x509", "-req", "-in", antrag, "-CA", ca_.Datei.string(),
-                      "-CAkey", ca_.Schluessel.string(), "-set_serial",
-                      std::to_string(1 + std::random_device{}() % 1000000000), "-days", "2",
-                      "-extfile", konfiguration.string(), "-extensions", abschnitt, "-out",
-                      z.Datei.string()}});
-        };
-        selbstSigniert(ca_, "Testzertifizierungsstelle", "ca");
-        vonCa(server_, "127.0.0.1", "server");
-        selbstSigniert(selbst_, "127.0.0.1", "selbst");
-        vonCa(anders_, kAndererName, "anders");
+        erzeugen(ca_, "Testzertifizierungsstelle", "ca", nullptr);
+        erzeugen(server_, "127.0.0.1", "server", &ca_);
+        erzeugen(selbst_, "127.0.0.1", "selbst", nullptr);
+        erzeugen(anders_, kAndererName, "anders", &ca_);
         for (Zertifikat* z : {&ca_, &server_, &selbst_, &anders_})
             z->Fingerabdruck = ZertifikatsFingerabdruck(z->Datei);
     } catch (...) {

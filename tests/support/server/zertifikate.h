@@ -1,7 +1,8 @@
 #pragma once
-// Temporary TLS certificates for the test servers, made with the openssl command: a CA, a
-// server certificate for 127.0.0.1 and localhost signed by it, a self-signed certificate for
-// the same names (to be pinned), and one signed by the CA for another name (name mismatch).
+// Temporary TLS certificates for the test servers, made with the openssl command (one call
+// each; the fingerprints with libcrypto): a CA, a server certificate for 127.0.0.1 and
+// localhost signed by it, a self-signed certificate for the same names (to be pinned), and one
+// signed by the CA for another name (name mismatch).
 #include <string>
 
 #include "tests/support/server/prozess.h"

@@ -1,0 +1,48 @@
+#pragma once
+// The planner of a sync: from the local files, the remote listings and the record it decides
+// per file whether it goes up, which folders to create, what to remove, and in which order,
+// so that no published link points to a page that is not there yet. A pure function.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/publish/bestand.h"
+#include "core/publish/gegenstelle.h"
+#include "core/publish/stand.h"
+
+namespace tf::publish {
+
+// Upload order: what pages use (pictures, scripts, style sheet, data files), then the day and
+// print pages, then the pages that link them (kalender.html, index.html and heute.html of the
+// modern edition), and the root heute.html last.
+enum class Phase : std::uint8_t { Ressourcen, Seiten, Uebersichten, Einstieg };
+inline constexpr std::size_t kPhasen = 4;
+
+Phase PhaseVon(std::string_view ordner, std::string_view name);
+
+// The remote listings by folder; a folder that is missing from the map was not listed
+// because its parent does not hold it, and counts as not there.
+using Fernlisten = std::map<std::string, Auflistung, std::less<>>;
+
+struct Plan {
+    std::vector<std::string> AnzulegendeOrdner; // parents first; "" = the remote folder itself
+    // Indices into the local files, per phase, in the files' order.
+    std::array<std::vector<std::size_t>, kPhasen> Hochladen;
+    std::vector<Entfernauftrag> Veraltet; // remote files of ours the edition no longer has
+    std::vector<Entfernauftrag> Reste;    // leftover temporary upload names of ours
+    std::size_t Unveraendert = 0;
+    std::size_t Dateien = 0;    // files to upload
+    std::uint64_t Bytes = 0;    // their bytes
+};
+
+// Decides per local file: upload when the remote folder lacks it, its remote size differs, or
+// the record has no entry or another size or SHA-256 for it; unchanged otherwise. With
+// `loeschen`, remote files in a year folder ("YYYY", "modern/YYYY") of `ordner` that the local
+// edition lacks are removed when a run writes files of that name. Leftover upload names are
+// always removed.
+Plan Planen(const std::vector<LokaleDatei>& dateien, const std::vector<std::string>& ordner,
+            const Fernlisten& listen, const Stand& stand, bool loeschen);
+
+} // namespace tf::publish

@@ -1,0 +1,489 @@
+#include "core/publish/profil.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+
+#include "core/base/datei.h"
+#include "core/publish/text.h"
+
+namespace tf::publish {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::uintmax_t kGroessteProfildatei = 1u << 20;
+constexpr int kLaengsteFrist = 3600;
+
+std::string Angefuehrt(std::string_view s) {
+    std::string r = "„";
+    r += s;
+    r += "“";
+    return r;
+}
+
+Profilergebnis Ungueltig(std::string text) {
+    return {Profilfehler::WertUngueltig, 0, std::move(text)};
+}
+
+std::optional<int> ZahlLesen(std::string_view s, int groesste) {
+    if (s.empty() || s.size() > 6)
+        return std::nullopt;
+    int n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > groesste)
+        return std::nullopt;
+    return n;
+}
+
+// A free text field (user, folder, address, key file): anything but control characters.
+Profilergebnis TextSetzen(std::string& feld, std::string_view schluessel, std::string_view wert) {
+    if (HatSteuerzeichen(wert) || !IstUtf8(wert))
+        return Ungueltig("Die Angabe " + Angefuehrt(schluessel) +
+                         " enthält Steuerzeichen oder ungültiges UTF-8.");
+    feld = wert;
+    return {};
+}
+
+Profilergebnis FristSetzen(int& feld, std::string_view wert) {
+    if (wert.empty()) {
+        feld = 0;
+        return {};
+    }
+    const auto n = ZahlLesen(wert, kLaengsteFrist);
+    if (!n)
+        return Ungueltig("Die Frist " + Angefuehrt(wert) + " ist keine Zahl von 1 bis " +
+                         std::to_string(kLaengsteFrist) + " (Sekunden).");
+    feld = *n;
+    return {};
+}
+
+// One entry of a profile: its key in the file, whether it must be there, how its text is
+// read from a profile (empty = not written), and how it is set from a text.
+struct Feld {
+    std::string_view Schluessel;
+    bool Pflicht;
+    std::string (*Lesen)(const Profil&);
+    Profilergebnis (*Setzen)(Profil&, std::string_view);
+};
+
+const std::array<Feld, 11> kFelder = {{
+    {"protokoll", true, [](const Profil& p) { return std::string(ProtokollName(p.Art)); },
+     [](Profil& p, std::string_view w) -> Profilergebnis {
+         const auto art = ProtokollAusName(w);
+         if (!art)
+             return Ungueltig("Das Protokoll " + Angefuehrt(w) +
+                              " ist unbekannt (erlaubt: sftp, ftps, ftp, webdav).");
+         p.Art = *art;
+         return {};
+     }},
+    {"https", false,
+     [](const Profil& p) {
+         return p.Art == Protokoll::Webdav ? std::string(p.Https ? "ja" : "nein") : std::string();
+     },
+     [](Profil& p, std::string_view w) -> Profilergebnis {
+         if (w != "ja" && w != "nein")
+             return Ungueltig("Die Angabe „https“ ist „ja“ oder „nein“, nicht " + Angefuehrt(w) +
+                              ".");
+         p.Https = w == "ja";
+         return {};
+     }},
+    {"host", true, [](const Profil& p) { return p.Host; },
+     [](Profil& p, std::string_view w) -> Profilergebnis {
+         for (const char c : w)
+             if (c == ' ' || c == '/' || c == '@' || static_cast<unsigned char>(c) < 0x20 ||
+                 c == 0x7F)
+                 return Ungueltig("Der Host darf keine Leer- oder Steuerzeichen und kein „/“ "
+                                  "oder „@“ enthalten.");
+         if (!IstUtf8(w))
+             return Ungueltig("Der Host ist kein gültiges UTF-8.");
+         p.Host = w;
+         return {};
+     }},
+    {"port", false,
+     [](const Profil& p) { return p.Port ? std::to_string(p.Port) : std::string(); },
+     [](Profil& p, std::string_view w) -> Profilergebnis {
+         if (w.empty()) {
+             p.Port = 0;
+             return {};
+         }
+         const auto n = ZahlLesen(w, 65535);
+         if (!n)
+             return Ungueltig("Der Port " + Angefuehrt(w) + " ist keine Zahl von 1 bis 65535.");
+         p.Port = static_cast<std::uint16_t>(*n);
+         return {};
+     }},
+    {"benutzer", true, [](const Profil& p) { return p.Benutzer; },
+     [](Profil& p, std::string_view w) { return TextSetzen(p.Benutzer, "benutzer", w); }},
+    {"ordner", true, [](const Profil& p) { return p.Ordner; },
+     [](Profil& p, std::string_view w) { return TextSetzen(p.Ordner, "ordner", w); }},
+    {"adresse", false, [](const Profil& p) { return p.Adresse; },
+     [](Profil& p, std::string_view w) { return TextSetzen(p.Adresse, "adresse", w); }},
+    {"schluessel", false, [](const Profil& p) { return p.Schluesseldatei; },
+     [](Profil& p, std::string_view w) { return TextSetzen(p.Schluesseldatei, "schluessel", w); }},
+    {"zertifizierungsstelle", false, [](const Profil& p) { return p.Zertifizierungsstelle; },
+     [](Profil& p, std::string_view w) {
+         return TextSetzen(p.Zertifizierungsstelle, "zertifizierungsstelle", w);
+     }},
+    {"verbindungsfrist", false,
+     [](const Profil& p) {
+         return p.Verbindungsfrist ? std::to_string(p.Verbindungsfrist) : std::string();
+     },
+     [](Profil& p, std::string_view w) { return FristSetzen(p.Verbindungsfrist, w); }},
+    {"stillstandsfrist", false,
+     [](const Profil& p) {
+         return p.Stillstandsfrist ? std::to_string(p.Stillstandsfrist) : std::string();
+     },
+     [](Profil& p, std::string_view w) { return FristSetzen(p.Stillstandsfrist, w); }},
+}};
+
+const Feld* FeldSuchen(std::string_view schluessel) {
+    for (const Feld& f : kFelder)
+        if (f.Schluessel == schluessel)
+            return &f;
+    return nullptr;
+}
+
+bool IstPasswortschluessel(std::string_view s) {
+    std::string klein(s);
+    for (char& c : klein)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const std::string_view p : {"passwort", "password", "passwd", "pass", "kennwort"})
+        if (klein == p)
+            return true;
+    return false;
+}
+
+std::optional<std::string> NamensFehler(std::string_view name) {
+    if (name.empty())
+        return "Der Profilname fehlt.";
+    if (Beschnitten(name) != name || HatSteuerzeichen(name) || !IstUtf8(name) ||
+        name.find_first_of("[]") != std::string_view::npos)
+        return "Der Profilname darf keine eckigen Klammern, keine Steuerzeichen und keine "
+               "Leerzeichen am Anfang oder Ende enthalten.";
+    return std::nullopt;
+}
+
+// The first required field whose key is not among `gesehen`.
+std::optional<std::string_view> FehlendePflichtangabe(const std::vector<std::string_view>& gesehen) {
+    for (const Feld& f : kFelder)
+        if (f.Pflicht && std::find(gesehen.begin(), gesehen.end(), f.Schluessel) == gesehen.end())
+            return f.Schluessel;
+    return std::nullopt;
+}
+
+std::string HeimordnerErmitteln() {
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return {};
+}
+
+} // namespace
+
+std::string_view ProtokollName(Protokoll art) {
+    switch (art) {
+    case Protokoll::Sftp:
+        return "sftp";
+    case Protokoll::Ftps:
+        return "ftps";
+    case Protokoll::Ftp:
+        return "ftp";
+    case Protokoll::Webdav:
+        return "webdav";
+    }
+    return "sftp";
+}
+
+std::optional<Protokoll> ProtokollAusName(std::string_view name) {
+    for (const Protokoll p : {Protokoll::Sftp, Protokoll::Ftps, Protokoll::Ftp, Protokoll::Webdav})
+        if (ProtokollName(p) == name)
+            return p;
+    return std::nullopt;
+}
+
+std::uint16_t Standardport(Protokoll art, bool https) {
+    switch (art) {
+    case Protokoll::Sftp:
+        return 22;
+    case Protokoll::Ftps:
+    case Protokoll::Ftp:
+        return 21;
+    case Protokoll::Webdav:
+        return https ? 443 : 80;
+    }
+    return 0;
+}
+
+bool Unverschluesselt(const Profil& p) {
+    return p.Art == Protokoll::Ftp || (p.Art == Protokoll::Webdav && !p.Https);
+}
+
+Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::string_view wert) {
+    const Feld* f = FeldSuchen(schluessel);
+    if (!f)
+        return {Profilfehler::SchluesselUnbekannt, 0,
+                "Die Angabe " + Angefuehrt(schluessel) + " ist unbekannt."};
+    wert = Beschnitten(wert);
+    if (f->Pflicht && wert.empty())
+        return {Profilfehler::PflichtangabeFehlt, 0,
+                "Die Angabe " + Angefuehrt(schluessel) + " ist leer."};
+    return f->Setzen(p, wert);
+}
+
+Profilergebnis ProfilPruefen(const Profil& p) {
+    if (const auto fehler = NamensFehler(p.Name))
+        return {Profilfehler::NameUngueltig, 0, *fehler};
+    for (const Feld& f : kFelder) {
+        const std::string text = f.Lesen(p);
+        if (text.empty()) {
+            if (f.Pflicht)
+                return {Profilfehler::PflichtangabeFehlt, 0,
+                        "Im Profil " + Angefuehrt(p.Name) + " fehlt die Angabe " +
+                            Angefuehrt(f.Schluessel) + "."};
+            continue;
+        }
+        if (Beschnitten(text) != text)
+            return Ungueltig("Die Angabe " + Angefuehrt(f.Schluessel) +
+                             " beginnt oder endet mit einem Leerzeichen.");
+        Profil kopie = p;
+        if (Profilergebnis e = f.Setzen(kopie, text); !e)
+            return e;
+    }
+    return {};
+}
+
+Profilliste ProfileAuswerten(std::string_view bytes) {
+    Profilliste liste;
+    if (bytes.size() > kGroessteProfildatei)
+        return Profilergebnis{Profilfehler::ZuGross, 0,
+                              "Die Profildatei ist zu groß (mehr als 1 MB)."};
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+
+    Zeilenleser leser(bytes);
+    std::string_view zeile;
+    Profil* aktuell = nullptr;
+    int abschnittszeile = 0;
+    std::size_t abschnittsanfang = 0;
+    std::map<std::string, int, std::less<>> namen;     // name -> line of its section
+    std::vector<std::string_view> gesehen;             // keys of the current section
+    auto fehler = [&](Profilfehler f, std::string text) {
+        return Profilliste(Profilergebnis{f, leser.Anfang(), ZeilenMeldung(leser.Nummer(), text)});
+    };
+    auto abschliessen = [&]() -> std::optional<Profilliste> {
+        if (!aktuell)
+            return std::nullopt;
+        if (aktuell->Art != Protokoll::Webdav)
+            aktuell->Https = true;
+        if (const auto fehlt = FehlendePflichtangabe(gesehen))
+            return Profilliste(Profilergebnis{
+                Profilfehler::PflichtangabeFehlt, abschnittsanfang,
+                ZeilenMeldung(abschnittszeile, "Im Profil " + Angefuehrt(aktuell->Name) +
+                                                   " fehlt die Angabe " + Angefuehrt(*fehlt) +
+                                                   ".")});
+        return std::nullopt;
+    };
+
+    while (leser.Naechste(zeile)) {
+        if (!IstUtf8(zeile))
+            return fehler(Profilfehler::KeinUtf8, "Die Zeile ist kein gültiges UTF-8.");
+        for (const char c : zeile)
+            if (c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F))
+                return fehler(Profilfehler::WertUngueltig, "Die Zeile enthält Steuerzeichen.");
+        const std::string_view z = Beschnitten(zeile);
+        if (z.empty() || z.front() == '#' || z.front() == ';')
+            continue;
+        if (z.front() == '[') {
+            if (z.back() != ']' || z.size() < 2)
+                return fehler(Profilfehler::AbschnittKaputt,
+                              "Eine Abschnittszeile hat die Form „[Name]“.");
+            if (auto e = abschliessen())
+                return *e;
+            const std::string_view name = Beschnitten(z.substr(1, z.size() - 2));
+            if (const auto f = NamensFehler(name))
+                return fehler(Profilfehler::NameUngueltig, *f);
+            if (const auto it = namen.find(name); it != namen.end())
+                return fehler(Profilfehler::NameDoppelt, "Das Profil " + Angefuehrt(name) +
+                                                             " steht schon in Zeile " +
+                                                             std::to_string(it->second) + ".");
+            namen.emplace(std::string(name), leser.Nummer());
+            liste.Profile.emplace_back().Name = name;
+            aktuell = &liste.Profile.back();
+            abschnittszeile = leser.Nummer();
+            abschnittsanfang = leser.Anfang();
+            gesehen.clear();
+            continue;
+        }
+        const std::size_t gleich = z.find('=');
+        if (gleich == std::string_view::npos)
+            return fehler(Profilfehler::OhneGleichheitszeichen,
+                          "Erwartet wird „Angabe = Wert“ oder „[Name]“.");
+        const std::string_view schluessel = Beschnitten(z.substr(0, gleich));
+        const std::string_view wert = Beschnitten(z.substr(gleich + 1));
+        if (IstPasswortschluessel(schluessel))
+            return fehler(Profilfehler::Passwort,
+                          "Ein Passwort gehört nicht in die Profildatei; es wird im "
+                          "Schlüsselbund gespeichert (tagesfunke profile password NAME) oder "
+                          "steht in ~/.netrc.");
+        if (!aktuell)
+            return fehler(Profilfehler::OhneAbschnitt,
+                          "Vor der ersten Zeile „[Name]“ steht eine Angabe.");
+        const Feld* f = FeldSuchen(schluessel);
+        if (!f)
+            return fehler(Profilfehler::SchluesselUnbekannt,
+                          "Die Angabe " + Angefuehrt(schluessel) + " ist unbekannt.");
+        for (const std::string_view s : gesehen)
+            if (s == f->Schluessel)
+                return fehler(Profilfehler::SchluesselDoppelt,
+                              "Die Angabe " + Angefuehrt(schluessel) + " steht im Profil " +
+                                  Angefuehrt(aktuell->Name) + " doppelt.");
+        gesehen.push_back(f->Schluessel);
+        const Profilergebnis e = ProfilfeldSetzen(*aktuell, f->Schluessel, wert);
+        if (!e)
+            return fehler(e.Fehler, e.Beschreibung);
+    }
+    if (auto e = abschliessen())
+        return *e;
+    return liste;
+}
+
+Profilliste ProfileLesen(const fs::path& datei) {
+    std::string bytes;
+    const Dateiergebnis e = DateiLesen(datei, bytes, kGroessteProfildatei);
+    if (e.Fehler == Dateifehler::Fehlt)
+        return {};
+    if (e.Fehler == Dateifehler::ZuGross)
+        return Profilergebnis{Profilfehler::ZuGross, 0,
+                              "Die Profildatei ist zu groß (mehr als 1 MB)."};
+    if (!e)
+        return Profilergebnis{Profilfehler::NichtLesbar, 0,
+                              "Die Profildatei kann nicht gelesen werden: " + datei.string()};
+    return ProfileAuswerten(bytes);
+}
+
+std::string ProfilZeilen(const Profil& p) {
+    std::string s;
+    for (const Feld& f : kFelder) {
+        const std::string wert = f.Lesen(p);
+        if (wert.empty())
+            continue;
+        s += f.Schluessel;
+        s += " = ";
+        s += wert;
+        s += '\n';
+    }
+    return s;
+}
+
+std::string ProfileText(const std::vector<Profil>& profile) {
+    std::string s = "# Profile zum Veröffentlichen der Tagesfunke (tagesfunke profile, Fenster "
+                    "„Veröffentlichen“).\n"
+                    "# Passwörter stehen nie hier, sondern im Schlüsselbund oder in ~/.netrc.\n";
+    for (const Profil& p : profile) {
+        s += "\n[";
+        s += p.Name;
+        s += "]\n";
+        s += ProfilZeilen(p);
+    }
+    return s;
+}
+
+Profilergebnis ProfileSpeichern(const fs::path& datei, const std::vector<Profil>& profile) {
+    std::map<std::string_view, int> namen;
+    for (const Profil& p : profile) {
+        if (Profilergebnis e = ProfilPruefen(p); !e)
+            return e;
+        if (++namen[p.Name] > 1)
+            return {Profilfehler::NameDoppelt, 0,
+                    "Das Profil " + Angefuehrt(p.Name) + " steht doppelt in der Liste."};
+    }
+    std::error_code ec;
+    fs::create_directories(datei.parent_path(), ec);
+    // Replaced but its folder not flushed: the file is there, as good as any other save.
+    const Dateiergebnis e = DateiSicherErsetzen(datei, ProfileText(profile));
+    if (!e && e.Fehler != Dateifehler::NichtGesichert)
+        return {Profilfehler::NichtGeschrieben, 0,
+                "Die Profildatei kann nicht geschrieben werden: " + datei.string()};
+    return {};
+}
+
+const Profil* ProfilSuchen(const std::vector<Profil>& profile, std::string_view name) {
+    for (const Profil& p : profile)
+        if (p.Name == name)
+            return &p;
+    return nullptr;
+}
+
+Profilorte ProfilorteUnter(const fs::path& konfigurationsordner, const fs::path& heimordner) {
+    Profilorte o;
+    o.Ordner = konfigurationsordner / "Editor für Tagesfunke";
+    o.Profildatei = o.Ordner / "Profile.conf";
+    o.BekannteHosts = o.Ordner / "bekannte_hosts";
+    o.Zertifikatsnadeln = o.Ordner / "zertifikate";
+    o.Standordner = o.Ordner / "Veroeffentlicht";
+    if (!heimordner.empty()) {
+        o.SystemBekannteHosts = heimordner / ".ssh" / "known_hosts";
+        o.Netrc = heimordner / ".netrc";
+    }
+    return o;
+}
+
+Profilorte ProfilorteErmitteln() {
+    const fs::path heim = HeimordnerErmitteln();
+    fs::path konfiguration;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x && fs::path(x).is_absolute())
+        konfiguration = x;
+    else if (!heim.empty())
+        konfiguration = heim / ".config";
+    return ProfilorteUnter(konfiguration, heim);
+}
+
+Verbindungsangaben VerbindungsangabenErstellen(const Profil& p, const Profilorte& orte) {
+    Verbindungsangaben a;
+    a.Art = p.Art;
+    a.Host = p.Host;
+    a.Port = p.Port;
+    a.Benutzer = p.Benutzer;
+    a.Ordner = p.Ordner;
+    a.Https = p.Https;
+    a.Schluesseldatei = p.Schluesseldatei;
+    a.Zertifizierungsstellen = p.Zertifizierungsstelle;
+    a.EigeneBekannteHosts = orte.BekannteHosts;
+    a.SystemBekannteHosts = orte.SystemBekannteHosts;
+    a.Zertifikatsnadeln = orte.Zertifikatsnadeln;
+    if (p.Verbindungsfrist > 0)
+        a.Verbindungsfrist = std::chrono::seconds(p.Verbindungsfrist);
+    if (p.Stillstandsfrist > 0)
+        a.Stillstandsfrist = std::chrono::seconds(p.Stillstandsfrist);
+    return a;
+}
+
+fs::path Standdatei(const Profilorte& orte, std::string_view profilname) {
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string name;
+    for (std::size_t i = 0; i < profilname.size(); ++i) {
+        const auto c = static_cast<unsigned char>(profilname[i]);
+        const bool frei = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
+        if (frei) {
+            name += static_cast<char>(c);
+        } else {
+            name += '%';
+            name += kHex[c >> 4];
+            name += kHex[c & 0xF];
+        }
+    }
+    return orte.Standordner / (name + ".stand");
+}
+
+} // namespace tf::publish

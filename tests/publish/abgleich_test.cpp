@@ -1,0 +1,425 @@
+// The sync against a web space in memory: order, record, retries, cancel, failures, dry run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "core/publish/abgleich.h"
+#include "core/publish/plan.h"
+#include "core/publish/stand.h"
+#include "speicher_gegenstelle.h"
+#include "tests/support/hilfen.h"
+
+namespace tf::publish {
+namespace {
+
+using namespace tf::test;
+using test::SpeicherGegenstelle;
+
+// A small edition: two years, the modern edition of 2026, and heute.html.
+struct Ausgabe {
+    TempOrdner Temp;
+    fs::path Daten = Temp.Pfad() / "losung";
+    fs::path Standdatei = Temp.Pfad() / "stand" / "test.stand";
+
+    Ausgabe() {
+        const std::map<std::string, std::string> dateien = {
+            {"heute.html", "<html>heute</html>"},
+            {"2026/0101.html", "Neujahr 2026 <img src=xgnext001.gif>"},
+            {"2026/0102.html", "Tag 2"},
+            {"2026/d0101.html", "Druck 1"},
+            {"2026/kalender.html", "<a href=0101.html>"},
+            {"2026/xgnext001.gif", std::string("GIF89a\0\1", 8)},
+            {"2026/framesetnachladen.js", "top.location"},
+            {"2025/0101.html", "Neujahr 2025"},
+            {"2025/kalender.html", "Kalender 2025"},
+            {"modern/2026/0101.html", "<!doctype html>"},
+            {"modern/2026/index.html", "Index"},
+            {"modern/2026/heute.html", "Heute modern"},
+            {"modern/2026/stil.css", "html{}"},
+            {"modern/2026/losungen-2026.json", "{}"},
+        };
+        for (const auto& [pfad, bytes] : dateien)
+            Schreiben(pfad, bytes);
+        // Not published: our temporary files and a folder that is no year.
+        Schreiben("2026/.0103.html.tf-1-abcdef", "halb");
+        Schreiben("bilder/logo.gif", "GIF");
+    }
+    void Schreiben(const std::string& pfad, const std::string& bytes) {
+        fs::create_directories((Daten / pfad).parent_path());
+        ASSERT_TRUE(DateiAnlegen(Daten / pfad, bytes));
+    }
+    std::map<std::string, std::string> Lokal() const {
+        std::map<std::string, std::string> b = Baum(Daten);
+        b.erase("2026/.0103.html.tf-1-abcdef");
+        b.erase("bilder/logo.gif");
+        return b;
+    }
+    Abgleichauftrag Auftrag() const {
+        Abgleichauftrag a;
+        a.Datenordner = Daten;
+        a.Ziel = "sftp://u@h:22/www";
+        a.Standdatei = Standdatei;
+        a.Wartezeit = std::chrono::milliseconds(1);
+        return a;
+    }
+};
+
+TEST(Abgleich, AFirstUploadToAnEmptyServerGivesTheLocalTreeInPhaseOrder) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    std::vector<Fortschrittsstand> fortschritt;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Fortschritt = [&](const Fortschrittsstand& f) { fortschritt.push_back(f); };
+    const Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+    EXPECT_EQ(r.Hochgeladen, 14u);
+    EXPECT_EQ(r.Unveraendert, 0u);
+    EXPECT_EQ(r.Fehlgeschlagen, 0u);
+    EXPECT_EQ(r.Ausstehend, 0u);
+    EXPECT_FALSE(r.NichtAtomar);
+    EXPECT_EQ(r.AnzulegendeOrdner,
+              (std::vector<std::string>{"", "2025", "2026", "modern", "modern/2026"}));
+
+    // No page goes up before what it uses, no overview before its pages, heute.html last.
+    const std::vector<std::string> hoch = g.Hochgeladen();
+    std::vector<Phase> phasen;
+    for (const std::string& p : hoch) {
+        const std::size_t s = p.rfind('/');
+        phasen.push_back(s == std::string::npos ? PhaseVon("", p)
+                                                : PhaseVon(p.substr(0, s), p.substr(s + 1)));
+    }
+    EXPECT_TRUE(std::is_sorted(phasen.begin(), phasen.end())) << ::testing::PrintToString(hoch);
+    EXPECT_EQ(hoch.back(), "heute.html");
+
+    ASSERT_FALSE(fortschritt.empty());
+    EXPECT_EQ(fortschritt.back().DateienFertig, 14u);
+    EXPECT_EQ(fortschritt.back().DateienGesamt, 14u);
+    EXPECT_EQ(fortschritt.back().BytesFertig, fortschritt.back().BytesGesamt);
+    EXPECT_EQ(fortschritt.back().Datei, "heute.html");
+    for (std::size_t i = 1; i < fortschritt.size(); ++i)
+        EXPECT_GE(fortschritt[i].BytesFertig, fortschritt[i - 1].BytesFertig);
+
+    // The record knows every file, and its journal is folded in.
+    const Stand s = StandLesen(aus.Standdatei, a.Ziel);
+    EXPECT_EQ(s.Dateien.size(), 14u);
+    EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
+}
+
+TEST(Abgleich, ASecondRunUploadsNothingAndAChangeUploadsOnlyTheChangedFiles) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    g.Protokoll.clear();
+
+    Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Hochgeladen, 0u);
+    EXPECT_EQ(r.Unveraendert, 14u);
+    EXPECT_TRUE(g.Hochgeladen().empty());
+    EXPECT_TRUE(r.Hochzuladen.empty());
+
+    // Same size, other bytes (a new style); and a file deleted on the server.
+    aus.Schreiben("2026/0102.html", "Tag 3");
+    g.Dateien.erase("2025/kalender.html");
+    g.Protokoll.clear();
+    r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(g.Hochgeladen(), (std::vector<std::string>{"2026/0102.html", "2025/kalender.html"}));
+    EXPECT_EQ(r.Unveraendert, 12u);
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+}
+
+TEST(Abgleich, ARecordOfAnotherTargetIsNotTrusted) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    // Another server with the same folder and the same sizes but older bytes.
+    SpeicherGegenstelle anderer;
+    anderer.Ordner = g.Ordner;
+    anderer.Dateien = g.Dateien;
+    anderer.Dateien["2026/0102.html"] = "Tag X";
+    Abgleichauftrag a = aus.Auftrag();
+    a.Ziel = "sftp://u@anderer:22/www";
+    const Abgleichergebnis r = Abgleichen(anderer, a);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.Hochgeladen, 14u);
+    EXPECT_EQ(anderer.Dateien, aus.Lokal());
+}
+
+TEST(Abgleich, ALostConnectionIsRebuiltAndTheRunGoesOnWithoutRepeatingFinishedFiles) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.VerlorenNach = 5;
+    g.VerbindenScheitert = 0;
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(g.Verbindungen, 2);
+    EXPECT_EQ(g.Dateien, aus.Lokal()); // the half file under its temporary name is gone too
+    EXPECT_EQ(r.ResteEntfernt, 1u);
+    std::vector<std::string> hoch = g.Hochgeladen();
+    std::sort(hoch.begin(), hoch.end());
+    EXPECT_EQ(std::adjacent_find(hoch.begin(), hoch.end()), hoch.end());
+    EXPECT_EQ(hoch.size(), 14u);
+    // After the reconnect only the folder of the files still to go is listed again.
+    const auto nachVerbinden =
+        std::find(g.Protokoll.begin() + 1, g.Protokoll.end(), std::string("verbinden"));
+    ASSERT_NE(nachVerbinden, g.Protokoll.end());
+    std::vector<std::string> listen;
+    std::copy_if(nachVerbinden, g.Protokoll.end(), std::back_inserter(listen),
+                 [](const std::string& z) { return z.rfind("liste", 0) == 0; });
+    EXPECT_EQ(listen, (std::vector<std::string>{"liste 2026", "liste modern/2026"}));
+}
+
+TEST(Abgleich, WhenReconnectingFailsThreeTimesTheRunStopsAndTheNextOneCompletes) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.VerlorenNach = 6;
+    g.NachDatei = [&](const std::string&) {
+        if (g.Hochgeladen().size() == 6)
+            g.VerbindenScheitert = 100; // the server is gone after the break
+    };
+    Abgleichauftrag a = aus.Auftrag();
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Verbindung);
+    EXPECT_EQ(r.Beschreibung, "Die Verbindung zu test wurde abgelehnt.");
+    EXPECT_EQ(g.Verbindungen, 1 + 3);
+    EXPECT_EQ(r.Hochgeladen, 6u);
+    EXPECT_EQ(r.Ausstehend, 8u);
+    EXPECT_FALSE(r.ErsteFehlerhafteDatei.empty());
+    // Every file on the server is complete, and the record knows exactly those.
+    for (const auto& [pfad, bytes] : g.Dateien) {
+        if (!IstHochladename(pfad.substr(pfad.rfind('/') + 1))) {
+            EXPECT_EQ(bytes, aus.Lokal().at(pfad)) << pfad;
+        }
+    }
+    EXPECT_EQ(StandLesen(aus.Standdatei, a.Ziel).Dateien.size(), 6u);
+
+    g.VerbindenScheitert = 0;
+    g.NachDatei = nullptr;
+    g.Protokoll.clear();
+    const Abgleichergebnis weiter = Abgleichen(g, a);
+    ASSERT_TRUE(weiter) << weiter.Beschreibung;
+    EXPECT_EQ(weiter.Hochgeladen, 8u);
+    EXPECT_EQ(weiter.Unveraendert, 6u);
+    EXPECT_EQ(weiter.ResteEntfernt, 1u);
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+}
+
+TEST(Abgleich, AKilledRunLeavesAJournalThatTheNextRunTrusts) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    Abgleichauftrag a = aus.Auftrag();
+    ASSERT_TRUE(Abgleichen(g, a));
+    // As a killed run leaves it: the files of the journal are online, the record is older.
+    aus.Schreiben("2026/0101.html", "Neujahr neu");
+    Standjournal j;
+    ASSERT_TRUE(j.Oeffnen(aus.Standdatei, a.Ziel));
+    g.Dateien["2026/0101.html"] = "Neujahr neu";
+    j.Hochgeladen("2026/0101.html", {11, *DateiSha256(aus.Daten / "2026/0101.html")});
+    j.Schliessen();
+    {
+        // A torn line at the end, as a kill in the middle of a write leaves it.
+        std::string bytes = DateiInhalt(Journaldatei(aus.Standdatei));
+        DateiAnlegen(Journaldatei(aus.Standdatei), bytes + "+ 0123");
+    }
+    g.Protokoll.clear();
+    const Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(g.Hochgeladen().empty());
+    EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
+}
+
+TEST(Abgleich, AFailedFileIsNamedWithItsCauseAndNothingThatLinksItGoesUp) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.Dateifehler["2026/0102.html"] = Uebertragungsfehler::KeinZugriff;
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::KeinZugriff);
+    EXPECT_EQ(r.Beschreibung, "Der Server test verweigert 2026/0102.html.");
+    EXPECT_EQ(r.ErsteFehlerhafteDatei, "2026/0102.html");
+    EXPECT_EQ(r.Fehlgeschlagen, 1u);
+    EXPECT_EQ(g.Verbindungen, 1); // not transient: no retry
+    // The other pages of that phase went up; the calendars and heute.html did not.
+    EXPECT_TRUE(g.Dateien.count("2026/0101.html"));
+    EXPECT_FALSE(g.Dateien.count("2026/kalender.html"));
+    EXPECT_FALSE(g.Dateien.count("modern/2026/index.html"));
+    EXPECT_FALSE(g.Dateien.count("heute.html"));
+    EXPECT_EQ(r.Ausstehend, 5u);
+    EXPECT_EQ(r.Hochgeladen + r.Fehlgeschlagen + r.Ausstehend, 14u);
+}
+
+TEST(Abgleich, ACancelStopsAfterTheFileInFlightAndTheNextRunCompletes) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    std::atomic<bool> abbrechen{false};
+    g.NachDatei = [&](const std::string&) {
+        if (g.Hochgeladen().size() == 3)
+            abbrechen = true;
+    };
+    Abgleichauftrag a = aus.Auftrag();
+    a.Abbrechen = &abbrechen;
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Abgebrochen);
+    EXPECT_EQ(r.Beschreibung, "Das Veröffentlichen wurde abgebrochen.");
+    EXPECT_EQ(r.Hochgeladen, 3u);
+    EXPECT_EQ(r.Ausstehend, 11u);
+    EXPECT_EQ(g.Dateien.size(), 3u);
+    for (const auto& [pfad, bytes] : g.Dateien)
+        EXPECT_EQ(bytes, aus.Lokal().at(pfad));
+
+    g.NachDatei = nullptr;
+    abbrechen = false;
+    const Abgleichergebnis weiter = Abgleichen(g, a);
+    ASSERT_TRUE(weiter);
+    EXPECT_EQ(weiter.Hochgeladen, 11u);
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+}
+
+TEST(Abgleich, ACancelFromAnotherThreadLetsTheSlowFileInFlightFinish) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.LangsameDatei = "2026/0101.html";
+    g.Langsam = std::chrono::milliseconds(300);
+    std::atomic<bool> abbrechen{false};
+    Abgleichauftrag a = aus.Auftrag();
+    a.Abbrechen = &abbrechen;
+    Abgleichergebnis r;
+    std::thread arbeiter([&] { r = Abgleichen(g, a); });
+    for (int i = 0; i < 500 && !g.SendetLangsam; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    abbrechen = true;
+    arbeiter.join();
+    ASSERT_TRUE(g.SendetLangsam);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Abgebrochen);
+    ASSERT_TRUE(g.Dateien.count("2026/0101.html"));
+    EXPECT_EQ(g.Dateien.at("2026/0101.html"), aus.Lokal().at("2026/0101.html"));
+    EXPECT_FALSE(g.Dateien.count("heute.html"));
+}
+
+TEST(Abgleich, ADryRunConnectsAndListsButChangesNothing) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.Ordner = {"", "2026"};
+    g.Dateien["2026/0101.html"] = "alt";
+    g.Dateien["2026/0228.html"] = "veraltet";
+    Abgleichauftrag a = aus.Auftrag();
+    a.Probelauf = true;
+    a.Loeschen = true;
+    const auto vorher = g.Dateien;
+    const Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(g.Dateien, vorher);
+    EXPECT_EQ(g.Ordner, (std::set<std::string>{"", "2026"}));
+    EXPECT_EQ(r.Hochgeladen, 0u);
+    EXPECT_EQ(r.Hochzuladen.size(), 14u);
+    EXPECT_EQ(r.Zuloeschen, (std::vector<std::string>{"2026/0228.html"}));
+    EXPECT_EQ(r.AnzulegendeOrdner, (std::vector<std::string>{"2025", "modern", "modern/2026"}));
+    EXPECT_FALSE(fs::exists(aus.Standdatei));
+    EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
+    EXPECT_EQ(g.Protokoll.front(), "verbinden");
+}
+
+TEST(Abgleich, DeleteRemovesStaleFilesOfOursOnlyAfterEverythingIsOnline) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    g.Dateien["2026/0103.html"] = "alt";
+    g.Dateien["2026/notizen.txt"] = "fremd";
+    g.Dateien["2025/d0101.html"] = "alt";
+    fs::remove(aus.Daten / "2026/d0101.html");
+    aus.Schreiben("2026/kalender.html", "<a href=0101.html> neu");
+
+    Abgleichauftrag ohne = aus.Auftrag();
+    ohne.Umfang.Jahre = {2026};
+    Abgleichergebnis r = Abgleichen(g, ohne);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.Geloescht, 0u);
+    EXPECT_TRUE(g.Dateien.count("2026/d0101.html"));
+
+    Abgleichauftrag mit = ohne;
+    mit.Loeschen = true;
+    g.Protokoll.clear();
+    r = Abgleichen(g, mit);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Geloescht, 2u);
+    EXPECT_FALSE(g.Dateien.count("2026/d0101.html"));
+    EXPECT_FALSE(g.Dateien.count("2026/0103.html"));
+    EXPECT_TRUE(g.Dateien.count("2026/notizen.txt"));
+    EXPECT_TRUE(g.Dateien.count("2025/d0101.html")); // a year not published stays as it is
+    EXPECT_EQ(g.Protokoll.back().rfind("weg ", 0), 0u);
+    EXPECT_FALSE(StandLesen(aus.Standdatei, mit.Ziel).Dateien.count("2026/d0101.html"));
+}
+
+TEST(Abgleich, ARefusedLoginStopsAtOnceWithItsMessage) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.AnmeldungAblehnen = true;
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Anmeldung);
+    EXPECT_EQ(r.Beschreibung, "Der Server test hat die Anmeldung abgelehnt.");
+    EXPECT_FALSE(r.Verbunden);
+    EXPECT_EQ(g.Verbindungen, 1);
+    EXPECT_EQ(g.Protokoll, std::vector<std::string>{"verbinden"});
+    EXPECT_FALSE(fs::exists(aus.Standdatei));
+}
+
+TEST(Abgleich, AnUnknownHostIsReturnedWithItsFingerprintAndTrustedOnTheNextRun) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    g.Hostschluessel = "SHA256:abcdef";
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::HostUnbekannt);
+    EXPECT_EQ(r.Schluessel.Fingerabdruck, "SHA256:abcdef");
+    EXPECT_TRUE(g.Dateien.empty());
+
+    Verbindungsangaben vertraut;
+    vertraut.VertrauterFingerabdruck = r.Schluessel.Fingerabdruck;
+    SpeicherGegenstelle wieder(vertraut);
+    wieder.Hostschluessel = "SHA256:abcdef";
+    ASSERT_TRUE(Abgleichen(wieder, aus.Auftrag()));
+    EXPECT_EQ(wieder.Dateien, aus.Lokal());
+}
+
+TEST(Abgleich, SaysWhenTheServerCouldNotReplaceInOneStepOrTheLineIsUnencrypted) {
+    Ausgabe aus;
+    Verbindungsangaben ftp;
+    ftp.Art = Protokoll::Ftp;
+    SpeicherGegenstelle g(ftp);
+    g.Atomar = false;
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r.NichtAtomar);
+    EXPECT_TRUE(r.Unverschluesselt);
+}
+
+TEST(Abgleich, ChosenYearsTakeOnlyTheirFoldersAndAMissingYearIsRefused) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Umfang.Jahre = {2025};
+    ASSERT_TRUE(Abgleichen(g, a));
+    EXPECT_EQ(g.Dateien.size(), 3u); // heute.html, 2025/0101.html, 2025/kalender.html
+
+    a.Umfang.Jahre = {2024};
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Lokal);
+    EXPECT_EQ(r.Beschreibung, "Im Datenordner gibt es keinen Jahrgang 2024 (zuerst „tagesfunke "
+                              "generate 2024“): " +
+                                  aus.Daten.string());
+    EXPECT_EQ(g.Verbindungen, 1); // refused before connecting
+}
+
+TEST(Ausgabeinhalt, FindsYearFoldersModernYearsAndHeute) {
+    Ausgabe aus;
+    fs::create_directories(aus.Daten / "12345");
+    fs::create_directories(aus.Daten / "modern" / "abcd");
+    const Ausgabeinhalt i = AusgabeErkunden(aus.Daten);
+    EXPECT_EQ(i.Jahre, (std::vector<int>{2025, 2026}));
+    EXPECT_EQ(i.ModerneJahre, (std::vector<int>{2026}));
+    EXPECT_TRUE(i.Heute);
+}
+
+} // namespace
+} // namespace tf::publish

@@ -1,0 +1,227 @@
+// The commands profile and publish as a user runs them: texts, exit codes, and that a password
+// reaches no file and no output.
+#include <gtest/gtest.h>
+
+#include "tests/support/hilfen.h"
+
+namespace tf::publish {
+namespace {
+
+using namespace tf::test;
+
+constexpr std::string_view kGeheim = "Geheim-7Qx!42";
+
+// A home of its own with no keyring: no session bus, an empty runtime folder.
+struct Heim {
+    TempOrdner Temp;
+    fs::path Home = Temp.Pfad() / "home";
+    fs::path Konfiguration = Home / ".config";
+    fs::path Daten = Temp.Pfad() / "daten";
+    fs::path Programm = Temp.Pfad() / "programm";
+
+    Heim() {
+        fs::create_directories(Home);
+        fs::create_directories(Daten / "2026");
+        fs::create_directories(Temp.Pfad() / "lauf");
+        DateiAnlegen(Daten / "2026" / "0101.html", "Neujahr");
+        DateiAnlegen(Daten / "heute.html", "heute");
+    }
+    fs::path Profildatei() const { return Konfiguration / "Editor für Tagesfunke/Profile.conf"; }
+    Ausgabe Aufruf(std::string_view argumente, std::string_view eingabe = {}) const {
+        const fs::path ein = Temp.Pfad() / "eingabe";
+        DateiAnlegen(ein, eingabe);
+        return ProzessAusfuehren(
+            "env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME=" + ShellWort(Home.string()) +
+            " XDG_RUNTIME_DIR=" + ShellWort((Temp.Pfad() / "lauf").string()) + " " +
+            ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
+            ShellWort(Programm.string()) + " --data-dir " + ShellWort(Daten.string()) + " " +
+            std::string(argumente) + " <" + ShellWort(ein.string()));
+    }
+};
+
+TEST(BefehlProfile, AddShowAndRemoveAProfileInTheSharedFile) {
+    Heim h;
+    const fs::path schluessel = h.Home / ".ssh" / "id_ed25519";
+    fs::create_directories(schluessel.parent_path());
+    DateiAnlegen(schluessel, "privat");
+    Ausgabe a = h.Aufruf("profile add 'Gemeinde Süd' --protocol sftp --host web.example.org "
+                         "--user gemeinde --folder /var/www/losung --key " +
+                         ShellWort(schluessel.string()) +
+                         " --url https://www.example.org/losung/");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_EQ(a.Fehler, "Profil „Gemeinde Süd“ angelegt: " + h.Profildatei().string() + "\n");
+    a = h.Aufruf("profile add dav --protocol webdav --host http://127.0.0.1/ --port 8080 "
+                 "--user u --folder dav");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_EQ(a.Fehler, "Profil „dav“ angelegt: " + h.Profildatei().string() +
+                            "\nAchtung: webdav über http ist unverschlüsselt; Passwort und Seiten "
+                            "gehen lesbar über das Netz.\n");
+
+    a = h.Aufruf("profile show");
+    EXPECT_EQ(a.Code, 0);
+    EXPECT_EQ(a.Aus, "[Gemeinde Süd]\n"
+                     "protokoll = sftp\n"
+                     "host = web.example.org\n"
+                     "benutzer = gemeinde\n"
+                     "ordner = /var/www/losung\n"
+                     "adresse = https://www.example.org/losung/\n"
+                     "schluessel = " +
+                         schluessel.string() +
+                         "\n"
+                         "# Passwort: nicht gespeichert\n"
+                         "\n"
+                         "[dav]\n"
+                         "protokoll = webdav\n"
+                         "https = nein\n"
+                         "host = 127.0.0.1\n"
+                         "port = 8080\n"
+                         "benutzer = u\n"
+                         "ordner = dav\n"
+                         "# Passwort: nicht gespeichert\n");
+
+    // Adding a profile of the same name changes it.
+    a = h.Aufruf("profile add dav --protocol webdav --host dav.example.org --user u --folder d2");
+    EXPECT_EQ(a.Code, 0);
+    EXPECT_EQ(h.Aufruf("profile show dav").Aus, "[dav]\nprotokoll = webdav\nhttps = ja\nhost = "
+                                                "dav.example.org\nbenutzer = u\nordner = d2\n"
+                                                "# Passwort: nicht gespeichert\n");
+
+    a = h.Aufruf("profile remove 'Gemeinde Süd'");
+    EXPECT_EQ(a.Code, 0);
+    EXPECT_EQ(a.Fehler, "Profil „Gemeinde Süd“ entfernt.\n");
+    a = h.Aufruf("profile show 'Gemeinde Süd'");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_EQ(a.Fehler, "Es gibt kein Profil „Gemeinde Süd“. Vorhanden: dav.\n");
+}
+
+struct Aufruffehler {
+    const char* name;
+    const char* argumente;
+    int code;
+    const char* fehlerAnfang;
+};
+
+const Aufruffehler kAufruffehler[] = {
+    {"ProfileOhneUnterbefehl", "profile", 2, "Aufruf: tagesfunke profile add NAME"},
+    {"ProfileUnbekannt", "profile list", 2, "Aufruf: tagesfunke profile add NAME"},
+    {"AddOhneOrdner", "profile add p --protocol ftp --host h --user u", 2,
+     "Aufruf: tagesfunke profile add NAME"},
+    {"AddOptionOhneWert", "profile add p --protocol ftp --host h --user u --folder", 2,
+     "Aufruf: tagesfunke profile add NAME"},
+    {"AddOptionDoppelt", "profile add p --protocol ftp --host h --host i --user u --folder f", 2,
+     "Aufruf: tagesfunke profile add NAME"},
+    {"AddUnbekanntesProtokoll", "profile add p --protocol scp --host h --user u --folder f", 2,
+     "Das Protokoll „scp“ ist unbekannt (erlaubt: sftp, ftps, ftp, webdav).\n"},
+    {"AddNameMitKlammer", "profile add '[p]' --protocol ftp --host h --user u --folder f", 2,
+     "Der Profilname darf keine eckigen Klammern"},
+    {"AddSchluesselFehlt",
+     "profile add p --protocol sftp --host h --user u --folder f --key /gibt/es/nicht", 1,
+     "Die Schlüsseldatei gibt es nicht: /gibt/es/nicht\n"},
+    {"PublishUnbekannteOption", "publish --force", 2, "Aufruf: tagesfunke publish [JAHR ...]"},
+    {"PublishKeinJahr", "publish 26", 2, "Aufruf: tagesfunke publish [JAHR ...]"},
+    {"PublishOhneProfil", "publish", 1,
+     "Es ist noch kein Profil angelegt. Zuerst z. B.:\n  tagesfunke profile add NAME "
+     "--protocol sftp --host HOST --user BENUTZER --folder ORDNER\n"},
+    {"PublishUnbekanntesProfil", "publish --profile x", 1,
+     "Es gibt kein Profil „x“. Es ist noch keines angelegt (tagesfunke profile add).\n"},
+    {"PasswortOhneProfil", "profile password x", 1, "Es gibt kein Profil „x“."},
+};
+
+class BefehlAufruffehler : public ::testing::TestWithParam<Aufruffehler> {};
+
+TEST_P(BefehlAufruffehler, EndsWithItsCodeAndSaysWhy) {
+    Heim h;
+    const Ausgabe a = h.Aufruf(GetParam().argumente);
+    EXPECT_EQ(a.Code, GetParam().code) << a.Fehler;
+    EXPECT_EQ(a.Fehler.rfind(GetParam().fehlerAnfang, 0), 0u) << a.Fehler;
+    EXPECT_EQ(a.Aus, "");
+    EXPECT_FALSE(fs::exists(h.Profildatei()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, BefehlAufruffehler, ::testing::ValuesIn(kAufruffehler),
+                         [](const ::testing::TestParamInfo<Aufruffehler>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(BefehlPublish, WithSeveralProfilesAsksForOneAndABrokenProfileFileIsNamed) {
+    Heim h;
+    ASSERT_EQ(h.Aufruf("profile add a --protocol ftps --host h --user u --folder f").Code, 0);
+    ASSERT_EQ(h.Aufruf("profile add b --protocol ftps --host h --user u --folder g").Code, 0);
+    Ausgabe a = h.Aufruf("publish");
+    EXPECT_EQ(a.Code, 2);
+    EXPECT_EQ(a.Fehler.rfind("Es gibt mehrere Profile; wählen Sie eines mit --profile NAME: a "
+                             "b\nAufruf: tagesfunke publish",
+                             0),
+              0u)
+        << a.Fehler;
+
+    DateiAnlegen(h.Profildatei(), "[a]\nprotokoll = ftps\nhost = h\npasswort = " +
+                                      std::string(kGeheim) + "\n");
+    a = h.Aufruf("publish");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_EQ(a.Fehler, "Die Profildatei ist fehlerhaft: " + h.Profildatei().string() +
+                            "\nZeile 4: Ein Passwort gehört nicht in die Profildatei; es wird im "
+                            "Schlüsselbund gespeichert (tagesfunke profile password NAME) oder "
+                            "steht in ~/.netrc.\n");
+}
+
+TEST(BefehlPublish, WithoutAPasswordAndWithoutATerminalSaysHowToStoreOne) {
+    Heim h;
+    ASSERT_EQ(h.Aufruf("profile add gem --protocol ftp --host ftp.example.org --user anna "
+                       "--folder /www")
+                  .Code,
+              0);
+    const Ausgabe a = h.Aufruf("publish");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_EQ(a.Fehler,
+              "Achtung: Die Verbindung ist unverschlüsselt (FTP); Passwort und Seiten gehen "
+              "lesbar über das Netz.\n"
+              "Für das Profil „gem“ ist kein Passwort gespeichert, und es ist kein Schlüsselbund "
+              "erreichbar.\n"
+              "Speichern Sie es mit „tagesfunke profile password gem“ im Schlüsselbund oder, für "
+              "den Betrieb ohne Anmeldung am Desktop (cron), in ~/.netrc (nur für Sie lesbar, "
+              "chmod 600):\n"
+              "  machine ftp.example.org login anna password ...\n");
+}
+
+TEST(BefehlProfile, PasswordWithoutAKeyringIsRefusedWithTheAlternative) {
+    Heim h;
+    ASSERT_EQ(h.Aufruf("profile add gem --protocol ftps --host h --user anna --folder /").Code,
+              0);
+    Ausgabe a = h.Aufruf("profile password gem", std::string(kGeheim) + "\n");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_EQ(a.Fehler, "Es ist kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem "
+                        "Dienst für Passwörter, wie ihn der Desktop mitbringt).\n"
+                        "Ohne Schlüsselbund kann das Passwort in ~/.netrc stehen (nur für Sie "
+                        "lesbar, chmod 600):\n"
+                        "  machine h login anna password ...\n");
+    a = h.Aufruf("profile password gem", "");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_EQ(a.Fehler, "Es wurde kein Passwort eingegeben; nichts gespeichert.\n");
+}
+
+// The password comes from ~/.netrc; whatever the commands do, it shows up nowhere else.
+TEST(BefehlPublish, APasswordReachesNoFileAndNoOutput) {
+    Heim h;
+    DateiAnlegen(h.Home / ".netrc",
+                 "machine 127.0.0.1 login anna password " + std::string(kGeheim) + "\n");
+    std::vector<Ausgabe> ausgaben;
+    ausgaben.push_back(h.Aufruf("profile add gem --protocol ftps --host 127.0.0.1 --port 9 "
+                                "--user anna --folder /www"));
+    ausgaben.push_back(h.Aufruf("profile show"));
+    ausgaben.push_back(h.Aufruf("publish --dry-run"));
+    ausgaben.push_back(h.Aufruf("publish 2026"));
+    ausgaben.push_back(h.Aufruf("profile password gem", std::string(kGeheim) + "\n"));
+    EXPECT_NE(ausgaben[1].Aus.find("# Passwort: in ~/.netrc"), std::string::npos);
+    for (const Ausgabe& a : ausgaben) {
+        EXPECT_EQ(a.Aus.find(kGeheim), std::string::npos) << a.Aus;
+        EXPECT_EQ(a.Fehler.find(kGeheim), std::string::npos) << a.Fehler;
+    }
+    for (const auto& [pfad, bytes] : Baum(h.Temp.Pfad()))
+        if (pfad != "home/.netrc" && pfad != "eingabe") {
+            EXPECT_EQ(bytes.find(kGeheim), std::string::npos) << pfad;
+        }
+}
+
+} // namespace
+} // namespace tf::publish

@@ -1,0 +1,358 @@
+// `tagesfunke publish` against real servers on loopback ports, one table over the protocols:
+// the first upload, a second run, a style change, a file deleted on the server, --delete, and
+// the faults (wrong password, trust, server stopped, no write permission, stalled server).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "core/publish/profil.h"
+#include "tests/ausgabe/jahrgang.h"
+#include "tests/support/hilfen.h"
+#include "tests/support/server/ftpserver.h"
+#include "tests/support/server/sftpserver.h"
+#include "tests/support/server/webdavserver.h"
+
+namespace tf::publish {
+namespace {
+
+using namespace tf::test;
+namespace ts = tf::testserver;
+using Uhr = std::chrono::steady_clock;
+
+struct Serverwahl {
+    bool NurLesen = false;
+    bool Vertraut = true; // the host key or the CA is known to the client beforehand
+    ts::Zertifikatsart Zertifikat = ts::Zertifikatsart::Server;
+};
+
+// One real server with the profile that reaches it.
+struct Fernziel {
+    std::unique_ptr<ts::Testserver> Server;
+    fs::path Wurzel;   // the served folder on disk
+    Profil P;
+    std::string Passwort; // for ~/.netrc; empty with a key
+    std::string Fingerabdruck;
+    std::function<void()> Uebergeben = [] {};
+    std::function<void()> Hostschluesselwechsel;
+    std::string BekannterHost; // SFTP: the known_hosts line
+    fs::path Fern() const { return Wurzel / "losung"; }
+};
+
+struct Protokollfall {
+    const char* name;
+    Protokoll art;
+};
+
+std::shared_ptr<const ts::Testzertifikate> Zertifikate() {
+    static const auto z = std::make_shared<const ts::Testzertifikate>();
+    return z;
+}
+
+Fernziel Starten(Protokoll art, const Serverwahl& w) {
+    Fernziel z;
+    z.P.Name = "test";
+    z.P.Art = art;
+    z.P.Host = "127.0.0.1";
+    // Long enough for a server that delays its answer to a wrong password.
+    z.P.Verbindungsfrist = 10;
+    z.P.Stillstandsfrist = 10;
+    if (art == Protokoll::Sftp) {
+        ts::SftpOptionen o;
+        o.NurLesen = w.NurLesen;
+        auto s = std::make_unique<ts::SftpServer>(o);
+        z.P.Benutzer = s->Benutzer();
+        z.P.Schluesseldatei = s->Clientschluessel().string();
+        z.Wurzel = s->Wurzel();
+        z.P.Ordner = (s->Wurzel() / "losung").string();
+        z.Fingerabdruck = s->Fingerabdruck();
+        z.BekannterHost = s->BekannterHost();
+        ts::SftpServer* roh = s.get();
+        z.Hostschluesselwechsel = [roh] { roh->HostschluesselWechseln(); };
+        z.Server = std::move(s);
+    } else if (art == Protokoll::Webdav) {
+        ts::WebdavOptionen o;
+        o.NurLesen = w.NurLesen;
+        o.Zertifikat = w.Zertifikat;
+        o.Zertifikate = Zertifikate();
+        auto s = std::make_unique<ts::WebdavServer>(o);
+        z.P.Benutzer = s->Benutzer();
+        z.Passwort = s->Passwort();
+        z.Wurzel = s->Wurzel();
+        z.P.Ordner = "/losung";
+        z.Fingerabdruck = Zertifikate()->Art(w.Zertifikat).Fingerabdruck;
+        ts::WebdavServer* roh = s.get();
+        z.Uebergeben = [roh] { roh->WurzelUebergeben(); };
+        z.Server = std::move(s);
+    } else {
+        ts::FtpOptionen o;
+        o.Tls = art == Protokoll::Ftps;
+        o.NurLesen = w.NurLesen;
+        o.Zertifikat = w.Zertifikat;
+        o.Zertifikate = Zertifikate();
+        auto s = std::make_unique<ts::FtpServer>(o);
+        z.P.Benutzer = s->Benutzer();
+        z.Passwort = s->Passwort();
+        z.Wurzel = s->Wurzel();
+        z.P.Ordner = "/losung";
+        z.Fingerabdruck = Zertifikate()->Art(w.Zertifikat).Fingerabdruck;
+        ts::FtpServer* roh = s.get();
+        z.Uebergeben = [roh] { roh->WurzelUebergeben(); };
+        z.Server = std::move(s);
+    }
+    z.P.Port = z.Server->Port();
+    if (w.Vertraut && (art == Protokoll::Ftps || art == Protokoll::Webdav))
+        z.P.Zertifizierungsstelle = Zertifikate()->Zertifizierungsstelle().string();
+    return z;
+}
+
+// A home folder with the profile file, ~/.netrc and (when trusted) our known hosts, and the
+// demo edition of 2026 with its modern edition.
+class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
+  protected:
+    void Vorbereiten(const Serverwahl& w = {}) {
+        if (GetParam().art != Protokoll::Sftp && !ts::FtpServer::Verfuegbar() &&
+            GetParam().art != Protokoll::Webdav)
+            GTEST_SKIP() << "pure-ftpd needs root";
+        ziel_ = Starten(GetParam().art, w);
+        home_ = temp_.Pfad() / "home";
+        orte_ = ProfilorteUnter(home_ / ".config", home_);
+        fs::create_directories(orte_.Ordner);
+        ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
+        if (!ziel_.Passwort.empty())
+            DateiAnlegen(home_ / ".netrc", "machine 127.0.0.1 login " + ziel_.P.Benutzer +
+                                               " password " + ziel_.Passwort + "\n");
+        if (w.Vertraut && !ziel_.BekannterHost.empty())
+            DateiAnlegen(orte_.BekannteHosts, ziel_.BekannterHost + "\n");
+        ASSERT_EQ(jahrgang_.Erstellen(2026), "");
+        ASSERT_EQ(Generieren(""), 0);
+    }
+
+    int Generieren(const std::string& optionen) {
+        return TagesfunkeAufrufen(jahrgang_.Programm(), jahrgang_.Daten(),
+                                  "generate 2026 --modern " + optionen)
+            .Code;
+    }
+
+    Ausgabe Publish(const std::string& argumente = {}) {
+        return ProzessAusfuehren(
+            "env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME=" +
+            ShellWort(home_.string()) + " XDG_RUNTIME_DIR=" + ShellWort(home_.string()) + " " +
+            ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
+            ShellWort(jahrgang_.Programm().string()) + " --data-dir " +
+            ShellWort(jahrgang_.Daten().string()) + " publish " + argumente + " </dev/null");
+    }
+
+    std::map<std::string, std::string> Lokal() const { return Baum(jahrgang_.Daten()); }
+    std::map<std::string, std::string> Fern() const { return Baum(ziel_.Fern()); }
+
+    // The remote tree is the local one, and no password went anywhere.
+    void GleichUndGeheim(const Ausgabe& a) const {
+        EXPECT_EQ(Fern(), Lokal());
+        if (!ziel_.Passwort.empty()) {
+            EXPECT_EQ(a.Aus.find(ziel_.Passwort), std::string::npos);
+            EXPECT_EQ(a.Fehler.find(ziel_.Passwort), std::string::npos);
+        }
+    }
+
+    TempOrdner temp_;
+    Demojahrgang jahrgang_;
+    Fernziel ziel_;
+    fs::path home_;
+    Profilorte orte_;
+};
+
+std::string Zeile(const std::string& text, std::string_view anfang) {
+    const std::size_t p = text.find(anfang);
+    return p == std::string::npos ? std::string() : text.substr(p, text.find('\n', p) - p);
+}
+
+TEST_P(Veroeffentlichen, UploadsTheTreeThenOnlyWhatChangedAndRemovesOnlyStaleFilesOfOurs) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    const std::size_t anzahl = Lokal().size();
+
+    Ausgabe a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler << ziel_.Server->Serverlog();
+    GleichUndGeheim(a);
+    EXPECT_NE(Zeile(a.Fehler, "Hochgeladen: " + std::to_string(anzahl) + " ("), "") << a.Fehler;
+    EXPECT_EQ(a.Aus, "");
+
+    a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_NE(Zeile(a.Fehler, "Nichts zu tun: alle " + std::to_string(anzahl) +
+                                  " Dateien sind schon online"),
+              "")
+        << a.Fehler;
+
+    // Another style: exactly the files whose bytes changed go up.
+    const auto vorher = Lokal();
+    ASSERT_EQ(Generieren("--preset \"z.B.: Blau\""), 0);
+    std::size_t geaendert = 0;
+    for (const auto& [pfad, bytes] : Lokal())
+        geaendert += vorher.count(pfad) == 0 || vorher.at(pfad) != bytes;
+    ASSERT_GT(geaendert, 0u);
+    ASSERT_LT(geaendert, anzahl);
+    a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_NE(Zeile(a.Fehler, "Hochgeladen: " + std::to_string(geaendert) + " ("), "")
+        << a.Fehler;
+    GleichUndGeheim(a);
+
+    // A file deleted on the server goes up again.
+    fs::remove(ziel_.Fern() / "2026" / "0317.html");
+    a = Publish("2026");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_NE(Zeile(a.Fehler, "Hochgeladen: 1 ("), "") << a.Fehler;
+    GleichUndGeheim(a);
+
+    // --delete: a stale page of ours goes, a foreign file and a leftover of ours are handled.
+    DateiAnlegen(ziel_.Fern() / "2026" / "0230.html", "alt");
+    DateiAnlegen(ziel_.Fern() / "2026" / "notizen.txt", "fremd");
+    ziel_.Uebergeben();
+    a = Publish("--dry-run --delete");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_EQ(a.Aus, "löschen   2026/0230.html\n");
+    a = Publish("--delete");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    auto fern = Fern();
+    EXPECT_EQ(fern.erase("2026/notizen.txt"), 1u);
+    EXPECT_EQ(fern, Lokal());
+}
+
+TEST_P(Veroeffentlichen, AWrongPasswordIsRefusedInGermanAndNothingChanges) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    // SFTP without the key: the password of ~/.netrc is tried and refused.
+    ziel_.P.Schluesseldatei.clear();
+    ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
+    DateiAnlegen(home_ / ".netrc",
+                 "machine 127.0.0.1 login " + ziel_.P.Benutzer + " password falsch-123\n");
+    const Ausgabe a = Publish();
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_NE(a.Fehler.find("Anmeldung"), std::string::npos) << a.Fehler;
+    EXPECT_EQ(a.Fehler.find("falsch-123"), std::string::npos);
+    EXPECT_FALSE(fs::exists(ziel_.Fern()));
+}
+
+// The protocols whose server shows a key or a certificate.
+class Vertrauen : public Veroeffentlichen {};
+class Zertifikat : public Veroeffentlichen {};
+
+TEST_P(Vertrauen, AnUnknownServerIsRefusedWithItsFingerprintUntilItIsTrusted) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Vertraut = false}));
+    if (IsSkipped())
+        return;
+    Ausgabe a = Publish();
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_NE(a.Fehler.find(ziel_.Fingerabdruck), std::string::npos) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("--trust-host"), std::string::npos) << a.Fehler;
+    EXPECT_FALSE(fs::exists(ziel_.Fern()));
+
+    a = Publish("--trust-host");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    GleichUndGeheim(a);
+    a = Publish();
+    EXPECT_EQ(a.Code, 0) << a.Fehler;
+
+    if (ziel_.Hostschluesselwechsel) {
+        // A changed host key: refused with both fingerprints, --trust-host or not.
+        ziel_.Hostschluesselwechsel();
+        for (const std::string arg : {"", "--trust-host"}) {
+            a = Publish(arg);
+            EXPECT_EQ(a.Code, 1);
+            EXPECT_NE(a.Fehler.find(ziel_.Fingerabdruck), std::string::npos) << a.Fehler;
+            EXPECT_NE(a.Fehler.find("nie angenommen"), std::string::npos) << a.Fehler;
+        }
+    }
+}
+
+TEST_P(Zertifikat, ForAnotherNameIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Zertifikat = ts::Zertifikatsart::AndererName}));
+    if (IsSkipped())
+        return;
+    const Ausgabe a = Publish();
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_NE(a.Fehler.find("Zertifikat"), std::string::npos) << a.Fehler;
+    EXPECT_FALSE(fs::exists(ziel_.Fern()));
+}
+
+TEST_P(Veroeffentlichen, AFolderWithoutWritePermissionIsReportedAndLeftAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten({.NurLesen = true}));
+    if (IsSkipped())
+        return;
+    const auto vorher = Baum(ziel_.Wurzel);
+    const Ausgabe a = Publish();
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_FALSE(a.Fehler.empty());
+    EXPECT_EQ(Baum(ziel_.Wurzel), vorher);
+}
+
+TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunCompletesTheTree) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    Ausgabe a;
+    std::thread lauf([&] { a = Publish(); });
+    // Stop the server once the first files are online (bounded wait).
+    const auto ende = Uhr::now() + std::chrono::seconds(60);
+    while (Uhr::now() < ende) {
+        std::error_code ec;
+        if (fs::exists(ziel_.Fern() / "2026" / "xdruckformat.gif", ec))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Frozen first, so that no new session is forked while the server is being stopped.
+    ziel_.Server->Anhalten();
+    ziel_.Server->Stoppen();
+    lauf.join();
+    EXPECT_EQ(a.Code, 1) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("Ein neuer Aufruf setzt fort."), std::string::npos) << a.Fehler;
+
+    ziel_.Server->Starten();
+    a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    GleichUndGeheim(a);
+}
+
+TEST_P(Veroeffentlichen, AStalledServerEndsWithATimeOutNotAHang) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    ziel_.P.Verbindungsfrist = 2;
+    ziel_.P.Stillstandsfrist = 2;
+    ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
+    ziel_.Server->Anhalten();
+    const auto anfang = Uhr::now();
+    const Ausgabe a = Publish();
+    const auto dauer = Uhr::now() - anfang;
+    ziel_.Server->Fortsetzen();
+    EXPECT_EQ(a.Code, 1) << a.Fehler;
+    EXPECT_FALSE(a.Fehler.empty());
+    EXPECT_LT(dauer, std::chrono::seconds(60));
+}
+
+const Protokollfall kProtokolle[] = {
+    {"Sftp", Protokoll::Sftp},
+    {"Ftps", Protokoll::Ftps},
+    {"Ftp", Protokoll::Ftp},
+    {"Webdav", Protokoll::Webdav},
+};
+
+std::string Fallname(const ::testing::TestParamInfo<Protokollfall>& p) {
+    return p.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protokolle, Veroeffentlichen, ::testing::ValuesIn(kProtokolle), Fallname);
+INSTANTIATE_TEST_SUITE_P(Protokolle, Vertrauen,
+                         ::testing::Values(kProtokolle[0], kProtokolle[1], kProtokolle[3]),
+                         Fallname);
+INSTANTIATE_TEST_SUITE_P(Protokolle, Zertifikat, ::testing::Values(kProtokolle[1], kProtokolle[3]),
+                         Fallname);
+
+} // namespace
+} // namespace tf::publish

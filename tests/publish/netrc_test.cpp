@@ -1,0 +1,169 @@
+// ~/.netrc: which password a host and user get, broken files, and the round trip.
+#include <gtest/gtest.h>
+
+#include "core/publish/geheimnis.h"
+#include "tests/support/hilfen.h"
+
+namespace tf::publish {
+namespace {
+
+using namespace tf::test;
+
+constexpr const char* kNetrc =
+    "# für cron\n"
+    "machine ftp.example.org login anna password erstes\n"
+    "machine FTP.example.org\n"
+    "  login bernd\n"
+    "  password \"mit Leer\\\"zeichen\\\\\"\n"
+    "macdef init\n"
+    "cd /pub\n"
+    "machine ignoriert password im-makro\n"
+    "\n"
+    "machine web.example.org password ohne-login account konto\n"
+    "machine\n"
+    "  zeilen.example.org login c password\n"
+    "  getrennt  # Kommentar nach einem Wert\n"
+    "default login anonymous password gast\n";
+
+struct Suche {
+    const char* name;
+    const char* host;
+    const char* benutzer;
+    const char* passwort; // nullptr: none
+};
+
+const Suche kSuchen[] = {
+    {"ErsterPassenderEintrag", "ftp.example.org", "anna", "erstes"},
+    {"HostOhneGrossKlein", "Ftp.Example.Org", "bernd", "mit Leer\"zeichen\\"},
+    {"EintragOhneLoginPasstJedemBenutzer", "web.example.org", "wer", "ohne-login"},
+    {"WertAufDerNaechstenZeile", "zeilen.example.org", "c", "getrennt"},
+    {"MakroWirdUebersprungen", "ignoriert", "anonymous", "gast"},
+    {"DefaultFuerUnbekanntenHost", "sonst.example.org", "anonymous", "gast"},
+    {"DefaultMitAnderemLogin", "sonst.example.org", "anna", nullptr},
+    {"FremderBenutzerAmBekanntenHost", "ftp.example.org", "carl", nullptr},
+};
+
+class NetrcSuche : public ::testing::TestWithParam<Suche> {};
+
+TEST_P(NetrcSuche, FindsThePasswordOfTheFirstEntryForHostAndUser) {
+    const Netrc n = NetrcAuswerten(kNetrc);
+    ASSERT_TRUE(n) << n.Beschreibung;
+    const auto pw = NetrcPasswort(n.Eintraege, GetParam().host, GetParam().benutzer);
+    if (GetParam().passwort) {
+        ASSERT_TRUE(pw);
+        EXPECT_EQ(*pw, GetParam().passwort);
+    } else {
+        EXPECT_FALSE(pw);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, NetrcSuche, ::testing::ValuesIn(kSuchen),
+                         [](const ::testing::TestParamInfo<Suche>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(Netrc, ReadsEveryEntryAndWritesThemBackToTheSameEntries) {
+    const Netrc n = NetrcAuswerten(kNetrc);
+    ASSERT_TRUE(n);
+    ASSERT_EQ(n.Eintraege.size(), 5u);
+    EXPECT_EQ(n.Eintraege[2].Konto, "konto");
+    EXPECT_TRUE(n.Eintraege[4].Standard);
+    const std::string text = NetrcText(n.Eintraege);
+    const Netrc wieder = NetrcAuswerten(text);
+    ASSERT_TRUE(wieder) << wieder.Beschreibung << "\n" << text;
+    EXPECT_EQ(wieder.Eintraege, n.Eintraege);
+}
+
+TEST(Netrc, AMissingFileHasNoEntries) {
+    TempOrdner t;
+    const Netrc n = NetrcLesen(t.Pfad() / ".netrc");
+    EXPECT_TRUE(n);
+    EXPECT_TRUE(n.Eintraege.empty());
+}
+
+struct KaputteNetrc {
+    const char* name;
+    const char* bytes;
+    Netrcfehler fehler;
+    std::size_t offset;
+    const char* meldung;
+};
+
+const KaputteNetrc kKaputt[] = {
+    {"AnfuehrungOffen", "machine h login a\npassword \"geheim123\n", Netrcfehler::AnfuehrungOffen,
+     27, "Zeile 2: Ein Wert in Anführungszeichen wird nicht geschlossen."},
+    {"PasswortOhneWert", "machine h login a password", Netrcfehler::WertFehlt, 18,
+     "Zeile 1: Nach „password“ fehlt der Wert."},
+    {"MaschineOhneWertNachKommentar", "\n\nmachine # geheim123\n", Netrcfehler::WertFehlt, 2,
+     "Zeile 3: Nach „machine“ fehlt der Wert."},
+    {"LoginVorMaschine", "login a password geheim123\nmachine h\n", Netrcfehler::OhneEintrag, 0,
+     "Zeile 1: „login“ steht vor dem ersten „machine“ oder „default“."},
+    {"PasswortVorMaschine", "# x\n  PASSWORD geheim123\n", Netrcfehler::OhneEintrag, 6,
+     "Zeile 2: „PASSWORD“ steht vor dem ersten „machine“ oder „default“."},
+};
+
+class KaputteNetrcDatei : public ::testing::TestWithParam<KaputteNetrc> {};
+
+TEST_P(KaputteNetrcDatei, IsRefusedWithTheLineButNeverThePassword) {
+    const Netrc n = NetrcAuswerten(GetParam().bytes);
+    EXPECT_EQ(n.Fehler, GetParam().fehler);
+    EXPECT_EQ(n.Offset, GetParam().offset);
+    EXPECT_EQ(n.Beschreibung, GetParam().meldung);
+    EXPECT_EQ(n.Beschreibung.find("geheim123"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, KaputteNetrcDatei, ::testing::ValuesIn(kKaputt),
+                         [](const ::testing::TestParamInfo<KaputteNetrc>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(Netrc, AFileOverOneMegabyteIsRefused) {
+    const Netrc n = NetrcAuswerten(std::string((1u << 20) + 1, ' '));
+    EXPECT_EQ(n.Fehler, Netrcfehler::ZuGross);
+    EXPECT_EQ(n.Beschreibung, "Die Datei ist zu groß (mehr als 1 MB).");
+}
+
+TEST(Passwortsuche, WithoutAKeyringTakesTheNetrcAndSaysWhenItIsBroken) {
+    TempOrdner t;
+    // No session bus: the keyring is not reachable, which is no failure for the lookup.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string gemerkt = bus ? bus : "";
+    const char* lauf = std::getenv("XDG_RUNTIME_DIR");
+    const std::string laufGemerkt = lauf ? lauf : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", t.Pfad().c_str(), 1);
+
+    Profil p;
+    p.Name = "p";
+    p.Art = Protokoll::Ftp;
+    p.Host = "ftp.example.org";
+    p.Benutzer = "anna";
+    p.Ordner = "/";
+    const fs::path netrc = t.Pfad() / ".netrc";
+    DateiAnlegen(netrc, kNetrc);
+    Passwortfund f = PasswortSuchen(p, netrc);
+    EXPECT_FALSE(f.SchluesselbundErreichbar);
+    EXPECT_EQ(f.Quelle, Passwortquelle::Netrc);
+    EXPECT_EQ(f.Passwort, "erstes");
+
+    DateiAnlegen(netrc, "machine ftp.example.org password \"geheim123\n");
+    f = PasswortSuchen(p, netrc);
+    EXPECT_FALSE(f.Passwort);
+    EXPECT_EQ(f.NetrcMeldung,
+              netrc.string() + ": Zeile 1: Ein Wert in Anführungszeichen wird nicht geschlossen.");
+
+    const Schluesselbundergebnis s = SchluesselbundSpeichern(p, "geheim123");
+    EXPECT_EQ(s.Fehler, Schluesselbundfehler::NichtErreichbar);
+    EXPECT_EQ(s.Beschreibung, "Es ist kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit "
+                              "einem Dienst für Passwörter, wie ihn der Desktop mitbringt).");
+
+    if (bus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", gemerkt.c_str(), 1);
+    if (lauf)
+        setenv("XDG_RUNTIME_DIR", laufGemerkt.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace
+} // namespace tf::publish

@@ -1,0 +1,92 @@
+// The record of what was published: its text, the target it belongs to, and its journal.
+#include <gtest/gtest.h>
+
+#include "core/publish/stand.h"
+#include "tests/support/hilfen.h"
+
+namespace tf::publish {
+namespace {
+
+using namespace tf::test;
+
+const std::string kSha(64, 'c');
+
+TEST(Stand, IsWrittenAsTextAndReadBackTheSame) {
+    Stand s;
+    s.Ziel = "webdav+http://anna@127.0.0.1:8080/dav/losung mit Leerzeichen";
+    s.Dateien["heute.html"] = {12, kSha};
+    s.Dateien["modern/2026/losungen-2026.json"] = {123456789012, std::string(64, '0')};
+    s.Dateien["ordner mit leerzeichen/a b.html"] = {0, kSha};
+    const std::string text = StandText(s);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+              "tagesfunke-stand 1\nziel webdav+http://anna@127.0.0.1:8080/dav/losung mit "
+              "Leerzeichen\n");
+    EXPECT_NE(text.find(kSha + " 12 heute.html\n"), std::string::npos);
+    EXPECT_EQ(StandAuswerten(text), s);
+}
+
+TEST(Stand, ABrokenRecordReadsAsEmpty) {
+    for (const std::string& kaputt :
+         {std::string("tagesfunke-stand 2\nziel x\n"), std::string("tagesfunke-stand 1\n"),
+          "tagesfunke-stand 1\nziel x\n" + kSha + " 12\n",
+          "tagesfunke-stand 1\nziel x\n" + kSha + " -1 a.html\n",
+          "tagesfunke-stand 1\nziel x\n" + kSha.substr(1) + "g 1 a.html\n"})
+        EXPECT_TRUE(StandAuswerten(kaputt).Dateien.empty()) << kaputt;
+}
+
+TEST(Zielkennung, NamesProtocolUserHostPortAndFolder) {
+    Verbindungsangaben a;
+    a.Art = Protokoll::Sftp;
+    a.Benutzer = "anna";
+    a.Host = "web.example.org";
+    a.Ordner = "/var/www";
+    EXPECT_EQ(Zielkennung(a), "sftp://anna@web.example.org:22/var/www");
+    a.Art = Protokoll::Webdav;
+    a.Https = false;
+    a.Port = 8080;
+    a.Ordner = "dav";
+    EXPECT_EQ(Zielkennung(a), "webdav+http://anna@web.example.org:8080/dav");
+    a.Art = Protokoll::Ftps;
+    a.Port = 0;
+    EXPECT_EQ(Zielkennung(a), "ftps://anna@web.example.org:21/dav");
+}
+
+TEST(Stand, TheJournalOfARunIsAppliedAndARecordOfAnotherTargetIsForgotten) {
+    TempOrdner t;
+    const fs::path datei = t.Pfad() / "Veroeffentlicht" / "p.stand";
+    Stand s;
+    s.Ziel = "ftp://a@h:21/www";
+    s.Dateien["2026/0101.html"] = {1, kSha};
+    s.Dateien["2026/0102.html"] = {2, kSha};
+    ASSERT_TRUE(StandSchreiben(datei, s));
+
+    {
+        Standjournal j;
+        ASSERT_TRUE(j.Oeffnen(datei, s.Ziel));
+        j.Hochgeladen("2026/0103.html", {3, kSha});
+        j.Entfernt("2026/0101.html");
+    }
+    Stand erwartet = s;
+    erwartet.Dateien.erase("2026/0101.html");
+    erwartet.Dateien["2026/0103.html"] = {3, kSha};
+    EXPECT_EQ(StandLesen(datei, s.Ziel), erwartet);
+
+    // Another target: neither the record nor the journal count.
+    const Stand anders = StandLesen(datei, "ftp://a@anderer:21/www");
+    EXPECT_EQ(anders.Ziel, "ftp://a@anderer:21/www");
+    EXPECT_TRUE(anders.Dateien.empty());
+
+    // A journal of another target is started afresh, not appended to.
+    {
+        Standjournal j;
+        ASSERT_TRUE(j.Oeffnen(datei, "ftp://a@anderer:21/www"));
+        j.Hochgeladen("x.html", {1, kSha});
+    }
+    EXPECT_EQ(StandLesen(datei, s.Ziel), s);
+    ASSERT_TRUE(StandSchreiben(datei, erwartet));
+    EXPECT_FALSE(fs::exists(Journaldatei(datei)));
+    EXPECT_EQ(StandLesen(datei, s.Ziel), erwartet);
+}
+
+} // namespace
+} // namespace tf::publish
