@@ -295,6 +295,10 @@ void CurlSitzung::Grundeinstellungen(Griff& g) const {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
         if (!angaben_.Zertifizierungsstellen.empty())
             curl_easy_setopt(h, CURLOPT_CAINFO, angaben_.Zertifizierungsstellen.c_str());
+        // The authorities come from the CA file alone (the system's bundle holds those of its
+        // folder too): curl then keeps the store it loaded for the next TLS connection of the
+        // handle, instead of reading every certificate again for each FTP data connection.
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &Griff::SslKontext);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &g);
         g.Tls.Host = angaben_.Host;
