@@ -1,11 +1,11 @@
-// Starts the test servers for a benchmark script and keeps them running: the same sshd and
-// FTP server (explicit TLS) the tests use, below a temporary folder, stopped and removed when
-// this program ends (SIGTERM, SIGINT, or after --hoechstens seconds).
+// Starts the test servers for a benchmark script and keeps them running: the same sshd, FTP
+// server (explicit TLS) and WebDAV server (https) the tests use, below a temporary folder,
+// stopped and removed when this program ends (SIGTERM, SIGINT, or after --hoechstens seconds).
 //
-//   testserver_starten --angaben DATEI [--sftp] [--ftp] [--ftp-adresse A]
-//                      [--ftp-passiv-adresse B] [--hoechstens SEKUNDEN]
+//   testserver_starten --angaben DATEI [--sftp] [--ftp] [--webdav] [--ftp-adresse A]
+//                      [--ftp-passiv-adresse B] [--ftp-passiv-ports N] [--hoechstens SEKUNDEN]
 //
-// When every server listens, DATEI (mode 0600, it holds the FTP password) receives their
+// When every server listens, DATEI (mode 0600, it holds the passwords) receives their
 // details as shell assignments (SFTP_PORT=..., FTP_PASSWORT=..., *_STARTZEIT_MS=...).
 #include <signal.h>
 
@@ -19,6 +19,7 @@
 #include "tests/support/server/ftpserver.h"
 #include "tests/support/server/prozess.h"
 #include "tests/support/server/sftpserver.h"
+#include "tests/support/server/webdavserver.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::unique_ptr<Server> Starten(Optionen optionen, long& millisekunden) {
 
 int main(int argc, char** argv) {
     std::string angaben;
-    bool sftp = false, ftp = false;
+    bool sftp = false, ftp = false, webdav = false;
     FtpOptionen ftpOptionen;
     long hoechstens = 3600;
     for (int i = 1; i < argc; ++i) {
@@ -58,10 +59,14 @@ int main(int argc, char** argv) {
             sftp = true;
         else if (a == "--ftp")
             ftp = true;
+        else if (a == "--webdav")
+            webdav = true;
         else if (a == "--ftp-adresse" && mitWert)
             ftpOptionen.Adresse = argv[++i];
         else if (a == "--ftp-passiv-adresse" && mitWert)
             ftpOptionen.PassivAdresse = argv[++i];
+        else if (a == "--ftp-passiv-ports" && mitWert)
+            ftpOptionen.PassivPorts = std::atoi(argv[++i]);
         else if (a == "--hoechstens" && mitWert)
             hoechstens = std::atol(argv[++i]);
         else {
@@ -69,9 +74,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (angaben.empty() || (!sftp && !ftp) || hoechstens <= 0) {
-        std::cerr << "testserver_starten --angaben DATEI [--sftp] [--ftp] [--ftp-adresse A] "
-                     "[--ftp-passiv-adresse B] [--hoechstens SEKUNDEN]\n";
+    if (angaben.empty() || (!sftp && !ftp && !webdav) || hoechstens <= 0 || ftpOptionen.PassivPorts < 1) {
+        std::cerr << "testserver_starten --angaben DATEI [--sftp] [--ftp] [--webdav] [--ftp-adresse A] "
+                     "[--ftp-passiv-adresse B] [--ftp-passiv-ports N] [--hoechstens SEKUNDEN]\n";
         return 2;
     }
 
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
         std::ostringstream t;
         std::unique_ptr<SftpServer> sftpServer;
         std::unique_ptr<FtpServer> ftpServer;
+        std::unique_ptr<WebdavServer> webdavServer;
         if (sftp) {
             long ms = 0;
             sftpServer = Starten<SftpServer>(SftpOptionen{}, ms);
@@ -111,6 +117,17 @@ int main(int argc, char** argv) {
               << "\n"
               << "FTP_WURZEL=" << Wort(ftpServer->Wurzel().string()) << "\n"
               << "FTP_STARTZEIT_MS=" << ms << "\n";
+        }
+        if (webdav) {
+            long ms = 0;
+            webdavServer = Starten<WebdavServer>(WebdavOptionen{}, ms);
+            t << "WEBDAV_PORT=" << webdavServer->Port() << "\n"
+              << "WEBDAV_BENUTZER=" << Wort(webdavServer->Benutzer()) << "\n"
+              << "WEBDAV_PASSWORT=" << Wort(webdavServer->Passwort()) << "\n"
+              << "WEBDAV_CA="
+              << Wort(webdavServer->Zertifikate().Zertifizierungsstelle().string()) << "\n"
+              << "WEBDAV_WURZEL=" << Wort(webdavServer->Wurzel().string()) << "\n"
+              << "WEBDAV_STARTZEIT_MS=" << ms << "\n";
         }
         // Written under another name and renamed, so a reader never sees half of it.
         const std::string vorlaeufig = angaben + ".neu";

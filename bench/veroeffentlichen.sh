@@ -2,9 +2,11 @@
 # Timed command: publishing one generated year (classic and modern edition, about 740 files)
 # to a web space across a slow link, against the established mirroring tools on the same link,
 # measured side by side in one run:
-#   - a full first publish into an empty remote folder over SFTP and over FTPS (explicit TLS):
-#     `lftp -e "mirror -R --parallel=N"` and `rclone sync --transfers N`;
+#   - a full first publish into an empty remote folder over SFTP, over FTPS (explicit TLS) and
+#     over plain FTP: `lftp -e "mirror -R --parallel=N"` and `rclone sync --transfers N`;
 #   - a second publish with nothing changed: `rclone sync` again;
+#   - FTPS and FTP: our own connection alone (build/gegenstelle_bench: the listings, the
+#     folders and one batch of uploads with N connections, without the sync around it);
 #   - our own `tagesfunke publish` where marked below (skipped while the command is missing).
 #
 #   bench/veroeffentlichen.sh [BUILD_DIR] [YEAR] [RUNS] [PARALLEL] [DELAY_MS]
@@ -14,6 +16,7 @@
 #     RUNS       runs of each command, taken in turns; the median counts (default: 3)
 #     PARALLEL   transfers at once for every tool (default: 4)
 #     DELAY_MS   delay of each direction of the link (default: 20, a 40 ms round trip)
+#   TF_BENCH_PROTOKOLLE  the protocols to measure (default: "sftp ftps ftp")
 #
 # The link: build/verzoegerer forwards 127.0.0.1 to the servers and holds every chunk of bytes
 # for DELAY_MS in each direction. sshd listens on 127.0.0.1 behind a port of the forwarder's
@@ -35,7 +38,9 @@ verzoegerung="${5:-20}"
 exe="$build/tagesfunke"
 frist=900 # seconds one command may take
 
-for programm in tagesfunke verzoegerer testserver_starten; do
+protokolle="${TF_BENCH_PROTOKOLLE:-sftp ftps ftp}"
+
+for programm in tagesfunke verzoegerer testserver_starten gegenstelle_bench; do
     [ -x "$build/$programm" ] || { echo "$programm not found in $build (build it first)" >&2; exit 2; }
 done
 [ "$(id -u)" -eq 0 ] || { echo "needs root (the FTP server of the tests does)" >&2; exit 2; }
@@ -90,8 +95,9 @@ wait_for() {
 }
 
 # The servers, and the slow link in front of them.
+# Passive ports enough for every tool's connections at once (a port still closing is refused).
 "$build/testserver_starten" --sftp --ftp --ftp-adresse 127.0.0.2 --ftp-passiv-adresse 127.0.0.1 \
-    --angaben "$arbeit/angaben" --hoechstens 7200 2>"$arbeit/server.log" &
+    --ftp-passiv-ports 64 --angaben "$arbeit/angaben" --hoechstens 7200 2>"$arbeit/server.log" &
 pids+=($!)
 wait_for 60 test -s "$arbeit/angaben" || { cat "$arbeit/server.log" >&2; exit 2; }
 # shellcheck disable=SC1091
@@ -122,11 +128,15 @@ lftp_skript() { # PROTOCOL REMOTE_FOLDER
             echo "set sftp:connect-program \"$ssh_aufruf\""
             echo "open -u $SFTP_BENUTZER, sftp://127.0.0.1:$sftp_port"
         else
-            echo "set ftp:ssl-force true"
-            echo "set ftp:ssl-protect-data true"
+            if [ "$1" = ftps ]; then
+                echo "set ftp:ssl-force true"
+                echo "set ftp:ssl-protect-data true"
+                echo "set ssl:ca-file $FTP_CA"
+                echo "set ssl:verify-certificate true"
+            else
+                echo "set ftp:ssl-allow false"
+            fi
             echo "set ftp:passive-mode true"
-            echo "set ssl:ca-file $FTP_CA"
-            echo "set ssl:verify-certificate true"
             echo "open -u $FTP_BENUTZER,$FTP_PASSWORT ftp://127.0.0.1:$ftp_port"
         fi
         echo "mirror -R --parallel=$parallel $daten $2"
@@ -156,7 +166,16 @@ export RCLONE_CONFIG="$arbeit/rclone.conf"
     echo "explicit_tls = true"
     # rclone's FTP backend takes no CA file; the server is the local test server.
     echo "no_check_certificate = true"
+    echo
+    echo "[bench-ftp]"
+    echo "type = ftp"
+    echo "host = 127.0.0.1"
+    echo "port = $ftp_port"
+    echo "user = $FTP_BENUTZER"
+    echo "pass = $(printf '%s' "$FTP_PASSWORT" | rclone obscure -)"
 } >"$RCLONE_CONFIG"
+# Our own connection reads the password from a file.
+printf '%s\n' "$FTP_PASSWORT" >"$arbeit/ftp-passwort"
 umask 022
 
 # Remote folders as the servers see them (the FTP user is locked into its home folder).
@@ -193,6 +212,15 @@ eigen_befehl() { # PROTOCOL: sets eigen_aufruf to the command line of one publis
         "$exe" --program-dir "$prog" --data-dir "$daten" publish "$jahr" --profile bench)
 }
 # ---------------------------------------------------------------------------------------------
+
+# Our connection alone (FTPS or FTP), with the same number of connections as the other tools.
+verbindung_befehl() { # PROTOCOL: sets verbindung_aufruf
+    verbindung_aufruf=("$build/gegenstelle_bench" --protokoll "$1" --host 127.0.0.1
+        --port "$ftp_port" --benutzer "$FTP_BENUTZER" --passwortdatei "$arbeit/ftp-passwort"
+        --ordner /ziel --quelle "$daten" --parallel "$parallel")
+    [ "$1" = ftps ] && verbindung_aufruf+=(--ca "$FTP_CA")
+    return 0
+}
 
 ns() { date +%s%N; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
@@ -243,7 +271,7 @@ fi
 echo "year $jahr: $dateien files, $bytes bytes; link delay ${verzoegerung} ms each way;" \
     "$parallel transfers at once; median of $laeufe runs taken in turns"
 
-for protokoll in sftp ftps; do
+for protokoll in $protokolle; do
     if [ "$protokoll" = sftp ]; then
         ziel_server="$sftp_ziel"
         ziel_client="$sftp_ziel"
@@ -251,11 +279,16 @@ for protokoll in sftp ftps; do
     else
         ziel_server="$ftp_ziel_server"
         ziel_client="/ziel"
-        rclone_ziel="bench-ftps:ziel"
+        rclone_ziel="bench-$protokoll:ziel"
     fi
     lftp_datei=$(lftp_skript "$protokoll" "$ziel_client")
-    t_lftp=() t_rclone=() t_eigen=() t_rclone_nichts=() t_eigen_nichts=()
-    [ "$eigen" -eq 1 ] && eigen_einrichten "$protokoll"
+    t_lftp=() t_rclone=() t_eigen=() t_rclone_nichts=() t_eigen_nichts=() t_verbindung=()
+    verbindung=0
+    [ "$protokoll" != sftp ] && verbindung=1 && verbindung_befehl "$protokoll"
+    # The tagesfunke rows cover SFTP and FTPS.
+    eigen_hier=$eigen
+    [ "$protokoll" = ftp ] && eigen_hier=0
+    [ "$eigen_hier" -eq 1 ] && eigen_einrichten "$protokoll"
     for ((i = 0; i < laeufe; i++)); do
         leeren "$ziel_server"
         timed t_lftp lftp -f "$lftp_datei"
@@ -265,7 +298,12 @@ for protokoll in sftp ftps; do
         gleich "$ziel_server"
         timed t_rclone_nichts rclone sync --transfers "$parallel" --checkers "$parallel" \
             "$daten" "$rclone_ziel"
-        if [ "$eigen" -eq 1 ]; then
+        if [ "$verbindung" -eq 1 ]; then
+            leeren "$ziel_server"
+            timed t_verbindung "${verbindung_aufruf[@]}"
+            gleich "$ziel_server"
+        fi
+        if [ "$eigen_hier" -eq 1 ]; then
             leeren "$ziel_server"
             eigen_befehl "$protokoll"
             timed t_eigen "${eigen_aufruf[@]}" --trust-host
@@ -276,13 +314,18 @@ for protokoll in sftp ftps; do
     echo "$protokoll: full first publish"
     zeile "lftp mirror -R --parallel=$parallel" "${t_lftp[@]}"
     zeile "rclone sync --transfers $parallel" "${t_rclone[@]}"
-    [ "$eigen" -eq 1 ] && zeile "tagesfunke publish" "${t_eigen[@]}"
+    [ "$verbindung" -eq 1 ] && zeile "connection alone, $parallel at once" "${t_verbindung[@]}"
+    [ "$eigen_hier" -eq 1 ] && zeile "tagesfunke publish" "${t_eigen[@]}"
     echo "$protokoll: second publish, nothing changed"
     zeile "rclone sync --transfers $parallel" "${t_rclone_nichts[@]}"
-    [ "$eigen" -eq 1 ] && zeile "tagesfunke publish" "${t_eigen_nichts[@]}"
+    [ "$eigen_hier" -eq 1 ] && zeile "tagesfunke publish" "${t_eigen_nichts[@]}"
     echo "$protokoll: ratios (median of the pairs of one turn)"
     verhaeltnis "rclone / lftp, full" "${t_rclone[*]}" "${t_lftp[*]}"
-    if [ "$eigen" -eq 1 ]; then
+    if [ "$verbindung" -eq 1 ]; then
+        verhaeltnis "connection / lftp, full" "${t_verbindung[*]}" "${t_lftp[*]}"
+        verhaeltnis "connection / rclone, full" "${t_verbindung[*]}" "${t_rclone[*]}"
+    fi
+    if [ "$eigen_hier" -eq 1 ]; then
         verhaeltnis "tagesfunke / lftp, full" "${t_eigen[*]}" "${t_lftp[*]}"
         verhaeltnis "tagesfunke / rclone, full" "${t_eigen[*]}" "${t_rclone[*]}"
         verhaeltnis "tagesfunke / rclone, nothing changed" "${t_eigen_nichts[*]}" \

@@ -147,8 +147,9 @@ class Gegenstelle {
     // Uploads each file under Hochladename in its folder and renames it over the target;
     // the folders exist. Several files may be in flight at once; each reports through
     // `bericht.Fertig` exactly once, unless the batch ends early (cancelled, or the connection
-    // lost: then the files not reported are not online). Returns the first connection-level
-    // failure (files that merely failed are reported per file).
+    // lost: then the files not reported are not online, except that a file whose rename the
+    // server did just as the connection broke is online whole). Returns the first
+    // connection-level failure (files that merely failed are reported per file).
     virtual Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                             const Stapelbericht& bericht) = 0;
 

@@ -2,8 +2,10 @@
 // removal, and the faults (password, permission, stall, a server that goes away, certificates).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <set>
+#include <thread>
 
 #include "core/publish/curl/zertifikatsnadeln.h"
 #include "tests/curl/gegenstellen.h"
@@ -24,22 +26,26 @@ std::string Inhalt(std::size_t n, char saat) {
     return s;
 }
 
-// What a batch reported.
+// What a batch reported, and whether every report came on the thread that made the batch.
 struct Bericht {
     std::map<std::size_t, Uebertragungsergebnis> Fertig;
     std::size_t Doppelt = 0;
     std::uint64_t Letzter = 0;
     bool Rueckwaerts = false;
+    bool FremderThread = false;
     std::function<void(std::size_t)> BeiFertig;
+    std::thread::id Aufrufer = std::this_thread::get_id();
     Stapelbericht Stapel() {
         Stapelbericht b;
         b.Fertig = [this](std::size_t i, const Uebertragungsergebnis& e) {
+            FremderThread = FremderThread || std::this_thread::get_id() != Aufrufer;
             if (!Fertig.emplace(i, e).second)
                 ++Doppelt;
             if (BeiFertig)
                 BeiFertig(i);
         };
         b.Fortschritt = [this](std::uint64_t n, const std::string&) {
+            FremderThread = FremderThread || std::this_thread::get_id() != Aufrufer;
             Rueckwaerts = Rueckwaerts || n < Letzter;
             Letzter = n;
         };
@@ -98,6 +104,7 @@ TEST_P(Gegenstellen, BaumHochladenErsetzenUndEntfernen) {
     for (const auto& [i, e] : bericht.Fertig)
         EXPECT_TRUE(e) << i << ": " << e.Beschreibung;
     EXPECT_FALSE(bericht.Rueckwaerts);
+    EXPECT_FALSE(bericht.FremderThread);
     EXPECT_EQ(bericht.Letzter, 310577u);
     std::map<std::string, std::string> erwartet;
     for (const Hochladeauftrag& x : auftraege)
@@ -182,15 +189,78 @@ TEST_P(Gegenstellen, StillstehenderServerIstZeitueberschreitung) {
     EXPECT_LT(std::chrono::steady_clock::now() - anfang, 30s);
 }
 
+// Enough files that a batch is still going when its first reports reach the caller (the
+// connections do not wait for the caller's callbacks).
+std::vector<Hochladeauftrag> VieleAuftraege(const std::function<Hochladeauftrag(std::string, std::string)>& auftrag) {
+    std::vector<Hochladeauftrag> auftraege;
+    for (int i = 0; i < 200; ++i)
+        auftraege.push_back(auftrag("seite" + std::to_string(i) + ".html", Inhalt(2000, static_cast<char>(i))));
+    return auftraege;
+}
+
+// After a batch that ended early: a file reported as done is online with its bytes, and one not
+// reported is not online. When the connection broke, a file not reported may be online whole
+// too: its rename may have been done on the server when the answer was lost.
+void GemeldeteOnline(const Aufbau& a, const std::vector<Hochladeauftrag>& auftraege, const Bericht& bericht,
+                     bool verbindungVerloren) {
+    const auto baum = Baum(a.Wurzel);
+    for (std::size_t i = 0; i < auftraege.size(); ++i) {
+        const std::string pfad = auftraege[i].Ordner + "/" + auftraege[i].Name;
+        const auto f = bericht.Fertig.find(i);
+        const bool online = baum.count(pfad) > 0;
+        if (f == bericht.Fertig.end() && online) {
+            EXPECT_TRUE(verbindungVerloren) << pfad << " ist online, wurde aber nicht gemeldet";
+            EXPECT_EQ(baum.at(pfad), tf::test::DateiInhalt(auftraege[i].Quelle)) << pfad << " ist nur zum Teil online";
+        } else if (f != bericht.Fertig.end() && f->second) {
+            EXPECT_EQ(online ? baum.at(pfad) : "", tf::test::DateiInhalt(auftraege[i].Quelle)) << pfad;
+        }
+    }
+}
+
+TEST_P(Gegenstellen, AbbrechenBeginntKeineWeitereDateiUndVollendetDieBegonnenen) {
+    Aufbau a = Aufbauen(GetParam(), ablage_.Pfad());
+    a.Angaben.Parallel = 2;
+    const auto g = Erzeugen(a);
+    ASSERT_TRUE(g->Verbinden());
+    ASSERT_TRUE(g->OrdnerAnlegen("2026"));
+    const std::vector<Hochladeauftrag> auftraege =
+        VieleAuftraege([&](const std::string& name, const std::string& inhalt) { return Auftrag("2026", name, inhalt); });
+
+    // Cancelled before the batch: nothing starts.
+    std::atomic<bool> abbrechen = true;
+    Bericht vorher;
+    Stapelbericht stapel = vorher.Stapel();
+    stapel.Abbrechen = &abbrechen;
+    EXPECT_TRUE(g->Hochladen(auftraege, stapel));
+    EXPECT_TRUE(vorher.Fertig.empty());
+    EXPECT_EQ(Baum(a.Wurzel), (std::map<std::string, std::string>{}));
+
+    // Cancelled when the first file is reported: the files in flight are completed.
+    abbrechen = false;
+    Bericht bericht;
+    bericht.BeiFertig = [&](std::size_t) { abbrechen = true; };
+    stapel = bericht.Stapel();
+    stapel.Abbrechen = &abbrechen;
+    const Uebertragungsergebnis h = g->Hochladen(auftraege, stapel);
+    EXPECT_TRUE(h) << h.Beschreibung;
+    EXPECT_FALSE(bericht.FremderThread);
+    EXPECT_EQ(bericht.Doppelt, 0u);
+    EXPECT_GE(bericht.Fertig.size(), 1u);
+    EXPECT_LT(bericht.Fertig.size(), auftraege.size());
+    for (const auto& [i, e] : bericht.Fertig)
+        EXPECT_TRUE(e) << i << ": " << e.Beschreibung;
+    GemeldeteOnline(a, auftraege, bericht, false);
+    EXPECT_FALSE(HatHochladenamen(a.Wurzel));
+}
+
 TEST_P(Gegenstellen, ServerMittenImStapelGestopptIstUnterbrochen) {
     Aufbau a = Aufbauen(GetParam(), ablage_.Pfad());
     a.Angaben.Parallel = 2;
     const auto g = Erzeugen(a);
     ASSERT_TRUE(g->Verbinden());
     ASSERT_TRUE(g->OrdnerAnlegen("2026"));
-    std::vector<Hochladeauftrag> auftraege;
-    for (int i = 0; i < 40; ++i)
-        auftraege.push_back(Auftrag("2026", "seite" + std::to_string(i) + ".html", Inhalt(20000, static_cast<char>(i))));
+    const std::vector<Hochladeauftrag> auftraege =
+        VieleAuftraege([&](const std::string& name, const std::string& inhalt) { return Auftrag("2026", name, inhalt); });
     Bericht bericht;
     bericht.BeiFertig = [&](std::size_t) {
         if (bericht.Fertig.size() == 5)
@@ -201,19 +271,49 @@ TEST_P(Gegenstellen, ServerMittenImStapelGestopptIstUnterbrochen) {
     EXPECT_EQ(bericht.Doppelt, 0u);
     EXPECT_GE(bericht.Fertig.size(), 5u);
     EXPECT_LT(bericht.Fertig.size(), auftraege.size());
-    const auto baum = Baum(a.Wurzel);
-    for (std::size_t i = 0; i < auftraege.size(); ++i) {
-        const std::string pfad = "2026/" + auftraege[i].Name;
-        const auto f = bericht.Fertig.find(i);
-        if (f == bericht.Fertig.end()) {
-            EXPECT_EQ(baum.count(pfad), 0u) << pfad << " ist online, wurde aber nicht gemeldet";
-        } else if (f->second) {
-            EXPECT_EQ(baum.count(pfad) ? baum.at(pfad) : "", tf::test::DateiInhalt(auftraege[i].Quelle)) << pfad;
-        }
-    }
+    GemeldeteOnline(a, auftraege, bericht, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, Gegenstellen, ::testing::Values(Art::Ftps, Art::Ftp, Art::WebdavHttps, Art::WebdavHttp),
+                         [](const auto& fall) { return std::string(Artname(fall.param)); });
+
+class FtpGegenstellen : public Gegenstellen {};
+
+TEST_P(FtpGegenstellen, ServerMitWenigerVerbindungenAlsParallelNimmtAlleDateienAn) {
+    // Two sessions per address: the login of the session and one more; the other four
+    // connections of the batch are refused with 421.
+    Aufbau a = Aufbauen(GetParam(), ablage_.Pfad(), {.HoechstensProAdresse = 2});
+    a.Angaben.Parallel = 6;
+    const auto g = Erzeugen(a);
+    ASSERT_TRUE(g->Verbinden());
+    ASSERT_TRUE(g->OrdnerAnlegen("2026"));
+    std::vector<Hochladeauftrag> auftraege;
+    std::map<std::string, std::string> erwartet;
+    for (int i = 0; i < 24; ++i) {
+        auftraege.push_back(Auftrag("2026", std::to_string(i) + ".html", Inhalt(3000, static_cast<char>(i))));
+        erwartet["2026/" + auftraege.back().Name] = tf::test::DateiInhalt(auftraege.back().Quelle);
+    }
+    Bericht bericht;
+    const Uebertragungsergebnis h = g->Hochladen(auftraege, bericht.Stapel());
+    ASSERT_TRUE(h) << h.Beschreibung;
+    EXPECT_EQ(bericht.Doppelt, 0u);
+    ASSERT_EQ(bericht.Fertig.size(), auftraege.size());
+    for (const auto& [i, e] : bericht.Fertig)
+        EXPECT_TRUE(e) << i << ": " << e.Beschreibung;
+    EXPECT_EQ(Baum(a.Wurzel), erwartet);
+
+    // The next batch of the run goes on with the connections the server took.
+    Bericht entfernen;
+    ASSERT_TRUE(g->Entfernen({{"2026", "0.html"}, {"2026", "1.html"}, {"2026", "2.html"}}, entfernen.Stapel()));
+    ASSERT_EQ(entfernen.Fertig.size(), 3u);
+    for (const auto& [i, e] : entfernen.Fertig)
+        EXPECT_TRUE(e) << i << ": " << e.Beschreibung;
+    for (const char* weg : {"2026/0.html", "2026/1.html", "2026/2.html"})
+        erwartet.erase(weg);
+    EXPECT_EQ(Baum(a.Wurzel), erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, FtpGegenstellen, ::testing::Values(Art::Ftps, Art::Ftp),
                          [](const auto& fall) { return std::string(Artname(fall.param)); });
 
 class TlsGegenstellen : public Gegenstellen {};

@@ -33,7 +33,8 @@ Aufbau Aufbauen(Art art, const fs::path& ablage, Serveroptionen optionen) {
         auto s = std::make_unique<FtpServer>(FtpOptionen{.Tls = art == Art::Ftps,
                                                          .NurLesen = optionen.NurLesen,
                                                          .Zertifikat = optionen.Zertifikat,
-                                                         .Zertifikate = optionen.Zertifikate});
+                                                         .Zertifikate = optionen.Zertifikate,
+                                                         .HoechstensProAdresse = optionen.HoechstensProAdresse});
         v.Art = art == Art::Ftps ? Protokoll::Ftps : Protokoll::Ftp;
         v.Benutzer = s->Benutzer();
         a.Passwort = s->Passwort();

@@ -20,6 +20,7 @@ struct Serveroptionen {
     bool NurLesen = false;
     tf::testserver::Zertifikatsart Zertifikat = tf::testserver::Zertifikatsart::Server;
     std::shared_ptr<const tf::testserver::Testzertifikate> Zertifikate = {};
+    int HoechstensProAdresse = 100; // FTP: sessions at once from one address
 };
 
 struct Aufbau {

@@ -13,7 +13,9 @@ std::unique_ptr<Gegenstelle> FtpGegenstelleErzeugen(const Verbindungsangaben& an
 std::unique_ptr<Gegenstelle> WebdavGegenstelleErzeugen(const Verbindungsangaben& angaben);
 
 // Transfers at once when Verbindungsangaben::Parallel is 0 (measured through a link with
-// 20 ms delay each way).
+// 20 ms delay each way). An FTP upload costs five round trips (six with TLS), so a year takes
+// about half as long with every doubling of connections up to 16; web hosts often allow no more
+// than about eight FTP sessions per user, and the connections a server refuses are given up.
 inline constexpr int kFtpParallel = 8;
 inline constexpr int kWebdavParallel = 8;
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
+#include <sys/select.h>
 #include <sys/stat.h>
 
 #include "core/publish/curl/curl_gegenstelle.h"
@@ -33,11 +37,39 @@ bool DreiZiffern(std::string_view z) {
 
 // ---- Griff ----
 
-Griff::Griff() : h_(curl_easy_init()) {}
+Griff::Griff() : h_(curl_easy_init()), multi_(curl_multi_init()) {}
 
 Griff::~Griff() {
     Zuruecksetzen();
+    curl_multi_cleanup(multi_);
     curl_easy_cleanup(h_);
+}
+
+CURLcode Griff::Uebertragen() {
+    if (curl_multi_add_handle(multi_, h_) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    for (;;) {
+        int laufend = 0;
+        if (curl_multi_perform(multi_, &laufend) != CURLM_OK || laufend == 0)
+            break;
+        // Between the passive-mode answer and the connect of an FTP data connection curl
+        // waits for no socket and sets no timer, and would sleep for the whole poll time: it
+        // is asked again soon instead.
+        fd_set lesen, schreiben, ausnahme;
+        FD_ZERO(&lesen);
+        FD_ZERO(&schreiben);
+        FD_ZERO(&ausnahme);
+        int hoechster = -1;
+        curl_multi_fdset(multi_, &lesen, &schreiben, &ausnahme, &hoechster);
+        curl_multi_poll(multi_, nullptr, 0, hoechster < 0 ? 2 : 1000, nullptr);
+    }
+    CURLcode code = CURLE_OUT_OF_MEMORY; // curl itself failed before the step ended
+    int rest = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &rest))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == h_)
+            code = m->data.result;
+    curl_multi_remove_handle(multi_, h_);
+    return code;
 }
 
 void Griff::Zuruecksetzen() {
@@ -52,7 +84,6 @@ void Griff::Zuruecksetzen() {
     serverworte_.clear();
     codes_.clear();
     ftpCode_ = 0;
-    Gesendet = 0;
     Tls.Gesehen.clear();
     Tls.Pruefcode = 0;
     Tls.NadelFalsch = false;
@@ -146,11 +177,16 @@ Antwort Griff::Abschliessen(CURLcode code) {
 
 CurlSitzung::CurlSitzung(const Verbindungsangaben& angaben) : angaben_(angaben) {
     CurlEinmalEinrichten();
-    multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(Parallel() + 2));
+    griffe_.push_back(std::make_unique<Griff>());
 }
 
-CurlSitzung::~CurlSitzung() { curl_multi_cleanup(multi_); }
+CurlSitzung::~CurlSitzung() {
+    // Closing a connection waits for the server's goodbye (FTP: the answer to QUIT); the
+    // connections take their leave at the same time.
+    std::vector<std::jthread> abschied;
+    for (std::size_t i = 1; i < griffe_.size(); ++i)
+        abschied.emplace_back([g = std::move(griffe_[i])] {});
+}
 
 bool CurlSitzung::Tls() const {
     return angaben_.Art == Protokoll::Ftps || (angaben_.Art == Protokoll::Webdav && angaben_.Https);
@@ -259,6 +295,10 @@ void CurlSitzung::Grundeinstellungen(Griff& g) const {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
         if (!angaben_.Zertifizierungsstellen.empty())
             curl_easy_setopt(h, CURLOPT_CAINFO, angaben_.Zertifizierungsstellen.c_str());
+        // The authorities come from the CA file alone (the system's bundle holds those of its
+        // folder too): curl then keeps the store it loaded for the next TLS connection of the
+        // handle, instead of reading every certificate again for each FTP data connection.
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &Griff::SslKontext);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &g);
         g.Tls.Host = angaben_.Host;
@@ -299,138 +339,165 @@ Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const 
     return {fehler, 0, Fehlersatz(fehler, u)};
 }
 
+int CurlSitzung::Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte) const {
+    int schritte = 0;
+    for (;;) {
+        g.Zuruecksetzen();
+        Grundeinstellungen(g);
+        ++schritte;
+        if (!v.Einrichten(g))
+            return schritte;
+        letzte = g.Abschliessen(g.Uebertragen());
+        if (!v.Auswerten(letzte))
+            return schritte;
+    }
+}
+
 Uebertragungsergebnis CurlSitzung::Ausfuehren(Vorgang& vorgang) {
-    return Ausfuehren(std::vector<Vorgang*>{&vorgang}, 1, nullptr);
+    Antwort letzte;
+    Durchfuehren(*griffe_[0], vorgang, letzte);
+    if (!vorgang.Ergebnis && Verbindungsebene(vorgang.Ergebnis.Fehler))
+        return vorgang.Ergebnis;
+    return {};
+}
+
+// What the workers of a batch and the calling thread share, guarded by `Sperre`.
+struct CurlSitzung::Stapel {
+    std::mutex Sperre;
+    std::condition_variable Arbeit;  // for the workers: an operation queued, or the end
+    std::condition_variable Meldung; // for the caller: a file finished, or a worker ended
+    std::deque<Vorgang*> Warteschlange;
+    std::vector<Vorgang*> Laufend;   // per connection: its operation, or nullptr
+    std::vector<Vorgang*> Fertig;    // files finished and not yet reported
+    std::vector<bool> Abgewiesen;    // per connection: the server refused it
+    std::size_t Unterwegs = 0;       // operations in flight
+    std::size_t Lebend = 0;          // workers that have not ended
+    bool Gestoppt = false;
+    Uebertragungsergebnis Erster;    // the first connection-level failure
+    const std::atomic<bool>* Abbrechen = nullptr;
+};
+
+void CurlSitzung::Arbeiten(Stapel& s, std::size_t nr) {
+    Griff& g = *griffe_[nr];
+    std::unique_lock sperre(s.Sperre);
+    for (;;) {
+        // Another worker may still put back an operation its connection could not start.
+        s.Arbeit.wait(sperre, [&] { return s.Gestoppt || !s.Warteschlange.empty() || s.Unterwegs == 0; });
+        if (s.Gestoppt || s.Warteschlange.empty())
+            break;
+        if (s.Abbrechen && s.Abbrechen->load()) {
+            s.Gestoppt = true;
+            break;
+        }
+        Vorgang* v = s.Warteschlange.front();
+        s.Warteschlange.pop_front();
+        s.Laufend[nr] = v;
+        ++s.Unterwegs;
+        g.Gesendet = 0;
+        sperre.unlock();
+        Antwort a;
+        const int schritte = Durchfuehren(g, *v, a);
+        sperre.lock();
+        s.Laufend[nr] = nullptr;
+        --s.Unterwegs;
+        const Uebertragungsfehler f = v->Ergebnis.Fehler;
+        if (!v->Ergebnis && Verbindungsebene(f)) {
+            // A server that allows fewer connections than we open refuses the extra ones (421,
+            // 530, or no answer) while the others stand: they go on without this one.
+            const bool abgewiesen = schritte == 1 && !a.Verbunden && f != Uebertragungsfehler::Zertifikat &&
+                                    f != Uebertragungsfehler::Adresse && s.Lebend > 1;
+            if (abgewiesen && !s.Gestoppt) {
+                v->Ergebnis = {};
+                s.Warteschlange.push_front(v);
+                s.Abgewiesen[nr] = true;
+                grenze_ = s.Lebend - 1;
+                break;
+            }
+            if (s.Erster)
+                s.Erster = v->Ergebnis;
+            s.Gestoppt = true;
+            break;
+        }
+        if (v->Datei)
+            s.Fertig.push_back(v);
+        s.Meldung.notify_one();
+        s.Arbeit.notify_all();
+    }
+    --s.Lebend;
+    s.Arbeit.notify_all();
+    s.Meldung.notify_one();
 }
 
 Uebertragungsergebnis CurlSitzung::Ausfuehren(const std::vector<Vorgang*>& vorgaenge, std::size_t parallel,
                                               const Stapelbericht* bericht) {
-    struct Platz {
-        Griff Handle;
-        Vorgang* V = nullptr;
-        int Schritte = 0;
-    };
-    std::size_t grenze = std::max<std::size_t>(1, parallel);
+    if (vorgaenge.empty())
+        return {};
+    std::size_t anzahl = std::min(std::max<std::size_t>(1, parallel), vorgaenge.size());
     if (grenze_ > 0)
-        grenze = std::min(grenze, grenze_);
-    std::vector<std::unique_ptr<Platz>> plaetze;
-    std::deque<Vorgang*> warteschlange(vorgaenge.begin(), vorgaenge.end());
-    std::size_t aktiv = 0;
-    std::size_t erfolgreich = 0;
-    bool gestoppt = false;
-    Uebertragungsergebnis erster;
+        anzahl = std::min(anzahl, grenze_);
+    while (griffe_.size() < anzahl)
+        griffe_.push_back(std::make_unique<Griff>());
+
+    Stapel s;
+    s.Warteschlange.assign(vorgaenge.begin(), vorgaenge.end());
+    s.Laufend.assign(anzahl, nullptr);
+    s.Abgewiesen.assign(anzahl, false);
+    s.Lebend = anzahl;
+    s.Abbrechen = bericht ? bericht->Abbrechen : nullptr;
+    std::vector<std::jthread> arbeiter;
+    // Whatever ends this function early, the workers start nothing more and are awaited.
+    struct Ende {
+        Stapel& S;
+        ~Ende() {
+            {
+                std::lock_guard sperre(S.Sperre);
+                S.Gestoppt = true;
+            }
+            S.Arbeit.notify_all();
+        }
+    } ende{s};
+    for (std::size_t nr = 0; nr < anzahl; ++nr)
+        arbeiter.emplace_back([this, &s, nr] { Arbeiten(s, nr); });
+
+    // The reports, on this thread: finished files as they come, the bytes sent now and then.
     std::uint64_t fertigeBytes = 0;
     std::uint64_t gemeldet = 0;
-
-    auto starten = [&](Platz& p) {
-        p.Handle.Zuruecksetzen();
-        Grundeinstellungen(p.Handle);
-        ++p.Schritte;
-        if (!p.V->Einrichten(p.Handle))
-            return false;
-        curl_multi_add_handle(multi_, p.Handle.Handle());
-        return true;
-    };
-    // An operation has ended: report it, or stop the batch at a connection-level failure.
-    auto beenden = [&](Platz& p, const Antwort& a) {
-        Vorgang* v = p.V;
-        p.V = nullptr;
-        --aktiv;
-        const Uebertragungsfehler f = v->Ergebnis.Fehler;
-        if (!v->Ergebnis && Verbindungsebene(f)) {
-            // A server that allows fewer connections than we open refuses the extra ones
-            // (421, 530, or no answer): go on with the ones it accepted.
-            const bool weitereAbgelehnt =
-                p.Schritte == 1 && !a.Verbunden && f != Uebertragungsfehler::Zertifikat &&
-                f != Uebertragungsfehler::Adresse && (aktiv > 0 || erfolgreich > 0) &&
-                grenze > std::max<std::size_t>(1, aktiv);
-            if (weitereAbgelehnt && !gestoppt) {
-                grenze = std::max<std::size_t>(1, aktiv);
-                grenze_ = grenze;
-                v->Ergebnis = {};
-                warteschlange.push_front(v);
-                return;
-            }
-            if (erster)
-                erster = v->Ergebnis;
-            gestoppt = true;
-            return;
-        }
-        if (v->Ergebnis)
-            ++erfolgreich;
-        if (v->Datei) {
-            fertigeBytes += v->Groesse;
-            if (bericht && bericht->Fertig)
-                bericht->Fertig(v->Index, v->Ergebnis);
-        }
-    };
-    auto abgebrochen = [&] { return bericht && bericht->Abbrechen && bericht->Abbrechen->load(); };
-
+    std::unique_lock sperre(s.Sperre);
     for (;;) {
-        while (!gestoppt && !warteschlange.empty() && aktiv < grenze) {
-            if (abgebrochen()) {
-                gestoppt = true;
-                break;
+        s.Meldung.wait_for(sperre, std::chrono::milliseconds(200),
+                           [&] { return !s.Fertig.empty() || s.Lebend == 0; });
+        const std::vector<Vorgang*> fertig = std::exchange(s.Fertig, {});
+        for (const Vorgang* v : fertig)
+            fertigeBytes += v->Groesse;
+        std::uint64_t summe = fertigeBytes;
+        std::string name;
+        for (std::size_t nr = 0; nr < anzahl; ++nr)
+            if (const Vorgang* v = s.Laufend[nr]; v && v->Datei) {
+                summe += std::min<std::uint64_t>(griffe_[nr]->Gesendet, v->Groesse);
+                if (name.empty())
+                    name = v->Anzeigename;
             }
-            Platz* frei = nullptr;
-            for (auto& p : plaetze)
-                if (!p->V) {
-                    frei = p.get();
-                    break;
-                }
-            if (!frei) {
-                plaetze.push_back(std::make_unique<Platz>());
-                frei = plaetze.back().get();
-            }
-            frei->V = warteschlange.front();
-            frei->Schritte = 0;
-            warteschlange.pop_front();
-            ++aktiv;
-            if (!starten(*frei))
-                beenden(*frei, Antwort{});
+        const bool vorbei = s.Lebend == 0;
+        sperre.unlock();
+        if (bericht && bericht->Fertig)
+            for (const Vorgang* v : fertig)
+                bericht->Fertig(v->Index, v->Ergebnis);
+        if (bericht && bericht->Fortschritt && summe > gemeldet) {
+            gemeldet = summe;
+            bericht->Fortschritt(summe, name);
         }
-        if (aktiv == 0)
+        if (vorbei)
             break;
-        int laufend = 0;
-        curl_multi_perform(multi_, &laufend);
-        int rest = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi_, &rest)) {
-            if (m->msg != CURLMSG_DONE)
-                continue;
-            CURL* h = m->easy_handle;
-            const CURLcode code = m->data.result;
-            Griff* g = nullptr;
-            curl_easy_getinfo(h, CURLINFO_PRIVATE, &g);
-            curl_multi_remove_handle(multi_, h);
-            Platz* p = nullptr;
-            for (auto& q : plaetze)
-                if (&q->Handle == g)
-                    p = q.get();
-            if (!p || !p->V)
-                continue;
-            const Antwort a = g->Abschliessen(code);
-            if (p->V->Auswerten(a) && starten(*p))
-                continue;
-            beenden(*p, a);
-        }
-        if (bericht && bericht->Fortschritt) {
-            std::uint64_t summe = fertigeBytes;
-            const std::string* name = nullptr;
-            for (auto& p : plaetze)
-                if (p->V && p->V->Datei) {
-                    summe += std::min<std::uint64_t>(p->Handle.Gesendet, p->V->Groesse);
-                    if (!name)
-                        name = &p->V->Anzeigename;
-                }
-            if (summe > gemeldet) {
-                gemeldet = summe;
-                bericht->Fortschritt(summe, name ? *name : std::string());
-            }
-        }
-        if (aktiv > 0)
-            curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+        sperre.lock();
     }
-    return erster;
+    for (std::jthread& t : arbeiter)
+        t.join();
+    // The handles of refused connections go, so that the next batch uses those that stand and
+    // opens no connection the server would refuse again.
+    for (std::size_t nr = anzahl; nr-- > 0;)
+        if (s.Abgewiesen[nr])
+            griffe_.erase(griffe_.begin() + static_cast<std::ptrdiff_t>(nr));
+    return s.Erster;
 }
 
 } // namespace tf::publish

@@ -1,13 +1,17 @@
 #pragma once
-// One connection to an FTP or WebDAV server through curl: one multi handle whose connection
-// cache keeps the logged-in connections for the whole run, and a runner that drives several
-// operations at once, each a sequence of steps (e.g. upload, then rename).
+// A session with an FTP or WebDAV server through curl: one easy handle per connection, each
+// keeping its logged-in connection for the whole run, and a runner that drives several
+// operations at once, each a sequence of steps (e.g. upload, then rename) on a worker thread
+// with a connection of its own, so that a step that blocks (a TLS handshake of an FTP data
+// connection, the wait for the answer after a transfer) holds up only its own connection.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,8 @@ class Griff {
     Griff& operator=(const Griff&) = delete;
 
     CURL* Handle() const { return h_; }
+    // Runs the step set up on the handle on this thread, until it ends; curl's result.
+    CURLcode Uebertragen();
     // Forgets the options, buffers and the open file of the previous step.
     void Zuruecksetzen();
     // A list option (quote commands, headers) kept alive until the next reset.
@@ -46,7 +52,9 @@ class Griff {
     Antwort Abschliessen(CURLcode code);
 
     Tlspruefung Tls;
-    std::uint64_t Gesendet = 0;
+    // Bytes of the current operation sent so far (its largest step); read by the caller's
+    // thread while a worker sends.
+    std::atomic<std::uint64_t> Gesendet{0};
 
   private:
     static std::size_t Kopfzeile(char* daten, std::size_t groesse, std::size_t n, void* selbst);
@@ -56,6 +64,7 @@ class Griff {
     friend class CurlSitzung;
 
     CURL* h_ = nullptr;
+    CURLM* multi_ = nullptr; // keeps the handle's connection between steps
     std::vector<curl_slist*> listen_;
     std::FILE* quelle_ = nullptr;
     std::string inhalt_;
@@ -64,7 +73,7 @@ class Griff {
     long ftpCode_ = 0;
 };
 
-// One operation: a sequence of steps on one handle.
+// One operation: a sequence of steps on one handle (on a worker thread during a batch).
 class Vorgang {
   public:
     virtual ~Vorgang() = default;
@@ -119,12 +128,15 @@ class CurlSitzung {
     // one the user accepted once.
     Verbindungsergebnis Verbinden(Schrittfolge& probe);
 
-    // Runs the operations, at most `parallel` at once. Files (Vorgang::Datei) are reported
-    // through `bericht` and are not started after a cancel or after a connection-level
-    // failure; that failure (the first) is returned.
+    // Runs the operations on at most `parallel` connections at once, each on a worker thread
+    // that takes the next operation when its last one has ended. Files (Vorgang::Datei) are
+    // reported through `bericht` on the calling thread and are not started after a cancel or
+    // after a connection-level failure; that failure (the first) is returned. A connection
+    // that the server refuses while others stand (too many per user) ends its worker, and the
+    // session goes on with fewer from then on.
     Uebertragungsergebnis Ausfuehren(const std::vector<Vorgang*>& vorgaenge, std::size_t parallel,
                                      const Stapelbericht* bericht = nullptr);
-    // One operation alone.
+    // One operation alone, on the calling thread and the first connection.
     Uebertragungsergebnis Ausfuehren(Vorgang& vorgang);
 
     // The failure for an answer: the sentence with the host, the step and the server's words.
@@ -134,10 +146,18 @@ class CurlSitzung {
     Uebertragungsfehler Einordnen(const Antwort& a) const;
 
   private:
+    struct Stapel;
+
     void Grundeinstellungen(Griff& g) const;
+    // Runs the steps of `v` on `g` until it ends; the number of steps taken, and the answer
+    // to the last one in `letzte`.
+    int Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte) const;
+    // A worker of a batch on the connection `nr`.
+    void Arbeiten(Stapel& s, std::size_t nr);
 
     Verbindungsangaben angaben_;
-    CURLM* multi_ = nullptr;
+    // The connections; [0] serves single operations and the first worker of a batch.
+    std::vector<std::unique_ptr<Griff>> griffe_;
     std::string gepinnt_;
     bool verbunden_ = false;
     std::size_t grenze_ = 0; // lowered when the server refuses further connections

@@ -2,6 +2,7 @@
 // serves every folder; an upload renames its temporary file with RNFR/RNTO on the same
 // connection right after the transfer.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "core/publish/curl/curl_gegenstelle.h"
@@ -280,7 +281,7 @@ class FtpGegenstelle final : public Gegenstelle {
 
     CurlSitzung s_;
     bool mlsd_ = true;
-    bool atomar_ = true;
+    std::atomic<bool> atomar_ = true; // cleared by an upload on a worker thread
 };
 
 FtpHochladen::FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index)
@@ -310,8 +311,8 @@ bool FtpHochladen::Einrichten(Griff& g) {
         curl_easy_setopt(h, CURLOPT_URL, fg_.Url(auftrag_.Ordner, temp_, false).c_str());
         return true;
     case Schritt::Umbenennen:
-        // A step of its own rather than post-quote commands of the upload: curl waits for the
-        // answers to those blocking, which would hold up every other transfer of the batch.
+        // A step of its own right after the upload, on the same connection and without a
+        // further round trip: its answers tell a refused rename from a failed transfer.
         g.Liste(CURLOPT_QUOTE, {"RNFR " + temp, "RNTO " + ziel});
         break;
     case Schritt::Beiseite:

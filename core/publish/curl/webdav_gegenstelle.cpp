@@ -1,5 +1,6 @@
 // WebDAV through curl: PROPFIND for listings, MKCOL, PUT under a temporary name and MOVE over
 // the target, DELETE. The requests of a batch share the keep-alive connections of the session.
+#include <atomic>
 #include <memory>
 
 #include "core/publish/curl/curl_gegenstelle.h"
@@ -212,7 +213,7 @@ class WebdavGegenstelle final : public Gegenstelle {
 
   private:
     CurlSitzung s_;
-    bool atomar_ = true;
+    std::atomic<bool> atomar_ = true; // cleared by an upload on a worker thread
 };
 
 WebdavHochladen::WebdavHochladen(WebdavGegenstelle& g, const Hochladeauftrag& a, std::size_t index)

@@ -79,7 +79,7 @@ Aufruf FtpServer::Befehl() const {
         std::to_string(passiv_) + ":" + std::to_string(passiv_ + optionen_.PassivPorts - 1),
         "--forcepassiveip", optionen_.PassivAdresse,
         "--maxclientsnumber", "100",
-        "--maxclientsperip", "100",
+        "--maxclientsperip", std::to_string(optionen_.HoechstensProAdresse),
         "--pidfile", Datei("pure-ftpd.pid").string(),
         "--altlog", "clf:" + Datei("transfer.log").string(),
         "--tls", optionen_.Tls ? "1" : "0"};

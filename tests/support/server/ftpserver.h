@@ -34,6 +34,9 @@ struct FtpOptionen {
     int PassivPorts = 16;
     Zertifikatsart Zertifikat = Zertifikatsart::Server;
     std::shared_ptr<const Testzertifikate> Zertifikate = {};
+    // Sessions at once from one client address; further logins are refused with 421, as
+    // web hosts limit the connections per user.
+    int HoechstensProAdresse = 100;
 };
 
 class FtpServer : public Testserver {
