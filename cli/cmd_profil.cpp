@@ -4,7 +4,9 @@
 #include "cli/befehle.h"
 #include "cli/profilhilfen.h"
 #include "core/publish/geheimnis.h"
+#include "core/publish/bericht.h"
 #include "core/publish/stand.h"
+#include "core/publish/verbindungstest.h"
 
 namespace tf::cli {
 namespace {
@@ -19,7 +21,9 @@ const Befehlsbeschreibung kProfil{
      {"profile show [NAME]", "zeigt die Profile (ohne Passwörter)"},
      {"profile remove NAME", "entfernt ein Profil mit seinem Passwort im Schlüsselbund"},
      {"profile password NAME",
-      "liest das Passwort von der Standardeingabe und speichert es im Schlüsselbund"}},
+      "liest das Passwort von der Standardeingabe und speichert es im Schlüsselbund"},
+     {"profile test NAME [--trust-host]",
+      "verbindet, listet den Ordner, legt eine Probedatei ab und löscht sie wieder"}},
     "Ein Profil sagt, wohin „tagesfunke publish“ die Tagesfunke hochlädt. Die Profile\n"
     "stehen in ~/.config/Editor für Tagesfunke/Profile.conf (bzw. unter\n"
     "$XDG_CONFIG_HOME); das Fenster verwendet dieselbe Datei. Ein Passwort steht nie\n"
@@ -38,7 +42,12 @@ const Befehlsbeschreibung kProfil{
     "ohne Anzeige) und speichert es im Schlüsselbund des Desktops. Ohne\n"
     "Schlüsselbund, etwa für cron, kann es in ~/.netrc stehen:\n"
     "  machine HOST login BENUTZER password PASSWORT\n"
-    "(die Datei nur für Sie lesbar: chmod 600 ~/.netrc)."};
+    "(die Datei nur für Sie lesbar: chmod 600 ~/.netrc).\n"
+    "\n"
+    "profile test NAME prüft das Profil, ohne etwas zu veröffentlichen: anmelden, den\n"
+    "Ordner auflisten (ein fehlender wird angelegt), eine Probedatei ablegen und\n"
+    "wieder löschen; ein Satz sagt, was geklappt hat oder woran es scheitert.\n"
+    "--trust-host vertraut dabei einem noch unbekannten Server wie bei publish."};
 
 std::string Angefuehrt(std::string_view s) {
     return "„" + std::string(s) + "“";
@@ -189,10 +198,7 @@ int Entfernen(Kontext& k, const pub::Profilorte& orte) {
         return kAbgelehnt;
     if (const auto e = pub::SchluesselbundEntfernen(weg); !e)
         k.Fehler << e.Beschreibung << "\n";
-    const fs::path stand = pub::Standdatei(orte, weg.Name);
-    std::error_code ec;
-    fs::remove(stand, ec);
-    fs::remove(pub::Journaldatei(stand), ec);
+    pub::StandEntfernen(pub::Standdatei(orte, weg.Name));
     k.Fehler << "Profil " << Angefuehrt(weg.Name) << " entfernt.\n";
     return kErfolg;
 }
@@ -228,6 +234,51 @@ int PasswortSpeichern(Kontext& k, const pub::Profilorte& orte) {
     return kErfolg;
 }
 
+int Testen(Kontext& k, const pub::Profilorte& orte) {
+    const std::vector<std::string>& a = k.Argumente;
+    const bool vertrauen = a.size() == 3 && a[2] == "--trust-host";
+    if (a.size() != 2 && !vertrauen)
+        return Aufruffehler(k, kProfil);
+    auto profile = ProfileLaden(k, orte);
+    if (!profile)
+        return kAbgelehnt;
+    const pub::Profil* p = pub::ProfilSuchen(*profile, a[1]);
+    if (!p) {
+        k.Fehler << UnbekanntesProfil(a[1], *profile) << "\n";
+        return kAbgelehnt;
+    }
+    if (pub::Unverschluesselt(*p))
+        k.Fehler << pub::UnverschluesseltText(*p) << "\n";
+    bool abbruch = false;
+    pub::Verbindungsangaben angaben = pub::VerbindungsangabenErstellen(*p, orte);
+    angaben.Passwort = PasswortBeschaffen(k, *p, orte, abbruch);
+    if (abbruch)
+        return kAbgelehnt;
+    pub::Verbindungstest t;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        const std::unique_ptr<pub::Gegenstelle> g = pub::GegenstelleErzeugen(angaben);
+        if (!g) {
+            k.Fehler << "Das Protokoll „" << pub::ProtokollName(p->Art)
+                     << "“ ist in diesem Programm nicht verfügbar.\n";
+            return kAbgelehnt;
+        }
+        t = pub::VerbindungTesten(*g, angaben);
+        if (!pub::VertrauenErfragbar(t.Fehler, t.Schluessel) || !vertrauen ||
+            angaben.VertrauterFingerabdruck)
+            break;
+        k.Fehler << "Dem Server " << p->Host << " wird vertraut; sein Fingerabdruck "
+                 << t.Schluessel.Fingerabdruck << " wird gespeichert.\n";
+        angaben.VertrauterFingerabdruck = t.Schluessel.Fingerabdruck;
+    }
+    angaben.Passwort.reset();
+    if (Vertrauensfehler(t.Fehler)) {
+        Vertrauensfrage(k, *p, t, t.Schluessel);
+        return kAbgelehnt;
+    }
+    k.Fehler << t.Satz << "\n";
+    return t ? kErfolg : kAbgelehnt;
+}
+
 int Profile(Kontext& k) {
     if (k.Argumente.empty())
         return Aufruffehler(k, kProfil);
@@ -241,6 +292,8 @@ int Profile(Kontext& k) {
         return Entfernen(k, orte);
     if (was == "password")
         return PasswortSpeichern(k, orte);
+    if (was == "test")
+        return Testen(k, orte);
     return Aufruffehler(k, kProfil);
 }
 

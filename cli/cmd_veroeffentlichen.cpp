@@ -10,6 +10,7 @@
 #include "cli/befehle.h"
 #include "cli/profilhilfen.h"
 #include "core/publish/abgleich.h"
+#include "core/publish/bericht.h"
 #include "core/publish/geheimnis.h"
 #include "core/publish/stand.h"
 
@@ -62,28 +63,6 @@ void AbbruchEinrichten() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-std::string Zahl(double wert) {
-    char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%.1f", wert);
-    std::string s = puffer;
-    for (char& c : s)
-        if (c == '.')
-            c = ',';
-    return s;
-}
-
-std::string Bytes(std::uint64_t n) {
-    if (n < 1000)
-        return std::to_string(n) + " Bytes";
-    if (n < 1000 * 1000)
-        return Zahl(static_cast<double>(n) / 1000) + " kB";
-    return Zahl(static_cast<double>(n) / 1e6) + " MB";
-}
-
-std::string Dateien(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " Datei" : " Dateien");
-}
-
 // One line on the terminal, rewritten at most ten times a second.
 class Fortschrittszeile {
   public:
@@ -95,7 +74,8 @@ class Fortschrittszeile {
             return;
         zuletzt_ = jetzt;
         os_ << "\r" << f.DateienFertig << "/" << f.DateienGesamt << " Dateien, "
-            << Bytes(f.BytesFertig) << " von " << Bytes(f.BytesGesamt) << "  " << f.Datei
+            << pub::Bytetext(f.BytesFertig) << " von " << pub::Bytetext(f.BytesGesamt) << "  "
+            << f.Datei
             << "\x1b[K" << std::flush;
         gezeigt_ = true;
     }
@@ -111,93 +91,13 @@ class Fortschrittszeile {
     bool gezeigt_ = false;
 };
 
-std::string UnverschluesseltMeldung(const pub::Profil& p) {
-    return "Achtung: Die Verbindung ist unverschlüsselt (" +
-           std::string(p.Art == pub::Protokoll::Ftp ? "FTP" : "WebDAV über http") +
-           "); Passwort und Seiten gehen lesbar über das Netz.";
-}
-
-void Vertrauensfrage(Kontext& k, const pub::Profil& p, const pub::Abgleichergebnis& r) {
-    k.Fehler << r.Beschreibung << "\n";
-    if (r.Fehler == pub::Uebertragungsfehler::HostGeaendert) {
-        k.Fehler << "Bekannter Fingerabdruck: " << r.Schluessel.BekannterFingerabdruck << "\n"
-                 << "Jetzt gezeigt:           " << r.Schluessel.Fingerabdruck << "\n"
-                 << "Ein geänderter Schlüssel wird nie angenommen, auch nicht mit --trust-host. "
-                    "Fragen Sie Ihren Anbieter, ob er den Schlüssel von "
-                 << p.Host << " gewechselt hat.\n";
-        return;
-    }
-    k.Fehler << "Fingerabdruck (" << r.Schluessel.Art << "): " << r.Schluessel.Fingerabdruck
-             << "\n"
-             << "Vergleichen Sie ihn mit dem, den Ihr Anbieter nennt. Stimmt er, rufen Sie den "
-                "Befehl mit --trust-host noch einmal auf.\n";
-}
-
 void Zusammenfassung(Kontext& k, const pub::Profil& p, const pub::Abgleichergebnis& r,
                      bool probelauf) {
-    const std::string dauer = Zahl(static_cast<double>(r.Dauer.count()) / 1000) + " s";
-    if (probelauf) {
-        k.Fehler << "Probelauf: " << r.Hochzuladen.size() << " hochzuladen, "
-                 << r.Zuloeschen.size() << " zu löschen, " << r.Unveraendert
-                 << " unverändert (" << dauer << ").\n";
-        return;
-    }
-    if (r && r.Hochgeladen == 0 && r.Geloescht == 0) {
-        k.Fehler << "Nichts zu tun: alle " << Dateien(r.Unveraendert)
-                 << " sind schon online (" << dauer << ").\n";
-    } else if (r.Verbunden && (r || r.Hochgeladen + r.Geloescht + r.Fehlgeschlagen > 0)) {
-        k.Fehler << "Hochgeladen: " << r.Hochgeladen << " (" << Bytes(r.BytesHochgeladen)
-                 << "), unverändert: " << r.Unveraendert << ", gelöscht: " << r.Geloescht
-                 << ", fehlgeschlagen: " << r.Fehlgeschlagen << " (" << dauer << ").\n";
-    }
-    if (r.NichtAtomar)
-        k.Fehler << "Hinweis: Der Server kann eine Datei nicht in einem Schritt ersetzen; die "
-                    "alte wurde jeweils erst entfernt, so dass eine Seite für einen Moment "
-                    "fehlte.\n";
-    if (!r) {
-        if (!r.ErsteFehlerhafteDatei.empty())
-            k.Fehler << "Zuerst fehlgeschlagen: " << r.ErsteFehlerhafteDatei << "\n";
-        k.Fehler << r.Beschreibung << "\n";
-        if (r.Ausstehend > 0)
-            k.Fehler << "Noch nicht online: " << Dateien(r.Ausstehend)
-                     << ". Ein neuer Aufruf setzt fort.\n";
-        return;
-    }
-    if (!p.Adresse.empty()) {
-        std::string heute = p.Adresse;
-        if (heute.back() != '/')
-            heute += '/';
-        k.Fehler << "Online: " << heute << "heute.html\n";
-    }
-}
-
-// The password for the profile: keyring, ~/.netrc, or a prompt on a terminal. nullopt with
-// `abbruch` set when none can be had and one is needed.
-std::optional<std::string> PasswortBeschaffen(Kontext& k, const pub::Profil& p,
-                                              const pub::Profilorte& orte, bool& abbruch) {
-    abbruch = false;
-    pub::Passwortfund f = pub::PasswortSuchen(p, orte.Netrc);
-    if (f.Passwort)
-        return std::move(f.Passwort);
-    // SFTP can log in with a key (the profile's, the agent's or a default one).
-    if (p.Art == pub::Protokoll::Sftp)
-        return std::nullopt;
-    if (!f.NetrcMeldung.empty())
-        k.Fehler << "~/.netrc wird nicht verwendet, sie ist fehlerhaft: " << f.NetrcMeldung
-                 << "\n";
-    if (EingabeIstTerminal()) {
-        auto pw = PasswortEinlesen(k, "Passwort für " + p.Benutzer + "@" + p.Host + ": ");
-        if (pw && !pw->empty())
-            return pw;
-    }
-    k.Fehler << "Für das Profil „" << p.Name << "“ ist kein Passwort gespeichert"
-             << (f.SchluesselbundErreichbar ? "" : ", und es ist kein Schlüsselbund erreichbar")
-             << ".\nSpeichern Sie es mit „tagesfunke profile password " << p.Name
-             << "“ im Schlüsselbund oder, für den Betrieb ohne Anmeldung am Desktop (cron), in "
-                "~/.netrc (nur für Sie lesbar, chmod 600):\n  machine "
-             << p.Host << " login " << p.Benutzer << " password ...\n";
-    abbruch = true;
-    return std::nullopt;
+    for (const std::string& zeile :
+         pub::Zusammenfassung(r, probelauf, "Ein neuer Aufruf setzt fort."))
+        k.Fehler << zeile << "\n";
+    if (r && !probelauf && !p.Adresse.empty())
+        k.Fehler << "Online: " << pub::HeuteAdresse(p) << "\n";
 }
 
 int Veroeffentlichen(Kontext& k) {
@@ -247,7 +147,7 @@ int Veroeffentlichen(Kontext& k) {
         return Aufruffehler(k, kVeroeffentlichen);
     }
     if (pub::Unverschluesselt(*p))
-        k.Fehler << UnverschluesseltMeldung(*p) << "\n";
+        k.Fehler << pub::UnverschluesseltText(*p) << "\n";
 
     bool abbruch = false;
     pub::Verbindungsangaben angaben = pub::VerbindungsangabenErstellen(*p, orte);
@@ -274,10 +174,8 @@ int Veroeffentlichen(Kontext& k) {
         }
         r = pub::Abgleichen(*g, auftrag);
         zeile.Loeschen();
-        const bool frage = r.Fehler == pub::Uebertragungsfehler::HostUnbekannt ||
-                           r.Fehler == pub::Uebertragungsfehler::Zertifikat;
-        if (!frage || !vertrauen || angaben.VertrauterFingerabdruck ||
-            r.Schluessel.Fingerabdruck.empty())
+        if (!pub::VertrauenErfragbar(r.Fehler, r.Schluessel) || !vertrauen ||
+            angaben.VertrauterFingerabdruck)
             break;
         k.Fehler << "Dem Server " << p->Host << " wird vertraut; sein Fingerabdruck "
                  << r.Schluessel.Fingerabdruck << " wird gespeichert.\n";
@@ -285,10 +183,8 @@ int Veroeffentlichen(Kontext& k) {
     }
     angaben.Passwort.reset();
 
-    if (r.Fehler == pub::Uebertragungsfehler::HostUnbekannt ||
-        r.Fehler == pub::Uebertragungsfehler::HostGeaendert ||
-        r.Fehler == pub::Uebertragungsfehler::Zertifikat) {
-        Vertrauensfrage(k, *p, r);
+    if (Vertrauensfehler(r.Fehler)) {
+        Vertrauensfrage(k, *p, r, r.Schluessel);
         return kAbgelehnt;
     }
     if (auftrag.Probelauf) {

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "core/publish/geheimnis.h"
+
 namespace tf::cli {
 
 std::optional<std::vector<publish::Profil>> ProfileLaden(Kontext& k,
@@ -78,6 +80,57 @@ std::optional<std::string> PasswortEinlesen(Kontext& k, std::string_view aufford
     if (ende && zeile.empty())
         return std::nullopt;
     return zeile;
+}
+
+namespace pub = tf::publish;
+
+std::optional<std::string> PasswortBeschaffen(Kontext& k, const pub::Profil& p,
+                                              const pub::Profilorte& orte, bool& abbruch) {
+    abbruch = false;
+    pub::Passwortfund f = pub::PasswortSuchen(p, orte.Netrc);
+    if (f.Passwort)
+        return std::move(f.Passwort);
+    // SFTP can log in with a key (the profile's, the agent's or a default one).
+    if (p.Art == pub::Protokoll::Sftp)
+        return std::nullopt;
+    if (!f.NetrcMeldung.empty())
+        k.Fehler << "~/.netrc wird nicht verwendet, sie ist fehlerhaft: " << f.NetrcMeldung
+                 << "\n";
+    if (EingabeIstTerminal()) {
+        auto pw = PasswortEinlesen(k, "Passwort für " + p.Benutzer + "@" + p.Host + ": ");
+        if (pw && !pw->empty())
+            return pw;
+    }
+    k.Fehler << "Für das Profil „" << p.Name << "“ ist kein Passwort gespeichert"
+             << (f.SchluesselbundErreichbar ? "" : ", und es ist kein Schlüsselbund erreichbar")
+             << ".\nSpeichern Sie es mit „tagesfunke profile password " << p.Name
+             << "“ im Schlüsselbund oder, für den Betrieb ohne Anmeldung am Desktop (cron), in "
+                "~/.netrc (nur für Sie lesbar, chmod 600):\n  machine "
+             << p.Host << " login " << p.Benutzer << " password ...\n";
+    abbruch = true;
+    return std::nullopt;
+}
+
+bool Vertrauensfehler(pub::Uebertragungsfehler f) {
+    return f == pub::Uebertragungsfehler::HostUnbekannt ||
+           f == pub::Uebertragungsfehler::HostGeaendert ||
+           f == pub::Uebertragungsfehler::Zertifikat;
+}
+
+void Vertrauensfrage(Kontext& k, const pub::Profil& p, const pub::Uebertragungsergebnis& r,
+                     const pub::Gegenstellenschluessel& schluessel) {
+    k.Fehler << r.Beschreibung << "\n";
+    if (r.Fehler == pub::Uebertragungsfehler::HostGeaendert) {
+        k.Fehler << "Bekannter Fingerabdruck: " << schluessel.BekannterFingerabdruck << "\n"
+                 << "Jetzt gezeigt:           " << schluessel.Fingerabdruck << "\n"
+                 << "Ein geänderter Schlüssel wird nie angenommen, auch nicht mit --trust-host. "
+                    "Fragen Sie Ihren Anbieter, ob er den Schlüssel von "
+                 << p.Host << " gewechselt hat.\n";
+        return;
+    }
+    k.Fehler << "Fingerabdruck (" << schluessel.Art << "): " << schluessel.Fingerabdruck << "\n"
+             << "Vergleichen Sie ihn mit dem, den Ihr Anbieter nennt. Stimmt er, rufen Sie den "
+                "Befehl mit --trust-host noch einmal auf.\n";
 }
 
 } // namespace tf::cli

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/befehle.h"
+#include "core/publish/gegenstelle.h"
 #include "core/publish/profil.h"
 
 namespace tf::cli {
@@ -21,5 +22,18 @@ std::optional<std::string> PasswortEinlesen(Kontext& k, std::string_view aufford
 
 // True when standard input is a terminal.
 bool EingabeIstTerminal();
+
+// The password for the profile: keyring, ~/.netrc, or a prompt on a terminal. nullopt with
+// `abbruch` set when none can be had and one is needed (the reason is on the error stream).
+std::optional<std::string> PasswortBeschaffen(Kontext& k, const publish::Profil& p,
+                                              const publish::Profilorte& orte, bool& abbruch);
+
+// A server that is not trusted (unknown, changed, or an unverified certificate): the reason,
+// the fingerprints, and what the user can do.
+void Vertrauensfrage(Kontext& k, const publish::Profil& p, const publish::Uebertragungsergebnis& r,
+                     const publish::Gegenstellenschluessel& schluessel);
+
+// True for the failures Vertrauensfrage explains.
+bool Vertrauensfehler(publish::Uebertragungsfehler f);
 
 } // namespace tf::cli

@@ -358,7 +358,10 @@ class Lauf {
             stand_ = StandLesen(a_.Standdatei, a_.Ziel);
         stand_.Ziel = a_.Ziel;
         StandBereinigen();
-        plan_ = Planen(bestand_.Dateien, bestand_.Ordner, listen_, stand_, a_.Loeschen);
+        // Without the record every file counts as changed and goes up again.
+        const Stand ohneStand{a_.Ziel, {}};
+        plan_ = Planen(bestand_.Dateien, bestand_.Ordner, listen_,
+                       a_.AllesHochladen ? ohneStand : stand_, a_.Loeschen);
 
         r_.Unveraendert = plan_.Unveraendert;
         r_.AnzulegendeOrdner = plan_.AnzulegendeOrdner;

@@ -35,6 +35,7 @@ struct Abgleichauftrag {
     Auswahl Umfang;
     bool Loeschen = false;  // remove stale files of ours from the published year folders
     bool Probelauf = false; // connect, list and plan only
+    bool AllesHochladen = false; // upload every file, not only what changed (record ignored)
     std::string Ziel;       // Zielkennung of the connection (stand.h)
     std::filesystem::path Standdatei; // the record of this profile; empty = keep none
     int Wiederholungen = 3;           // attempts after a transient fault without progress

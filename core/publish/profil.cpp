@@ -240,6 +240,11 @@ Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::str
     return f->Setzen(p, wert);
 }
 
+std::string ProfilfeldLesen(const Profil& p, std::string_view schluessel) {
+    const Feld* f = FeldSuchen(schluessel);
+    return f ? f->Lesen(p) : std::string();
+}
+
 Profilergebnis ProfilPruefen(const Profil& p) {
     if (const auto fehler = NamensFehler(p.Name))
         return {Profilfehler::NameUngueltig, 0, *fehler};

@@ -79,6 +79,10 @@ bool Unverschluesselt(const Profil& p);
 // without a line number.
 Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::string_view wert);
 
+// The text of one field as the file writes it (empty when it is not written); empty for an
+// unknown key.
+std::string ProfilfeldLesen(const Profil& p, std::string_view schluessel);
+
 // Checks a whole profile as the writer needs it: a valid name and every required field.
 Profilergebnis ProfilPruefen(const Profil& p);
 

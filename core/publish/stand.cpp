@@ -217,3 +217,26 @@ void Standjournal::Zeile(const std::string& zeile) {
 }
 
 } // namespace tf::publish
+
+namespace tf::publish {
+
+void StandEntfernen(const fs::path& standdatei) {
+    std::error_code ec;
+    fs::remove(standdatei, ec);
+    fs::remove(Journaldatei(standdatei), ec);
+}
+
+const Profil* VeroeffentlichtMit(const std::vector<Profil>& profile, const Profilorte& orte,
+                                 int jahr) {
+    const std::string ordner = std::to_string(jahr) + "/";
+    for (const Profil& p : profile) {
+        const Stand s =
+            StandLesen(Standdatei(orte, p.Name), Zielkennung(VerbindungsangabenErstellen(p, orte)));
+        const auto erster = s.Dateien.lower_bound(ordner);
+        if (erster != s.Dateien.end() && erster->first.compare(0, ordner.size(), ordner) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+} // namespace tf::publish

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/publish/gegenstelle.h"
+#include "core/publish/profil.h"
 
 namespace tf::publish {
 
@@ -70,5 +71,13 @@ class Standjournal {
     void Zeile(const std::string& zeile);
     int fd_ = -1;
 };
+
+// Removes the record of a profile and its journal (the profile is gone).
+void StandEntfernen(const std::filesystem::path& standdatei);
+
+// The first of `profile` whose record holds a file of the year folder `jahr` ("2026/..."):
+// that year was published with it before. nullptr when none.
+const Profil* VeroeffentlichtMit(const std::vector<Profil>& profile, const Profilorte& orte,
+                                 int jahr);
 
 } // namespace tf::publish

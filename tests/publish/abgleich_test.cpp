@@ -131,6 +131,24 @@ TEST(Abgleich, ASecondRunUploadsNothingAndAChangeUploadsOnlyTheChangedFiles) {
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
+TEST(Abgleich, AllesHochladenSendetJedeDateiUndBehaeltDenStand) {
+    Ausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    g.Protokoll.clear();
+    Abgleichauftrag a = aus.Auftrag();
+    a.AllesHochladen = true;
+    const Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Hochgeladen, 14u);
+    EXPECT_EQ(r.Unveraendert, 0u);
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+    // The record is still whole: the next ordinary run has nothing to do.
+    const Abgleichergebnis danach = Abgleichen(g, aus.Auftrag());
+    EXPECT_EQ(danach.Hochgeladen, 0u);
+    EXPECT_EQ(danach.Unveraendert, 14u);
+}
+
 TEST(Abgleich, ARecordOfAnotherTargetIsNotTrusted) {
     Ausgabe aus;
     SpeicherGegenstelle g;

@@ -88,5 +88,34 @@ TEST(Stand, TheJournalOfARunIsAppliedAndARecordOfAnotherTargetIsForgotten) {
     EXPECT_EQ(StandLesen(datei, s.Ziel), erwartet);
 }
 
+TEST(Stand, VeroeffentlichtMitNenntDasProfilDessenStandDasJahrKennt) {
+    TempOrdner t;
+    const Profilorte orte = ProfilorteUnter(t.Pfad() / "konfig", t.Pfad() / "heim");
+    Profil a;
+    a.Name = "alt";
+    a.Host = "h";
+    a.Benutzer = "u";
+    a.Ordner = "/www";
+    Profil b = a;
+    b.Name = "gemeinde";
+    b.Host = "web";
+    const std::vector<Profil> profile{a, b};
+    const auto vermerken = [&](const Profil& p, const std::string& pfad) {
+        Stand s;
+        s.Ziel = Zielkennung(VerbindungsangabenErstellen(p, orte));
+        s.Dateien[pfad] = {1, kSha};
+        ASSERT_TRUE(StandSchreiben(Standdatei(orte, p.Name), s));
+    };
+    vermerken(a, "2025/0101.html");
+    vermerken(b, "2026/0101.html");
+    EXPECT_EQ(VeroeffentlichtMit(profile, orte, 2026), &profile[1]);
+    EXPECT_EQ(VeroeffentlichtMit(profile, orte, 2025), &profile[0]);
+    // "20260/" or heute.html alone is no year 2026; a record of another target does not count.
+    EXPECT_EQ(VeroeffentlichtMit(profile, orte, 2027), nullptr);
+    Profil umgezogen = b;
+    umgezogen.Host = "neu";
+    EXPECT_EQ(VeroeffentlichtMit({umgezogen}, orte, 2026), nullptr);
+}
+
 } // namespace
 } // namespace tf::publish
