@@ -1,9 +1,11 @@
 // Screenshots of the editor window for looking at the layout: page 1 with each of the five
-// settings groups, then pages 2 to 4, as PNG files. Run under an X server (e.g. xvfb-run) so
+// settings groups, then pages 2 to 5 (page 5 with a profile filled in, not saved), as PNG files. Run under an X server (e.g. xvfb-run) so
 // the preview is drawn:
 //   fensterbilder --program-dir DIR --data-dir DIR --out DIR
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -32,6 +34,22 @@ bool Speichern(const QWidget& fenster, const QString& datei) {
     QString lupe = datei;
     lupe.replace(".png", "_unten.png");
     return bild.save(datei) && unten.scaled(unten.size() * 2).save(lupe);
+}
+
+// Fills the publishing page's fields as a user would for a profile (nothing is saved).
+void ProfilAusfuellen(const QWidget& fenster) {
+    const std::pair<const char*, const char*> felder[] = {
+        {"TextName", "Gemeinde"},
+        {"TextHost", "web.example.org"},
+        {"TextBenutzer", "gemeinde"},
+        {"TextOrdner", "/var/www/losung"},
+        {"TextAdresse", "https://www.example.org/losung/"},
+        {"TextSchluessel", "/home/anna/.ssh/id_ed25519"},
+        {"TextPasswort", "geheim"},
+    };
+    for (const auto& [name, text] : felder)
+        if (auto* feld = fenster.findChild<QLineEdit*>(name))
+            feld->setText(QString::fromUtf8(text));
 }
 
 } // namespace
@@ -67,9 +85,13 @@ int main(int argc, char** argv) {
         Warten(300);
         gut &= Speichern(fenster, QStringLiteral("%1/seite1_gruppe%2.png").arg(ziel).arg(gruppe));
     }
-    for (int seite = 2; seite <= 4; ++seite) {
+    for (int seite = 2; seite <= 5; ++seite) {
         fenster.findChild<tf::gui::Registerleiste*>("TabStrip1")->Tabs()->setCurrentIndex(seite - 1);
         Warten(800);
+        if (seite == 5) {
+            ProfilAusfuellen(fenster);
+            Warten(200);
+        }
         gut &= Speichern(fenster, QStringLiteral("%1/seite%2.png").arg(ziel).arg(seite));
     }
     std::fprintf(stderr, "%s\n", gut ? "Bilder gespeichert." : "Nicht alle Bilder gespeichert.");

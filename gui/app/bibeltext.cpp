@@ -16,15 +16,18 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+#include "core/publish/stand.h"
 #include "core/style/einstellungsdatei.h"
 #include "core/version.h"
 #include "gui/app/einstellungsgruppen.h"
 #include "gui/app/hilfeseite.h"
 #include "gui/app/nutzungsseite.h"
 #include "gui/app/testseite.h"
+#include "gui/app/veroeffentlichungsseite.h"
 #include "gui/arbeit/importsteuerung.h"
 #include "gui/arbeit/laufsteuerung.h"
 #include "gui/arbeit/sperrarbeit.h"
+#include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/bilder.h"
 #include "gui/basis/platzieren.h"
 #include "gui/preview/vorschau.h"
@@ -105,7 +108,9 @@ Bibeltext::Bibeltext(Arbeitsbereich arbeitsbereich, Fensteranschluesse anschlues
     setFixedSize(kTabStrip1.right() + 1, kTabStrip1.bottom() + 1);
 
     tabStrip1_ = new Registerleiste(
-        {"Tagesfunke erstellen", "Tagesfunke testen", "Nutzungsbedingungen", "Hilfe"}, kTabStrip1,
+        {"Tagesfunke erstellen", "Tagesfunke testen", "Nutzungsbedingungen", "Hilfe",
+         "Veröffentlichen"},
+        kTabStrip1,
         this);
     tabStrip1_->setObjectName("TabStrip1");
     SeitenBauen();
@@ -117,7 +122,7 @@ Bibeltext::~Bibeltext() = default;
 void Bibeltext::SeitenBauen() {
     karte_[0] = Rahmen(new QWidget(this), "Karte(1)", kSeite);
     Seite1Bauen();
-    // Pages 2 to 4 lie on the spot of page 1.
+    // Pages 2 to 5 lie on the spot of page 1.
     testSeite_ = Rahmen(new TestSeite(bereich_, this), "Karte(2)", kSeite);
     testSeite_->OeffnerSetzen(anschluesse_.Oeffner);
     nutzungsSeite_ = Rahmen(new NutzungsSeite(this), "Karte(3)", kSeite);
@@ -125,6 +130,10 @@ void Bibeltext::SeitenBauen() {
     karte_[1] = testSeite_;
     karte_[2] = nutzungsSeite_;
     karte_[3] = hilfeSeite_;
+    veroeffSeite_ =
+        Rahmen(new VeroeffentlichungsSeite(modell_, anschluesse_.Boxen, this), "Karte(5)", kSeite);
+    veroeffSeite_->OeffnerSetzen(anschluesse_.Oeffner);
+    karte_[4] = veroeffSeite_;
 }
 
 void Bibeltext::Seite1Bauen() {
@@ -194,6 +203,26 @@ void Bibeltext::Verbinden() {
     import_ = new Importsteuerung(*this, *arbeit_, anschluesse_.Boxen, modell_, this);
     if (anschluesse_.Dateiwahl)
         import_->Dateiwahl = anschluesse_.Dateiwahl;
+    veroeff_ = new Veroeffentlichungssteuerung(*this, *arbeit_, anschluesse_.Boxen,
+                                               modell_.Profile().Orte(), this);
+    veroeffSeite_->Anbinden(*veroeff_);
+    // A year written again that was published before: its final message offers to publish it.
+    lauf_->VeroeffentlichtMit = [this](const Jahr& jahr) -> std::optional<QString> {
+        modell_.Profile().Laden();
+        const publish::Profil* p = publish::VeroeffentlichtMit(
+            modell_.Profile().Profile(), modell_.Profile().Orte(), jahr.Zahl());
+        if (!p)
+            return std::nullopt;
+        return QString::fromStdString(p->Name);
+    };
+    // Queued: the run's worker has ended when the publish run takes it.
+    connect(
+        lauf_, &Laufsteuerung::JetztVeroeffentlichen, this,
+        [this](const QString& profil, int jahr) {
+            RegisterEinrichten(5);
+            veroeffSeite_->JetztVeroeffentlichen(profil, jahr);
+        },
+        Qt::QueuedConnection);
     import_->Einrichten(this, list2_);
 
     connect(&modell_, &Fenstermodell::Geaendert, this, &Bibeltext::ModellGeaendert);
@@ -328,15 +357,15 @@ void Bibeltext::RegisterEinrichtenEinst(int neuindex) {
 void Bibeltext::SeiteZeigen(int neuindex) {
     if (neuindex == seite_)
         return;
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= static_cast<int>(karte_.size()); ++i)
         if (i != neuindex)
             karte_[static_cast<std::size_t>(i - 1)]->hide();
-    // Page 2 looks at the written years on disk again each time it is switched to.
-    if (neuindex == 2) {
+    // Pages 2 and 5 look at the written years on disk again each time they are switched to.
+    if (neuindex == 2 || neuindex == 5)
         modell_.JahreErmitteln();
+    if (neuindex == 2)
         testSeite_->JahreAktualisieren();
-    }
-    if (neuindex < 1 || neuindex > 4)
+    if (neuindex < 1 || neuindex > static_cast<int>(karte_.size()))
         return;
     karte_[static_cast<std::size_t>(neuindex - 1)]->show();
     seite_ = neuindex;
@@ -423,6 +452,8 @@ void Bibeltext::closeEvent(QCloseEvent* ereignis) {
         schliessenNachArbeit_ = true;
         progress1_->setFormat(QStringLiteral("Schließt nach dem Ende …"));
         progress1_->setTextVisible(true);
+        // A publish run stops after the files in flight; the server stays consistent.
+        veroeffSeite_->SchliessenAnkuendigen();
         ereignis->ignore();
         return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the page tab strip with its four pages, the settings groups with the live
+// The main window: the page tab strip with its five pages, the settings groups with the live
 // preview and the presets on page 1. It builds the widgets, binds them to the one model
 // (Fenstermodell) and routes; the rules live in core, in the model and in the binding.
 #include <QWidget>
@@ -33,6 +33,8 @@ class NutzungsSeite;
 class Registerleiste;
 class Sperrarbeit;
 class TestSeite;
+class VeroeffentlichungsSeite;
+class Veroeffentlichungssteuerung;
 class VorgabenListe;
 class Vorschau;
 
@@ -74,7 +76,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     // Settings file written from the current state (also done when the window closes).
     void EinstellungSpeichern();
 
-    // Show page 1..4 / settings group 1..5 and select its tab; the current one does nothing.
+    // Show page 1..5 / settings group 1..5 and select its tab; the current one does nothing.
     void RegisterEinrichten(int neuindex);
     void RegisterEinrichtenEinst(int neuindex);
     int AktuelleSeite() const { return seite_; }
@@ -127,10 +129,11 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     Fenstermodell modell_;
 
     Registerleiste* tabStrip1_ = nullptr;
-    std::array<QWidget*, 4> karte_{};
+    std::array<QWidget*, 5> karte_{};
     TestSeite* testSeite_ = nullptr;
     NutzungsSeite* nutzungsSeite_ = nullptr;
     HilfeSeite* hilfeSeite_ = nullptr;
+    VeroeffentlichungsSeite* veroeffSeite_ = nullptr;
     Registerleiste* tabStrip3_ = nullptr;
     std::array<QWidget*, 5> karteE_{};
     EinstellungsControls c_;
@@ -153,6 +156,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     Sperrarbeit* arbeit_ = nullptr;
     Laufsteuerung* lauf_ = nullptr;
     Importsteuerung* import_ = nullptr;
+    Veroeffentlichungssteuerung* veroeff_ = nullptr;
 
     int seite_ = 0;
     int gruppe_ = 0;

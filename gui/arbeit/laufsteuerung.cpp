@@ -72,10 +72,26 @@ void Laufsteuerung::Erstellen() {
         },
         [this, ergebnis, jahr = *auftrag.Jahrgang] {
             modell_.JahrAktualisieren(jahr);
-            Melden(LaufantwortZu(ergebnis->Fehler).Titel,
-                   *ergebnis ? std::string(kErstelltMeldung) : ergebnis->Beschreibung,
-                   Symbol::Information);
+            const QString titel = LaufantwortZu(ergebnis->Fehler).Titel;
+            const std::optional<QString> profil =
+                *ergebnis && VeroeffentlichtMit ? VeroeffentlichtMit(jahr) : std::nullopt;
+            if (!profil) {
+                Melden(titel, *ergebnis ? std::string(kErstelltMeldung) : ergebnis->Beschreibung,
+                       Symbol::Information);
+                emit Beendet();
+                return;
+            }
+            const Antwort wahl = meldungen_.Zeigen(
+                fenster_.Fenster(),
+                {titel,
+                 QString::fromStdString(std::string(kErstelltMeldung)) +
+                     QStringLiteral("\r\n\r\nDas Jahr %1 wurde schon mit dem Profil „%2“ "
+                                    "veröffentlicht. Soll es jetzt neu veröffentlicht werden?")
+                         .arg(QString::fromStdString(jahr.Text()), *profil),
+                 Symbol::Information, Knoepfe::OKVeroeffentlichen});
             emit Beendet();
+            if (wahl == Antwort::Veroeffentlichen)
+                emit JetztVeroeffentlichen(*profil, jahr.Zahl());
         });
 }
 

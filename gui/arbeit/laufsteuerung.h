@@ -4,6 +4,8 @@
 // day without text, and the final message.
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "core/generator/lauf.h"
 #include "gui/basis/meldungen.h"
@@ -41,9 +43,15 @@ class Laufsteuerung : public QObject {
     // run returns at once and ends with Beendet().
     void Erstellen();
 
+    // The profile a year was published with before (the engine's record), if any; the final
+    // message of a run of that year then offers "Jetzt veröffentlichen".
+    std::function<std::optional<QString>(const Jahr& jahr)> VeroeffentlichtMit;
+
   signals:
     // A started run ended: the window is unlocked and the final message was shown.
     void Beendet();
+    // The user chose "Jetzt veröffentlichen" in the final message.
+    void JetztVeroeffentlichen(const QString& profil, int jahr);
 
   private:
     void Melden(const QString& titel, const std::string& text, Symbol art);

@@ -52,7 +52,17 @@ bool Sperrarbeit::Starten(int maximum, std::function<void(const Arbeitsmittel&)>
                 },
                 Qt::BlockingQueuedConnection);
         };
+        mittel.Senden = [this](std::function<void()> f) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, f = std::move(f)] {
+                    if (!beenden_)
+                        f();
+                },
+                Qt::QueuedConnection);
+        };
         mittel.Abgebrochen = [this] { return abbrechen_.load(); };
+        mittel.Abbruch = &abbrechen_;
         arbeit(mittel);
     });
     // Queued to this thread, after every progress value the worker posted.

@@ -17,8 +17,13 @@ struct Arbeitsmittel {
     std::function<void(int wert)> Fortschritt;
     // Runs `f` on the GUI thread and waits until it has returned (e.g. a message box).
     std::function<void(const std::function<void()>& f)> Warten;
+    // Runs `f` on the GUI thread later (queued; returns at once), e.g. a progress report with
+    // more than one number. Not run once the worker is being torn down.
+    std::function<void(std::function<void()> f)> Senden;
     // True once Abbrechen() was called: the work should end at its next safe point.
     std::function<bool()> Abgebrochen;
+    // The same as a flag, for engines that watch one themselves.
+    const std::atomic<bool>* Abbruch = nullptr;
 };
 
 class Sperrarbeit : public QObject {

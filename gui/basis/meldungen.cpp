@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 namespace tf::gui {
 
@@ -47,22 +48,52 @@ void Meldungsfenster::Hinweisen(QWidget* eltern, const Meldung& meldung) {
 Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
     QMessageBox box(eltern);
     BoxEinrichten(box, meldung);
-    if (meldung.Tasten == Knoepfe::OK) {
-        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.exec();
-        return Antwort::OK;
+    // The buttons of each kind with the answer each gives; the first is the default, the last
+    // is what closing the box means.
+    struct Knopf {
+        QString Text;
+        QMessageBox::ButtonRole Rolle;
+        Antwort Bedeutung;
+    };
+    std::vector<Knopf> knoepfe;
+    switch (meldung.Tasten) {
+    case Knoepfe::OK:
+        knoepfe = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Antwort::OK}};
+        break;
+    case Knoepfe::JaNeinAbbrechen:
+        knoepfe = {{QStringLiteral("Ja"), QMessageBox::YesRole, Antwort::Ja},
+                   {QStringLiteral("Nein"), QMessageBox::NoRole, Antwort::Nein},
+                   {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    case Knoepfe::JaNein:
+        knoepfe = {{QStringLiteral("Ja"), QMessageBox::YesRole, Antwort::Ja},
+                   {QStringLiteral("Nein"), QMessageBox::NoRole, Antwort::Nein}};
+        break;
+    case Knoepfe::VertrauenAbbrechen:
+        // Trust is never the default: the user has to compare the fingerprint first.
+        knoepfe = {{QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen},
+                   {QStringLiteral("Vertrauen"), QMessageBox::AcceptRole, Antwort::Vertrauen}};
+        break;
+    case Knoepfe::OKVeroeffentlichen:
+        knoepfe = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Antwort::OK},
+                   {QStringLiteral("Jetzt veröffentlichen"), QMessageBox::ActionRole,
+                    Antwort::Veroeffentlichen}};
+        break;
     }
-    QPushButton* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-    QPushButton* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(ja);
-    box.setEscapeButton(abbrechen);
+    std::vector<QPushButton*> gebaut;
+    for (const Knopf& k : knoepfe)
+        gebaut.push_back(box.addButton(k.Text, k.Rolle));
+    box.setDefaultButton(gebaut.front());
+    const std::size_t schliessen =
+        meldung.Tasten == Knoepfe::VertrauenAbbrechen || meldung.Tasten == Knoepfe::OKVeroeffentlichen
+            ? 0
+            : gebaut.size() - 1;
+    box.setEscapeButton(gebaut[schliessen]);
     box.exec();
-    if (box.clickedButton() == ja)
-        return Antwort::Ja;
-    if (box.clickedButton() == nein)
-        return Antwort::Nein;
-    return Antwort::Abbrechen;
+    for (std::size_t i = 0; i < gebaut.size(); ++i)
+        if (box.clickedButton() == gebaut[i])
+            return knoepfe[i].Bedeutung;
+    return knoepfe[schliessen].Bedeutung;
 }
 
 } // namespace tf::gui

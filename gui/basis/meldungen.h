@@ -8,8 +8,10 @@ class QWidget;
 namespace tf::gui {
 
 enum class Symbol { Information, Frage, Kritisch, Keins };
-enum class Knoepfe { OK, JaNeinAbbrechen };
-enum class Antwort { OK, Ja, Nein, Abbrechen };
+// JaNein: "Ja" and "Nein" (closing the box is "Nein"); VertrauenAbbrechen: a server's
+// fingerprint to trust; OKVeroeffentlichen: a report that offers to publish.
+enum class Knoepfe { OK, JaNeinAbbrechen, JaNein, VertrauenAbbrechen, OKVeroeffentlichen };
+enum class Antwort { OK, Ja, Nein, Abbrechen, Vertrauen, Veroeffentlichen };
 
 struct Meldung {
     QString Titel;

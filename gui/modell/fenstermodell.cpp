@@ -22,7 +22,8 @@ std::unique_ptr<QSettings> Speicher(const QString& datei) {
 
 Fenstermodell::Fenstermodell(Arbeitsbereich bereich, QString einstellungsdatei, QObject* parent)
     : QObject(parent), bereich_(std::move(bereich)),
-      einstellungsdatei_(std::move(einstellungsdatei)) {
+      einstellungsdatei_(std::move(einstellungsdatei)),
+      profile_(publish::ProfilorteErmitteln()) {
     modern_ = Speicher(einstellungsdatei_)->value(kModernSchluessel, false).toBool();
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/generator/jahresliste.h"
 #include "gui/modell/jahresmodell.h"
+#include "gui/modell/profilmodell.h"
 #include "core/style/vorgaben.h"
 #include "core/workspace/arbeitsbereich.h"
 
@@ -77,6 +78,10 @@ class Fenstermodell : public QObject {
     bool Modern() const { return modern_; }
     void ModernSetzen(bool an);
 
+    // ---- publishing profiles (the profile file of both programs)
+    Profilmodell& Profile() { return profile_; }
+    const Profilmodell& Profile() const { return profile_; }
+
   signals:
     void Geaendert(tf::gui::Aenderung art);
 
@@ -87,6 +92,7 @@ class Fenstermodell : public QObject {
     QString einstellungsdatei_;
     EinstellungsStand stand_;
     Jahresmodell jahre_;
+    Profilmodell profile_;
     bool modern_ = false;
 };
 

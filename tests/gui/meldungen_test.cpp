@@ -66,6 +66,54 @@ class MeldungenTest : public QObject {
         QCOMPARE(b.icon, QMessageBox::Question);
     }
 
+    void JedeKnopfartHatIhreTastenUndAntworten_data() {
+        QTest::addColumn<Knoepfe>("art");
+        QTest::addColumn<QStringList>("tasten");
+        QTest::addColumn<QString>("taste");
+        QTest::addColumn<Antwort>("erwartet");
+        QTest::newRow("JaNein Nein") << Knoepfe::JaNein << QStringList{"Ja", "Nein"} << "Nein"
+                                     << Antwort::Nein;
+        QTest::newRow("Vertrauen") << Knoepfe::VertrauenAbbrechen
+                                   << QStringList{"Abbrechen", "Vertrauen"} << "Vertrauen"
+                                   << Antwort::Vertrauen;
+        QTest::newRow("Vertrauen abgebrochen")
+            << Knoepfe::VertrauenAbbrechen << QStringList{"Abbrechen", "Vertrauen"}
+            << "Abbrechen" << Antwort::Abbrechen;
+        QTest::newRow("Jetzt veroeffentlichen")
+            << Knoepfe::OKVeroeffentlichen << QStringList{"OK", "Jetzt veröffentlichen"}
+            << "Jetzt veröffentlichen" << Antwort::Veroeffentlichen;
+        QTest::newRow("Nur OK") << Knoepfe::OKVeroeffentlichen
+                                << QStringList{"OK", "Jetzt veröffentlichen"} << "OK"
+                                << Antwort::OK;
+    }
+
+    void JedeKnopfartHatIhreTastenUndAntworten() {
+        QFETCH(Knoepfe, art);
+        QFETCH(QStringList, tasten);
+        QFETCH(QString, taste);
+        QFETCH(Antwort, erwartet);
+        Beobachtung b;
+        DrueckeBeimZeigen(taste, b);
+        Meldungsfenster m;
+        QCOMPARE(m.Zeigen(nullptr, {"Titel", "Text", Symbol::Frage, art}), erwartet);
+        b.tasten.sort();
+        tasten.sort();
+        QCOMPARE(b.tasten, tasten);
+    }
+
+    // Closing a trust question never trusts.
+    void VertrauensfrageSchliessenIstAbbrechen() {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(box->defaultButton()->text() != "Vertrauen");
+            box->reject();
+        });
+        Meldungsfenster m;
+        QCOMPARE(m.Zeigen(nullptr, {"Titel", "Text", Symbol::Frage, Knoepfe::VertrauenAbbrechen}),
+                 Antwort::Abbrechen);
+    }
+
     void MeldungOhneTitelZeigtAnwendungstitelUndZeilenumbrueche() {
         Beobachtung b;
         DrueckeBeimZeigen("OK", b);

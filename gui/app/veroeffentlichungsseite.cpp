@@ -1,0 +1,628 @@
+#include "gui/app/veroeffentlichungsseite.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <system_error>
+
+#include "core/publish/bericht.h"
+#include "core/publish/geheimnis.h"
+#include "gui/arbeit/veroeffentlichungssteuerung.h"
+#include "gui/basis/platzieren.h"
+#include "gui/modell/fenstermodell.h"
+
+namespace tf::gui {
+
+namespace pub = tf::publish;
+
+namespace {
+
+// The protocol choices: the engine's protocol and, for WebDAV, https or http.
+struct Protokollwahl {
+    const char* Text;
+    pub::Protokoll Art;
+    bool Https;
+};
+constexpr Protokollwahl kProtokolle[] = {
+    {"SFTP", pub::Protokoll::Sftp, true},
+    {"FTPS (FTP mit TLS)", pub::Protokoll::Ftps, true},
+    {"FTP (unverschlüsselt)", pub::Protokoll::Ftp, true},
+    {"WebDAV (https)", pub::Protokoll::Webdav, true},
+    {"WebDAV (http, unverschlüsselt)", pub::Protokoll::Webdav, false},
+};
+
+int ProtokollZeile(const pub::Profil& p) {
+    for (int i = 0; i < static_cast<int>(std::size(kProtokolle)); ++i)
+        if (kProtokolle[i].Art == p.Art &&
+            (p.Art != pub::Protokoll::Webdav || kProtokolle[i].Https == p.Https))
+            return i;
+    return 0;
+}
+
+// The text fields of a profile: the key the engine reads and writes it under, the control,
+// its caption and whether it is required. Shown, read and checked through this one table.
+struct Profilzeile {
+    const char* Schluessel;
+    const char* Name;
+    const char* Beschriftung;
+    bool Pflicht;
+    const char* Tipp;
+};
+constexpr Profilzeile kZeilen[] = {
+    {"host", "TextHost", "Server", true, "Name oder Adresse des Servers, z. B. web.example.org"},
+    {"port", "TextPort", "Port", false, "Leer lassen für den üblichen Port des Protokolls"},
+    {"benutzer", "TextBenutzer", "Benutzer", true, "Ihr Benutzername beim Server"},
+    {"ordner", "TextOrdner", "Ordner auf dem Server", true,
+     "Der Ordner auf dem Server, der dem Datenordner entspricht, z. B. /var/www/losung"},
+    {"adresse", "TextAdresse", "Web-Adresse", false,
+     "Öffentliche Adresse dieses Ordners, z. B. https://www.example.org/losung/ (optional)"},
+    {"schluessel", "TextSchluessel", "SSH-Schlüssel", false,
+     "Privater Schlüssel für SFTP (optional; sonst ssh-agent oder ~/.ssh)"},
+};
+constexpr std::size_t kSchluesselzeile = 5;
+
+// Places of the page (777 x 505, like pages 2 to 4).
+constexpr int kBeschriftungX = 192;
+constexpr int kFeldX = 320;
+constexpr int kFeldBreite = 217;
+constexpr int kZeile0 = 24;
+constexpr int kZeilenabstand = 28;
+
+QRect Feldort(int zeile, int breite = kFeldBreite) {
+    return {kFeldX, kZeile0 + zeile * kZeilenabstand, breite, 21};
+}
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string Utf8Text(const QString& s) {
+    return s.trimmed().toStdString();
+}
+
+QString Zeilen(const std::vector<std::string>& zeilen) {
+    QStringList l;
+    for (const std::string& z : zeilen)
+        l << Text(z);
+    return l.join("\n");
+}
+
+const QString kWarnfarbe = QStringLiteral("color: #a00000;");
+const QString kGutfarbe = QStringLiteral("color: #006000;");
+
+} // namespace
+
+VeroeffentlichungsSeite::VeroeffentlichungsSeite(Fenstermodell& modell, Meldungen& meldungen,
+                                                 QWidget* eltern)
+    : QWidget(eltern), modell_(modell), meldungen_(meldungen) {
+    setFixedSize(777, 505);
+    Schluesselwahl = [](QWidget* e) {
+        return QFileDialog::getOpenFileName(e, QStringLiteral("SSH-Schlüssel wählen"),
+                                            QDir::homePath() + "/.ssh", {}, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    };
+    Bauen();
+    Verbinden();
+}
+
+void VeroeffentlichungsSeite::Bauen() {
+    // Profiles.
+    Bezeichnung(this, "LabelProfile", "Profile:", {0, 8, 177, 13});
+    listeProfile_ = Platzieren(new QListView(this), "ListeProfile", {0, 24, 177, 185},
+                               "Die Profile zum Veröffentlichen (auch für die Kommandozeile)");
+    listeProfile_->setModel(&modell_.Profile());
+    listeProfile_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    befNeu_ = Platzieren(new QPushButton("Neu", this), "BefNeu", {0, 216, 57, 25},
+                         "Ein neues Profil anlegen");
+    befSpeichern_ = Platzieren(new QPushButton("Speichern", this), "BefProfilSpeichern",
+                               {60, 216, 57, 25},
+                               "Das Profil speichern (das Passwort in den Schlüsselbund)");
+    befLoeschen_ = Platzieren(new QPushButton("Löschen", this), "BefProfilLoeschen",
+                              {120, 216, 57, 25}, "Das markierte Profil löschen");
+    befTesten_ = Platzieren(new QPushButton("Verbindung testen", this), "BefTesten",
+                            {0, 248, 177, 25},
+                            "Anmelden, den Ordner auflisten, eine Probedatei ablegen und wieder "
+                            "löschen");
+
+    // The profile's fields.
+    const auto beschriftung = [this](int zeile, const QString& name, const QString& text) {
+        Bezeichnung(this, name, text, {kBeschriftungX, kZeile0 + zeile * kZeilenabstand + 4, 124, 13});
+    };
+    beschriftung(0, "LabelName", "Profilname:");
+    textName_ = Platzieren(new QLineEdit(this), "TextName", Feldort(0),
+                           "Name des Profils, z. B. Gemeinde");
+    beschriftung(1, "LabelProtokoll", "Protokoll:");
+    komboProtokoll_ = Platzieren(new QComboBox(this), "KomboProtokoll", Feldort(1),
+                                 "Wie die Seiten zum Server kommen");
+    for (const Protokollwahl& w : kProtokolle)
+        komboProtokoll_->addItem(QString::fromUtf8(w.Text));
+    int zeile = 2;
+    for (const Profilzeile& z : kZeilen) {
+        const QString name = QString::fromUtf8(z.Name);
+        beschriftung(zeile, "Label" + name.mid(4), QString::fromUtf8(z.Beschriftung) + ":");
+        const bool mitKnopf = &z == &kZeilen[kSchluesselzeile];
+        felder_.push_back(Platzieren(new QLineEdit(this), name,
+                                     Feldort(zeile, mitKnopf ? kFeldBreite - 28 : kFeldBreite),
+                                     QString::fromUtf8(z.Tipp)));
+        ++zeile;
+    }
+    befSchluessel_ = Platzieren(new QToolButton(this), "BefSchluessel",
+                                {kFeldX + kFeldBreite - 25, kZeile0 + 7 * kZeilenabstand, 25, 21},
+                                "Schlüsseldatei wählen");
+    befSchluessel_->setText(QStringLiteral("…"));
+    beschriftung(zeile, "LabelPasswort", "Passwort:");
+    textPasswort_ = Platzieren(new QLineEdit(this), "TextPasswort", Feldort(zeile),
+                               "Wird nur im Schlüsselbund des Desktops gespeichert, nie in einer "
+                               "Datei");
+    textPasswort_->setEchoMode(QLineEdit::Password);
+    textPasswort_->setPlaceholderText(QStringLiteral("leer: gespeichertes verwenden"));
+    labelWarnung_ = Bezeichnung(this, "LabelWarnung", {}, {kBeschriftungX, 280, 345, 26});
+    labelWarnung_->setWordWrap(true);
+    labelWarnung_->setStyleSheet(kWarnfarbe);
+    labelTest_ = Bezeichnung(this, "LabelTest", {}, {0, 310, 537, 40});
+    labelTest_->setWordWrap(true);
+    labelTest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // What to publish.
+    Bezeichnung(this, "LabelUmfang", "Veröffentlichen:", {552, 8, 225, 13});
+    listeJahre_ = Platzieren(new QListWidget(this), "ListeJahre", {552, 24, 225, 89},
+                             "Die erstellten Jahrgänge, die hochgeladen werden");
+    checkHeute_ = Kasten(this, "CheckHeute", "heute.html", {552, 120, 225, 17},
+                         "Die Seite heute.html im Datenordner mit hochladen", true);
+    checkModern_ = Kasten(this, "CheckModernMit", "Moderne Ausgabe", {552, 140, 225, 17},
+                          "Die moderne Ausgabe der gewählten Jahrgänge mit hochladen", true);
+    checkNurAenderungen_ =
+        Kasten(this, "CheckNurAenderungen", "Nur Änderungen", {552, 160, 225, 17},
+               "Nur hochladen, was auf dem Server fehlt oder sich geändert hat", true);
+    checkVeraltete_ = Kasten(this, "CheckVeraltete", "Veraltete Dateien auf dem Server löschen",
+                             {552, 180, 225, 17},
+                             "Dateien des Programms in den Jahrgangsordnern löschen, die es im "
+                             "Datenordner nicht mehr gibt (fremde Dateien bleiben)");
+    befVorschau_ = Platzieren(new QPushButton("Vorschau", this), "BefVorschau",
+                              {552, 216, 105, 25},
+                              "Zeigt, was hochgeladen und gelöscht würde, ohne etwas zu ändern");
+    befVeroeffentlichen_ =
+        Platzieren(new QPushButton("Veröffentlichen", this), "BefVeroeffentlichen",
+                   {664, 216, 113, 25}, "Lädt die gewählten Jahrgänge zum Server hoch");
+    befAbbrechen_ = Platzieren(new QPushButton("Abbrechen", this), "BefAbbrechenVeroeff",
+                               {664, 248, 113, 25},
+                               "Hält nach den laufenden Dateien an; der Server bleibt stimmig");
+    befAbbrechen_->setEnabled(false);
+
+    // The run.
+    progress_ = Platzieren(new QProgressBar(this), "ProgressVeroeff", {0, 356, 777, 17});
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setFormat({});
+    labelDatei_ = Bezeichnung(this, "LabelDatei", {}, {0, 376, 777, 13});
+    textBericht_ = Platzieren(new QPlainTextEdit(this), "TextBericht", {0, 392, 657, 113});
+    textBericht_->setReadOnly(true);
+    befWebsite_ = Platzieren(new QPushButton("Website öffnen", this), "BefWebsite",
+                             {664, 480, 113, 25},
+                             "Öffnet die veröffentlichte heute.html im Browser");
+    befWebsite_->hide();
+}
+
+void VeroeffentlichungsSeite::Verbinden() {
+    connect(listeProfile_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &VeroeffentlichungsSeite::ProfilGewaehlt);
+    connect(komboProtokoll_, &QComboBox::currentIndexChanged, this,
+            &VeroeffentlichungsSeite::ProtokollGeaendert);
+    connect(befNeu_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Neu);
+    connect(befSpeichern_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Speichern);
+    connect(befLoeschen_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Loeschen);
+    connect(befTesten_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Testen);
+    connect(befSchluessel_, &QToolButton::clicked, this,
+            &VeroeffentlichungsSeite::SchluesselWaehlen);
+    connect(befVorschau_, &QPushButton::clicked, this, [this] { Starten(true); });
+    connect(befVeroeffentlichen_, &QPushButton::clicked, this, [this] { Starten(false); });
+    connect(befWebsite_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::WebsiteOeffnen);
+    connect(listeJahre_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (item->checkState() == Qt::Checked)
+            abgewaehlt_.remove(item->text());
+        else
+            abgewaehlt_.insert(item->text());
+        UmfangAbgleichen();
+    });
+    // The written years of the one model.
+    Jahresmodell* jahre = &modell_.JahreModell();
+    connect(jahre, &QAbstractItemModel::modelReset, this,
+            &VeroeffentlichungsSeite::JahreAktualisieren);
+    connect(jahre, &QAbstractItemModel::dataChanged, this,
+            &VeroeffentlichungsSeite::JahreAktualisieren);
+    connect(jahre, &QAbstractItemModel::rowsInserted, this,
+            &VeroeffentlichungsSeite::JahreAktualisieren);
+    connect(jahre, &QAbstractItemModel::rowsRemoved, this,
+            &VeroeffentlichungsSeite::JahreAktualisieren);
+    ProtokollGeaendert();
+}
+
+void VeroeffentlichungsSeite::Anbinden(Veroeffentlichungssteuerung& steuerung) {
+    steuerung_ = &steuerung;
+    connect(&steuerung, &Veroeffentlichungssteuerung::Gestartet, this, [this] { Sperren(true); });
+    connect(&steuerung, &Veroeffentlichungssteuerung::Beendet, this, [this] { Sperren(false); });
+    connect(&steuerung, &Veroeffentlichungssteuerung::Fortschritt, this,
+            &VeroeffentlichungsSeite::Fortschritt);
+    connect(&steuerung, &Veroeffentlichungssteuerung::Getestet, this,
+            &VeroeffentlichungsSeite::Getestet);
+    connect(&steuerung, &Veroeffentlichungssteuerung::Veroeffentlicht, this,
+            &VeroeffentlichungsSeite::Veroeffentlicht);
+    connect(befAbbrechen_, &QPushButton::clicked, this, [this] {
+        steuerung_->Abbrechen();
+        befAbbrechen_->setEnabled(false);
+        labelDatei_->setText(QStringLiteral("Hält nach den laufenden Dateien an …"));
+    });
+}
+
+void VeroeffentlichungsSeite::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (!laufend_ && !(steuerung_ && steuerung_->Laeuft()))
+        ProfileLaden();
+    UmfangAbgleichen();
+}
+
+// ---- profiles
+
+void VeroeffentlichungsSeite::ProfileLaden() {
+    const QString vorher = textName_->text().trimmed();
+    const pub::Profilergebnis e = modell_.Profile().Laden();
+    if (!e)
+        Melden(kVeroeffentlichenTitel,
+                "Die Profildatei ist fehlerhaft und wird nicht verwendet:\r\n" +
+                    Text(modell_.Profile().Orte().Profildatei.string()) + "\r\n\r\n" +
+                    Text(e.Beschreibung),
+                Symbol::Kritisch);
+    int zeile = modell_.Profile().Zeile(Utf8Text(vorher));
+    if (zeile < 0 && !vorher.isEmpty() && !modell_.Profile().Profile().empty())
+        return; // a new profile being filled in stays in the fields
+    if (zeile < 0)
+        zeile = modell_.Profile().rowCount() > 0 ? 0 : -1;
+    if (zeile >= 0)
+        listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
+}
+
+void VeroeffentlichungsSeite::ProfilGewaehlt() {
+    const QModelIndex i = listeProfile_->currentIndex();
+    if (!i.isValid())
+        return;
+    ProfilZeigen(modell_.Profile().Profile()[static_cast<std::size_t>(i.row())]);
+}
+
+void VeroeffentlichungsSeite::ProfilZeigen(const pub::Profil& p) {
+    textName_->setText(Text(p.Name));
+    komboProtokoll_->setCurrentIndex(ProtokollZeile(p));
+    for (std::size_t i = 0; i < std::size(kZeilen); ++i)
+        felder_[i]->setText(Text(pub::ProfilfeldLesen(p, kZeilen[i].Schluessel)));
+    textPasswort_->clear();
+    labelTest_->clear();
+    ProtokollGeaendert();
+}
+
+void VeroeffentlichungsSeite::ProtokollGeaendert() {
+    const Protokollwahl& w = kProtokolle[std::max(0, komboProtokoll_->currentIndex())];
+    felder_[1]->setPlaceholderText(QString::number(pub::Standardport(w.Art, w.Https)));
+    const bool ssh = w.Art == pub::Protokoll::Sftp;
+    felder_[kSchluesselzeile]->setEnabled(ssh);
+    befSchluessel_->setEnabled(ssh);
+    pub::Profil p;
+    p.Art = w.Art;
+    p.Https = w.Https;
+    labelWarnung_->setText(pub::Unverschluesselt(p) ? Text(pub::UnverschluesseltText(p)) : QString());
+}
+
+Feldpruefung VeroeffentlichungsSeite::FelderPruefen() const {
+    pub::Profil p;
+    p.Name = Utf8Text(textName_->text());
+    if (p.Name.empty())
+        return {std::nullopt, QStringLiteral("Bitte geben Sie dem Profil einen Namen."), textName_};
+    const Protokollwahl& w = kProtokolle[std::max(0, komboProtokoll_->currentIndex())];
+    p.Art = w.Art;
+    p.Https = w.Https;
+    for (std::size_t i = 0; i < std::size(kZeilen); ++i) {
+        const Profilzeile& z = kZeilen[i];
+        const std::string wert = Utf8Text(felder_[i]->text());
+        if (i == kSchluesselzeile && !felder_[i]->isEnabled())
+            continue;
+        if (z.Pflicht && wert.empty())
+            return {std::nullopt,
+                    QStringLiteral("Bitte füllen Sie das Feld „%1“ aus.")
+                        .arg(QString::fromUtf8(z.Beschriftung)),
+                    felder_[i]};
+        if (const pub::Profilergebnis e = pub::ProfilfeldSetzen(p, z.Schluessel, wert); !e)
+            return {std::nullopt, Text(e.Beschreibung), felder_[i]};
+    }
+    if (const pub::Profilergebnis e = pub::ProfilPruefen(p); !e)
+        return {std::nullopt, Text(e.Beschreibung), textName_};
+    // Keep what the page does not show (CA file, time-outs) of the stored profile.
+    if (const pub::Profil* alt = pub::ProfilSuchen(modell_.Profile().Profile(), p.Name)) {
+        p.Zertifizierungsstelle = alt->Zertifizierungsstelle;
+        p.Verbindungsfrist = alt->Verbindungsfrist;
+        p.Stillstandsfrist = alt->Stillstandsfrist;
+    }
+    return {std::move(p), {}, nullptr};
+}
+
+std::optional<pub::Profil> VeroeffentlichungsSeite::GeprueftesProfil() {
+    Feldpruefung f = FelderPruefen();
+    if (!f.Profil) {
+        Melden(QStringLiteral("Profil"), f.Fehler, Symbol::Information);
+        if (f.Feld)
+            f.Feld->setFocus();
+    }
+    return std::move(f.Profil);
+}
+
+std::optional<std::string> VeroeffentlichungsSeite::Passwort() const {
+    if (textPasswort_->text().isEmpty())
+        return std::nullopt;
+    return textPasswort_->text().toStdString();
+}
+
+void VeroeffentlichungsSeite::Neu() {
+    listeProfile_->selectionModel()->clear();
+    listeProfile_->setCurrentIndex({});
+    ProfilZeigen(pub::Profil{});
+    textName_->setFocus();
+}
+
+void VeroeffentlichungsSeite::Speichern() {
+    const std::optional<pub::Profil> p = GeprueftesProfil();
+    if (!p)
+        return;
+    if (const pub::Profilergebnis e = modell_.Profile().Speichern(*p); !e) {
+        Melden(QStringLiteral("Profil speichern"), Text(e.Beschreibung), Symbol::Kritisch);
+        return;
+    }
+    listeProfile_->setCurrentIndex(modell_.Profile().index(modell_.Profile().Zeile(p->Name)));
+    QString satz = QStringLiteral("Das Profil „%1“ ist gespeichert.").arg(Text(p->Name));
+    if (const std::optional<std::string> passwort = Passwort()) {
+        const pub::Schluesselbundergebnis e = pub::SchluesselbundSpeichern(*p, *passwort);
+        if (!e) {
+            Melden(QStringLiteral("Passwort speichern"),
+                    Text(e.Beschreibung) +
+                        "\r\n\r\nOhne Schlüsselbund kann das Passwort in ~/.netrc stehen (nur "
+                        "für Sie lesbar, chmod 600):\r\nmachine " +
+                        Text(p->Host) + " login " + Text(p->Benutzer) + " password ...",
+                    Symbol::Kritisch);
+            return;
+        }
+        textPasswort_->clear();
+        satz += QStringLiteral(" Das Passwort steht im Schlüsselbund.");
+    }
+    labelTest_->setStyleSheet({});
+    labelTest_->setText(satz);
+}
+
+void VeroeffentlichungsSeite::Loeschen() {
+    const QModelIndex i = listeProfile_->currentIndex();
+    if (!i.isValid())
+        return;
+    const std::string name = modell_.Profile().Profile()[static_cast<std::size_t>(i.row())].Name;
+    const Antwort a = meldungen_.Zeigen(
+        window(), {QStringLiteral("Profil löschen"),
+                   QStringLiteral("Soll das Profil „%1“ mit seinem Passwort im Schlüsselbund "
+                                  "gelöscht werden?\r\n\r\nAuf dem Server wird nichts gelöscht.")
+                       .arg(Text(name)),
+                   Symbol::Frage, Knoepfe::JaNein});
+    if (a != Antwort::Ja)
+        return;
+    const pub::Profilergebnis e = modell_.Profile().Entfernen(name);
+    if (!e)
+        Melden(QStringLiteral("Profil löschen"), Text(e.Beschreibung), Symbol::Kritisch);
+    if (modell_.Profile().Zeile(name) >= 0)
+        return;
+    if (modell_.Profile().rowCount() > 0)
+        listeProfile_->setCurrentIndex(modell_.Profile().index(0));
+    else
+        Neu();
+}
+
+void VeroeffentlichungsSeite::SchluesselWaehlen() {
+    const QString datei = Schluesselwahl(window());
+    if (!datei.isEmpty())
+        felder_[kSchluesselzeile]->setText(datei);
+}
+
+void VeroeffentlichungsSeite::Testen() {
+    if (!steuerung_)
+        return;
+    const std::optional<pub::Profil> p = GeprueftesProfil();
+    if (!p)
+        return;
+    laufprofil_ = p;
+    labelTest_->setStyleSheet({});
+    labelTest_->setText(QStringLiteral("Verbindung zu %1 wird getestet …").arg(Text(p->Host)));
+    steuerung_->Testen(*p, Passwort());
+}
+
+void VeroeffentlichungsSeite::Getestet(const pub::Verbindungstest& t) {
+    labelTest_->setStyleSheet(t ? kGutfarbe : kWarnfarbe);
+    labelTest_->setText(Text(t.Satz));
+}
+
+// ---- what to publish
+
+void VeroeffentlichungsSeite::JahreAktualisieren() {
+    const QSignalBlocker sperre(listeJahre_);
+    listeJahre_->clear();
+    for (const Jahreseintrag& e : modell_.Jahre()) {
+        if (!e.Erstellt)
+            continue;
+        auto* item = new QListWidgetItem(Text(e.Jahrgang.Text()), listeJahre_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(abgewaehlt_.contains(item->text()) ? Qt::Unchecked : Qt::Checked);
+        item->setData(Qt::UserRole, e.Modern);
+    }
+    UmfangAbgleichen();
+}
+
+void VeroeffentlichungsSeite::UmfangAbgleichen() {
+    if (laufend_)
+        return;
+    std::error_code ec;
+    checkHeute_->setEnabled(
+        fs::is_regular_file(modell_.Bereich().Datenordner / "heute.html", ec));
+    bool modern = false;
+    for (int i = 0; i < listeJahre_->count(); ++i)
+        if (listeJahre_->item(i)->checkState() == Qt::Checked &&
+            listeJahre_->item(i)->data(Qt::UserRole).toBool())
+            modern = true;
+    checkModern_->setEnabled(modern);
+}
+
+void VeroeffentlichungsSeite::Starten(bool probelauf) {
+    if (!steuerung_)
+        return;
+    const std::optional<pub::Profil> p = GeprueftesProfil();
+    if (!p)
+        return;
+    Veroeffentlichungsauftrag auftrag;
+    for (int i = 0; i < listeJahre_->count(); ++i)
+        if (listeJahre_->item(i)->checkState() == Qt::Checked)
+            auftrag.Umfang.Jahre.push_back(listeJahre_->item(i)->text().toInt());
+    if (auftrag.Umfang.Jahre.empty()) {
+        Melden(kVeroeffentlichenTitel,
+                QStringLiteral("Bitte wählen Sie mindestens einen erstellten Jahrgang. Erstellen "
+                               "Sie einen auf der Seite „Tagesfunke erstellen“."),
+                Symbol::Information);
+        return;
+    }
+    auftrag.Profil = *p;
+    auftrag.Passwort = Passwort();
+    auftrag.Datenordner = modell_.Bereich().Datenordner;
+    auftrag.Umfang.Heute = checkHeute_->isEnabled() && checkHeute_->isChecked();
+    auftrag.Umfang.Modern = checkModern_->isEnabled() && checkModern_->isChecked();
+    auftrag.Loeschen = checkVeraltete_->isChecked();
+    auftrag.AllesHochladen = !checkNurAenderungen_->isChecked();
+    auftrag.Probelauf = probelauf;
+    laufprofil_ = p;
+    website_.clear();
+    befWebsite_->hide();
+    textBericht_->setPlainText(probelauf ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p->Host))
+                                         : QStringLiteral("Verbinde mit %1 …").arg(Text(p->Host)));
+    laufend_ = !probelauf;
+    if (!steuerung_->Veroeffentlichen(std::move(auftrag)))
+        laufend_ = false;
+}
+
+void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QString& profil, int jahr) {
+    ProfileLaden();
+    const int zeile = modell_.Profile().Zeile(profil.toStdString());
+    if (zeile < 0)
+        return;
+    listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
+    JahreAktualisieren();
+    {
+        const QSignalBlocker sperre(listeJahre_);
+        for (int i = 0; i < listeJahre_->count(); ++i) {
+            QListWidgetItem* item = listeJahre_->item(i);
+            const bool gewaehlt = item->text().toInt() == jahr;
+            item->setCheckState(gewaehlt ? Qt::Checked : Qt::Unchecked);
+            if (gewaehlt)
+                abgewaehlt_.remove(item->text());
+            else
+                abgewaehlt_.insert(item->text());
+        }
+    }
+    UmfangAbgleichen();
+    Starten(false);
+}
+
+// ---- the run
+
+void VeroeffentlichungsSeite::Sperren(bool gesperrt) {
+    for (QWidget* kind : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (kind != progress_ && kind != labelDatei_ && kind != textBericht_ &&
+            kind != befAbbrechen_ && kind != labelTest_)
+            kind->setEnabled(!gesperrt);
+    befAbbrechen_->setEnabled(gesperrt && laufend_);
+    if (gesperrt) {
+        progress_->setRange(0, 0); // busy until the plan is known
+        progress_->setFormat({});
+        labelDatei_->clear();
+        return;
+    }
+    laufend_ = false;
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setFormat({});
+    ProtokollGeaendert();
+    UmfangAbgleichen();
+}
+
+void VeroeffentlichungsSeite::Fortschritt(const pub::Fortschrittsstand& f) {
+    progress_->setRange(0, std::max<int>(1, static_cast<int>(f.DateienGesamt)));
+    progress_->setValue(static_cast<int>(f.DateienFertig));
+    progress_->setFormat(QStringLiteral("%1 von %2 Dateien, %3 von %4")
+                             .arg(f.DateienFertig)
+                             .arg(f.DateienGesamt)
+                             .arg(Text(pub::Bytetext(f.BytesFertig)))
+                             .arg(Text(pub::Bytetext(f.BytesGesamt))));
+    progress_->setTextVisible(true);
+    if (befAbbrechen_->isEnabled() || !laufend_)
+        labelDatei_->setText(f.Datei.empty() ? QString() : "Datei: " + Text(f.Datei));
+}
+
+void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Abgleichergebnis& r, bool probelauf) {
+    QStringList bericht;
+    if (laufprofil_ && pub::Unverschluesselt(*laufprofil_))
+        bericht << Text(pub::UnverschluesseltText(*laufprofil_));
+    if (probelauf && r) {
+        for (const std::string& o : r.AnzulegendeOrdner)
+            bericht << "anlegen   " + Text(o.empty() ? "." : o) + "/";
+        for (const std::string& d : r.Hochzuladen)
+            bericht << "hochladen " + Text(d);
+        for (const std::string& d : r.Zuloeschen)
+            bericht << "löschen   " + Text(d);
+    }
+    const QString zusammenfassung = Zeilen(pub::Zusammenfassung(
+        r, probelauf && r, "Ein neuer Klick auf „Veröffentlichen“ setzt fort."));
+    bericht << zusammenfassung;
+    textBericht_->setPlainText(bericht.join("\n"));
+    labelDatei_->clear();
+    if (r && !probelauf && laufprofil_) {
+        website_ = Text(pub::HeuteAdresse(*laufprofil_));
+        befWebsite_->setVisible(!website_.isEmpty());
+    }
+    // A failure is told in a box as well; a cancel or an untrusted server only on the page
+    // (a changed key has had its own box).
+    const bool eigenesFenster = r.Fehler == pub::Uebertragungsfehler::Abgebrochen ||
+                                r.Fehler == pub::Uebertragungsfehler::HostGeaendert ||
+                                pub::VertrauenErfragbar(r.Fehler, r.Schluessel);
+    if (!r && !eigenesFenster)
+        Melden(kVeroeffentlichenTitel, QString(zusammenfassung).replace("\n", "\r\n"),
+                Symbol::Kritisch);
+}
+
+void VeroeffentlichungsSeite::WebsiteOeffnen() {
+    const QUrl ziel(website_);
+    // Only a web address: the field is the user's, but it opens in a browser only.
+    if (ziel.isValid() && (ziel.scheme() == "https" || ziel.scheme() == "http"))
+        oeffner_(ziel);
+    else
+        Melden(kVeroeffentlichenTitel,
+                QStringLiteral("Die Web-Adresse „%1“ ist keine http- oder https-Adresse.")
+                    .arg(website_),
+                Symbol::Information);
+}
+
+void VeroeffentlichungsSeite::SchliessenAnkuendigen() {
+    labelDatei_->setText(QStringLiteral("Schließt nach dem Ende …"));
+    if (steuerung_ && laufend_)
+        steuerung_->Abbrechen();
+}
+
+void VeroeffentlichungsSeite::Melden(const QString& titel, const QString& text, Symbol art) {
+    meldungen_.Zeigen(window(), {titel, text, art, Knoepfe::OK});
+}
+
+} // namespace tf::gui

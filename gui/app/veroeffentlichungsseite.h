@@ -1,0 +1,129 @@
+#pragma once
+// Page 5, "Veröffentlichen": the publishing profiles (the profile file of both programs) with
+// their fields and the password for the keyring, "Verbindung testen", the choice of what to
+// publish (the written years of the one model, heute.html, the modern edition), "Vorschau"
+// (the engine's dry run), the publish run with its progress and "Abbrechen", its summary and
+// the published site. The engine does every step; the controller runs it on the worker.
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/publish/abgleich.h"
+#include "core/publish/profil.h"
+#include "core/publish/verbindungstest.h"
+#include "gui/basis/meldungen.h"
+#include "gui/basis/oeffner.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace tf::gui {
+
+class Fenstermodell;
+class Veroeffentlichungssteuerung;
+
+// The profile the fields describe, or the first problem with the field to fix.
+struct Feldpruefung {
+    std::optional<publish::Profil> Profil;
+    QString Fehler;
+    QWidget* Feld = nullptr;
+};
+
+class VeroeffentlichungsSeite : public QWidget {
+    Q_OBJECT
+  public:
+    VeroeffentlichungsSeite(Fenstermodell& modell, Meldungen& meldungen,
+                            QWidget* eltern = nullptr);
+
+    // The controller that runs the test, the dry run and the publish run.
+    void Anbinden(Veroeffentlichungssteuerung& steuerung);
+    // Replaces the desktop call of "Website öffnen" (tests).
+    void OeffnerSetzen(UrlOeffner oeffner) { oeffner_ = std::move(oeffner); }
+    // The key file dialog; tests put their own choice here. Returns the path or empty.
+    std::function<QString(QWidget* eltern)> Schluesselwahl;
+
+    // Reads the profile file again and shows the profile shown before (else the first).
+    void ProfileLaden();
+    // After a generation run: shows `profil`, chooses only `jahr` (with heute.html and its
+    // modern edition) and starts publishing.
+    void JetztVeroeffentlichen(const QString& profil, int jahr);
+    // A close request waits for the run: says so and asks the run to stop.
+    void SchliessenAnkuendigen();
+
+  protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+  private:
+    void Bauen();
+    void Verbinden();
+    // The profile in the fields (password field cleared).
+    void ProfilZeigen(const publish::Profil& p);
+    void ProfilGewaehlt();
+    Feldpruefung FelderPruefen() const;
+    // The fields' profile, or nullopt after a box naming the problem.
+    std::optional<publish::Profil> GeprueftesProfil();
+    std::optional<std::string> Passwort() const;
+    void ProtokollGeaendert();
+    void Neu();
+    void Speichern();
+    void Loeschen();
+    void Testen();
+    void Starten(bool probelauf);
+    void SchluesselWaehlen();
+    void WebsiteOeffnen();
+    void JahreAktualisieren();
+    void UmfangAbgleichen();
+    // While work runs only "Abbrechen" (and reading) is possible.
+    void Sperren(bool gesperrt);
+    void Fortschritt(const publish::Fortschrittsstand& f);
+    void Getestet(const publish::Verbindungstest& t);
+    void Veroeffentlicht(const publish::Abgleichergebnis& r, bool probelauf);
+    void Melden(const QString& titel, const QString& text, Symbol art);
+
+    Fenstermodell& modell_;
+    Meldungen& meldungen_;
+    Veroeffentlichungssteuerung* steuerung_ = nullptr;
+    UrlOeffner oeffner_ = MitDesktopOeffnen;
+    QSet<QString> abgewaehlt_;  // years the user took out of the choice
+    bool laufend_ = false;      // a publish run (not a test) is on the worker
+    std::optional<publish::Profil> laufprofil_; // the profile of the running work
+    QString website_;           // the published heute.html of the last run
+
+    QListView* listeProfile_;
+    QLineEdit* textName_;
+    QComboBox* komboProtokoll_;
+    std::vector<QLineEdit*> felder_; // in the order of the field table
+    QToolButton* befSchluessel_;
+    QLineEdit* textPasswort_;
+    QLabel* labelWarnung_;
+    QPushButton* befNeu_;
+    QPushButton* befSpeichern_;
+    QPushButton* befLoeschen_;
+    QPushButton* befTesten_;
+    QLabel* labelTest_;
+    QListWidget* listeJahre_;
+    QCheckBox* checkHeute_;
+    QCheckBox* checkModern_;
+    QCheckBox* checkNurAenderungen_;
+    QCheckBox* checkVeraltete_;
+    QPushButton* befVorschau_;
+    QPushButton* befVeroeffentlichen_;
+    QPushButton* befAbbrechen_;
+    QProgressBar* progress_;
+    QLabel* labelDatei_;
+    QPlainTextEdit* textBericht_;
+    QPushButton* befWebsite_;
+};
+
+} // namespace tf::gui

@@ -1,0 +1,81 @@
+#include "gui/modell/profilmodell.h"
+
+#include <algorithm>
+
+#include "core/publish/geheimnis.h"
+#include "core/publish/stand.h"
+
+namespace tf::gui {
+
+namespace pub = tf::publish;
+
+Profilmodell::Profilmodell(pub::Profilorte orte, QObject* parent)
+    : QAbstractListModel(parent), orte_(std::move(orte)) {}
+
+int Profilmodell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(profile_.size());
+}
+
+QVariant Profilmodell::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 ||
+        index.row() >= rowCount())
+        return {};
+    return QString::fromStdString(profile_[static_cast<std::size_t>(index.row())].Name);
+}
+
+int Profilmodell::Zeile(const std::string& name) const {
+    for (std::size_t i = 0; i < profile_.size(); ++i)
+        if (profile_[i].Name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+pub::Profilergebnis Profilmodell::Laden() {
+    pub::Profilliste l = pub::ProfileLesen(orte_.Profildatei);
+    beginResetModel();
+    profile_ = l ? std::move(l.Profile) : std::vector<pub::Profil>{};
+    endResetModel();
+    return l;
+}
+
+pub::Profilergebnis Profilmodell::Speichern(pub::Profil profil) {
+    std::vector<pub::Profil> neu = profile_;
+    const auto alt = std::find_if(neu.begin(), neu.end(),
+                                  [&](const pub::Profil& p) { return p.Name == profil.Name; });
+    if (alt != neu.end()) {
+        profil.Zertifizierungsstelle = alt->Zertifizierungsstelle;
+        profil.Verbindungsfrist = alt->Verbindungsfrist;
+        profil.Stillstandsfrist = alt->Stillstandsfrist;
+        *alt = profil;
+    } else {
+        neu.push_back(profil);
+    }
+    if (pub::Profilergebnis e = pub::ProfileSpeichern(orte_.Profildatei, neu); !e)
+        return e;
+    beginResetModel();
+    profile_ = std::move(neu);
+    endResetModel();
+    return {};
+}
+
+pub::Profilergebnis Profilmodell::Entfernen(const std::string& name) {
+    const int zeile = Zeile(name);
+    if (zeile < 0)
+        return {};
+    std::vector<pub::Profil> neu = profile_;
+    const pub::Profil weg = neu[static_cast<std::size_t>(zeile)];
+    neu.erase(neu.begin() + zeile);
+    if (pub::Profilergebnis e = pub::ProfileSpeichern(orte_.Profildatei, neu); !e)
+        return e;
+    beginRemoveRows({}, zeile, zeile);
+    profile_ = std::move(neu);
+    endRemoveRows();
+    pub::StandEntfernen(pub::Standdatei(orte_, weg.Name));
+    if (const pub::Schluesselbundergebnis s = pub::SchluesselbundEntfernen(weg); !s)
+        return {pub::Profilfehler::NichtGeschrieben, 0,
+                "Das Profil ist entfernt, sein Passwort im Schlüsselbund aber nicht: " +
+                    s.Beschreibung};
+    return {};
+}
+
+} // namespace tf::gui

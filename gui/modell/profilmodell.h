@@ -1,0 +1,41 @@
+#pragma once
+// The publishing profiles as a list model: the profile file that the command line uses too,
+// read and written through the engine. Passwords are not part of it; they go to the keyring
+// (Schluesselbund) through the engine and never into a file.
+#include <QAbstractListModel>
+#include <string>
+#include <vector>
+
+#include "core/publish/profil.h"
+
+namespace tf::gui {
+
+class Profilmodell : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    explicit Profilmodell(publish::Profilorte orte, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // Display: the profile's name.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    const publish::Profilorte& Orte() const { return orte_; }
+    const std::vector<publish::Profil>& Profile() const { return profile_; }
+    // The row of the profile of this name, -1 when there is none.
+    int Zeile(const std::string& name) const;
+
+    // Reads the profile file again; a broken file leaves the list empty and says why.
+    publish::Profilergebnis Laden();
+    // Adds the profile or replaces the one of its name (keeping what the window does not
+    // show: CA file and time-outs) and writes the file.
+    publish::Profilergebnis Speichern(publish::Profil profil);
+    // Removes the profile from the file, its password from the keyring and its record of what
+    // was published. A keyring that cannot be reached is told, the rest is done anyway.
+    publish::Profilergebnis Entfernen(const std::string& name);
+
+  private:
+    publish::Profilorte orte_;
+    std::vector<publish::Profil> profile_;
+};
+
+} // namespace tf::gui
