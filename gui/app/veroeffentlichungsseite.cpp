@@ -378,15 +378,18 @@ void VeroeffentlichungsSeite::Speichern() {
     const std::optional<pub::Profil> p = GeprueftesProfil();
     if (!p)
         return;
+    // Taken before the list shows the saved profile (which empties the field).
+    const std::optional<std::string> passwort = Passwort();
     if (const pub::Profilergebnis e = modell_.Profile().Speichern(*p); !e) {
         Melden(QStringLiteral("Profil speichern"), Text(e.Beschreibung), Symbol::Kritisch);
         return;
     }
     listeProfile_->setCurrentIndex(modell_.Profile().index(modell_.Profile().Zeile(p->Name)));
     QString satz = QStringLiteral("Das Profil „%1“ ist gespeichert.").arg(Text(p->Name));
-    if (const std::optional<std::string> passwort = Passwort()) {
+    if (passwort) {
         const pub::Schluesselbundergebnis e = pub::SchluesselbundSpeichern(*p, *passwort);
         if (!e) {
+            textPasswort_->setText(QString::fromStdString(*passwort));
             Melden(QStringLiteral("Passwort speichern"),
                     Text(e.Beschreibung) +
                         "\r\n\r\nOhne Schlüsselbund kann das Passwort in ~/.netrc stehen (nur "

@@ -1,0 +1,435 @@
+// The page "Veröffentlichen" in the real window against real servers (sshd with SFTP, Apache
+// httpd with WebDAV over https) and a private Secret Service: a profile made on the page, the
+// connection test, trust on first use, publishing a year, a cancel in the middle and the click
+// that completes the tree, a changed host key, a wrong password, the password in the keyring
+// and in no file, and "Jetzt veröffentlichen" after a run of a published year.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <memory>
+
+#include "core/publish/geheimnis.h"
+#include "core/publish/profil.h"
+#include "gui/app/veroeffentlichungsseite.h"
+#include "gui/arbeit/sperrarbeit.h"
+#include "gui/arbeit/veroeffentlichungssteuerung.h"
+#include "gui/widgets/registerleiste.h"
+#include "hilfen/fensterumgebung.h"
+#include "tests/support/server/schluesselbund.h"
+#include "tests/support/server/sftpserver.h"
+#include "tests/support/server/webdavserver.h"
+
+using namespace tf;
+using namespace tf::gui;
+using namespace tf::gui::test;
+namespace ts = tf::testserver;
+namespace pub = tf::publish;
+
+namespace {
+
+// Longest a run against a loopback server may take here.
+constexpr int kLauffrist = 120000;
+
+// Types into the page's fields as a user would.
+void Ausfuellen(const Bibeltext& f, const std::vector<std::pair<QString, QString>>& felder) {
+    for (const auto& [name, text] : felder) {
+        QLineEdit* feld = Control<QLineEdit>(f, name);
+        feld->clear();
+        QTest::keyClicks(feld, text);
+    }
+}
+
+void ProtokollWaehlen(const Bibeltext& f, const QString& text) {
+    auto* kombo = Control<QComboBox>(f, "KomboProtokoll");
+    kombo->setCurrentIndex(kombo->findText(text));
+}
+
+void Klicken(const Bibeltext& f, const QString& knopf) {
+    QTest::mouseClick(Control<QPushButton>(f, knopf), Qt::LeftButton);
+}
+
+// Clicks `knopf` and waits until the work it started has ended.
+bool KlickenUndWarten(const Bibeltext& f, const QString& knopf) {
+    QSignalSpy beendet(f.findChild<Veroeffentlichungssteuerung*>(),
+                       &Veroeffentlichungssteuerung::Beendet);
+    Klicken(f, knopf);
+    return beendet.wait(kLauffrist);
+}
+
+QString Bericht(const Bibeltext& f) {
+    return Control<QPlainTextEdit>(f, "TextBericht")->toPlainText();
+}
+
+// Every file below `ordner` whose bytes contain `text`.
+QStringList DateienMit(const fs::path& ordner, const std::string& text) {
+    QStringList treffer;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(ordner, ec), e; !ec && it != e; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        if (tf::test::DateiInhalt(it->path()).find(text) != std::string::npos)
+            treffer << QString::fromStdString(it->path().string());
+    }
+    return treffer;
+}
+
+// The remote tree below `ordner`; empty while the folder does not exist.
+std::map<std::string, std::string> Fern(const fs::path& ordner) {
+    std::error_code ec;
+    if (!fs::is_directory(ordner, ec))
+        return {};
+    return tf::test::Baum(ordner);
+}
+
+} // namespace
+
+class VeroeffentlichungsseiteTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ts::Schluesselbund> bund_;
+
+    // The window with the demo year 2026 (and its modern edition) written, on page 5.
+    struct Umgebung {
+        FensterUmgebung Fenster;
+        pub::Profilorte Orte = pub::ProfilorteErmitteln();
+        QList<QUrl> Geoeffnet;
+
+        Umgebung() {
+            const auto a = tf::test::TagesfunkeAufrufen(Fenster.Bereich().Programmordner,
+                                                         Fenster.Bereich().Datenordner,
+                                                         "generate 2026 --modern");
+            if (a.Code != 0)
+                qFatal("generate: %s", a.Fehler.c_str());
+        }
+        Bibeltext& Seite() {
+            Bibeltext& f = Fenster.Fenster();
+            f.findChild<VeroeffentlichungsSeite*>()->OeffnerSetzen(
+                [this](const QUrl& u) { Geoeffnet << u; });
+            f.show();
+            f.RegisterEinrichten(5);
+            return f;
+        }
+        std::map<std::string, std::string> Lokal() const {
+            return tf::test::Baum(Fenster.Bereich().Datenordner);
+        }
+    };
+
+    // A profile for the SFTP server typed into the page (key login, no password).
+    static void SftpProfil(const Bibeltext& f, const ts::SftpServer& s) {
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "SFTP");
+        Ausfuellen(f, {{"TextName", "Gemeinde"},
+                       {"TextHost", "127.0.0.1"},
+                       {"TextPort", QString::number(s.Port())},
+                       {"TextBenutzer", QString::fromStdString(s.Benutzer())},
+                       {"TextOrdner", QString::fromStdString((s.Wurzel() / "losung").string())},
+                       {"TextAdresse", "https://www.example.org/losung/"},
+                       {"TextSchluessel", QString::fromStdString(s.Clientschluessel().string())}});
+    }
+
+    // The SFTP profile saved and its host already trusted.
+    void SftpVertraut(Umgebung& u, const ts::SftpServer& s) {
+        Bibeltext& f = u.Seite();
+        SftpProfil(f, s);
+        Klicken(f, "BefProfilSpeichern");
+        QVERIFY(tf::test::DateiAnlegen(u.Orte.BekannteHosts, s.BekannterHost() + "\n"));
+    }
+
+  private slots:
+    void initTestCase() { bund_ = std::make_unique<ts::Schluesselbund>(); }
+
+    void init() {
+        std::error_code ec;
+        fs::remove_all(pub::ProfilorteErmitteln().Ordner, ec);
+    }
+
+    // From a fresh start: a profile for a local SFTP server, the connection test with the
+    // trust question, publishing 2026, the tree equal, and a second click with nothing to do.
+    void SftpVomNeuenProfilBisZumZweitenKlick() {
+        ts::SftpServer server;
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        QCOMPARE(Control<QListWidget>(f, "ListeJahre")->count(), 1);
+        QCOMPARE(Control<QListWidget>(f, "ListeJahre")->item(0)->text(), QString("2026"));
+        SftpProfil(f, server);
+        Klicken(f, "BefProfilSpeichern");
+        const pub::Profilliste gespeichert = pub::ProfileLesen(u.Orte.Profildatei);
+        QVERIFY(gespeichert);
+        QCOMPARE(gespeichert.Profile.size(), std::size_t{1});
+        QCOMPARE(gespeichert.Profile[0].Art, pub::Protokoll::Sftp);
+        QCOMPARE(gespeichert.Profile[0].Port, server.Port());
+        QCOMPARE(Zeilen(Control<QListView>(f, "ListeProfile")), QStringList{"Gemeinde"});
+        QVERIFY(Control<QLabel>(f, "LabelWarnung")->text().isEmpty());
+
+        u.Fenster.Meldungen.Antworten({Antwort::Vertrauen});
+        QVERIFY(KlickenUndWarten(f, "BefTesten"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        const Meldung frage = u.Fenster.Meldungen.Gezeigt[0];
+        QCOMPARE(frage.Tasten, Knoepfe::VertrauenAbbrechen);
+        QVERIFY2(frage.Text.contains(QString::fromStdString(server.Fingerabdruck())),
+                 qPrintable(frage.Text));
+        QVERIFY(frage.Text.contains("127.0.0.1"));
+        QVERIFY(frage.Text.contains("Anbieter"));
+        const QString satz = Control<QLabel>(f, "LabelTest")->text();
+        QVERIFY2(satz.startsWith("Die Verbindung klappt: angemeldet als"), qPrintable(satz));
+        QVERIFY(fs::is_empty(server.Wurzel() / "losung"));
+
+        // The host is trusted now: no question any more.
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        QVERIFY2(Bericht(f).startsWith("Hochgeladen: 743 "), qPrintable(Bericht(f)));
+        QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+        QVERIFY(Control<QPushButton>(f, "BefWebsite")->isVisible());
+        Klicken(f, "BefWebsite");
+        QCOMPARE(u.Geoeffnet, QList<QUrl>{QUrl("https://www.example.org/losung/heute.html")});
+
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY2(Bericht(f).startsWith("Nichts zu tun: alle 743 Dateien sind schon online"),
+                 qPrintable(Bericht(f)));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+    }
+
+    // "Abbrechen" stops after the files in flight: every remote page is the old or the new
+    // one, the window said what is missing, and the next click completes the tree.
+    void AbbrechenLaesstAltOderNeuUndDerNaechsteKlickVervollstaendigt() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        const auto alt = Fern(server.Wurzel() / "losung");
+        QVERIFY(alt == u.Lokal());
+
+        // Another style: (nearly) every page changes.
+        const auto a = tf::test::TagesfunkeAufrufen(u.Fenster.Bereich().Programmordner,
+                                                     u.Fenster.Bereich().Datenordner,
+                                                     "generate 2026 --modern --preset 'z.B.: Blau'");
+        QCOMPARE(a.Code, 0);
+        const auto neu = u.Lokal();
+        QVERIFY(neu != alt);
+
+        bool abgebrochen = false;
+        std::size_t gesamt = 0;
+        connect(f.findChild<Veroeffentlichungssteuerung*>(), &Veroeffentlichungssteuerung::Fortschritt,
+                &f, [&](const pub::Fortschrittsstand& s) {
+                    gesamt = s.DateienGesamt;
+                    if (!abgebrochen && Control<QPushButton>(f, "BefAbbrechenVeroeff")->isEnabled()) {
+                        abgebrochen = true;
+                        Klicken(f, "BefAbbrechenVeroeff");
+                    }
+                });
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY(abgebrochen);
+        QVERIFY(gesamt > 100);
+        QVERIFY2(Bericht(f).contains("Das Veröffentlichen wurde abgebrochen."), qPrintable(Bericht(f)));
+        QVERIFY2(Bericht(f).contains("Ein neuer Klick auf „Veröffentlichen“ setzt fort."),
+                 qPrintable(Bericht(f)));
+        const auto mitten = Fern(server.Wurzel() / "losung");
+        QVERIFY(mitten != neu);
+        for (const auto& [pfad, bytes] : mitten) {
+            const bool altOderNeu = (alt.count(pfad) && alt.at(pfad) == bytes) ||
+                                    (neu.count(pfad) && neu.at(pfad) == bytes);
+            QVERIFY2(altOderNeu, pfad.c_str());
+        }
+        // The cancel is no failure box.
+        for (const Meldung& m : u.Fenster.Meldungen.Gezeigt)
+            QVERIFY(m.Art != Symbol::Kritisch);
+
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY2(Bericht(f).startsWith("Hochgeladen: "), qPrintable(Bericht(f)));
+        QVERIFY(Fern(server.Wurzel() / "losung") == neu);
+    }
+
+    // A changed host key is refused with both fingerprints; nothing is uploaded, nothing asked.
+    void GeaenderterHostschluesselWirdAbgelehnt() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        const std::string alt = server.Fingerabdruck();
+        server.HostschluesselWechseln();
+        const std::string bekannt = tf::test::DateiInhalt(u.Orte.BekannteHosts);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        const Meldung m = u.Fenster.Meldungen.Gezeigt[0];
+        QCOMPARE(m.Titel, QString("Schlüssel des Servers geändert"));
+        QCOMPARE(m.Tasten, Knoepfe::OK);
+        QCOMPARE(m.Art, Symbol::Kritisch);
+        QVERIFY2(m.Text.contains("Bekannter Fingerabdruck: " + QString::fromStdString(alt)),
+                 qPrintable(m.Text));
+        QVERIFY(m.Text.contains("Jetzt gezeigt: " + QString::fromStdString(server.Fingerabdruck())));
+        QVERIFY(Fern(server.Wurzel() / "losung").empty());
+        QCOMPARE(tf::test::DateiInhalt(u.Orte.BekannteHosts), bekannt);
+    }
+
+    // WebDAV over https with a password: typed once, it goes to the keyring (the private
+    // Secret Service) and into no file; the certificate is trusted on first use; the publish
+    // takes the password from the keyring.
+    void WebdavPasswortImSchluesselbundUndZertifikatVertraut() {
+        ts::WebdavServer server;
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "WebDAV (https)");
+        Ausfuellen(f, {{"TextName", "Dav"},
+                       {"TextHost", "127.0.0.1"},
+                       {"TextPort", QString::number(server.Port())},
+                       {"TextBenutzer", QString::fromStdString(server.Benutzer())},
+                       {"TextOrdner", "/losung"},
+                       {"TextPasswort", QString::fromStdString(server.Passwort())}});
+        Klicken(f, "BefProfilSpeichern");
+        QVERIFY(Control<QLineEdit>(f, "TextPasswort")->text().isEmpty());
+        const pub::Profilliste profile = pub::ProfileLesen(u.Orte.Profildatei);
+        QCOMPARE(profile.Profile.size(), std::size_t{1});
+        const pub::Schluesselbundsuche s = pub::SchluesselbundSuchen(profile.Profile[0]);
+        QVERIFY2(s, s.Beschreibung.c_str());
+        QVERIFY(s.Passwort == server.Passwort());
+
+        u.Fenster.Meldungen.Antworten({Antwort::Vertrauen});
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Tasten, Knoepfe::VertrauenAbbrechen);
+        QVERIFY2(Bericht(f).startsWith("Hochgeladen: 743 "), qPrintable(Bericht(f)));
+        server.WurzelUebergeben();
+        QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+
+        // No file of the home, the program or the data folder holds the password (the
+        // keyring keeps its own files elsewhere).
+        const std::string heim = qgetenv("HOME").toStdString();
+        QCOMPARE(DateienMit(heim, server.Passwort()), QStringList{});
+        QCOMPARE(DateienMit(u.Fenster.Bereich().Programmordner, server.Passwort()), QStringList{});
+        QCOMPARE(DateienMit(u.Fenster.Bereich().Datenordner, server.Passwort()), QStringList{});
+        QVERIFY(!Bericht(f).contains(QString::fromStdString(server.Passwort())));
+    }
+
+    // A wrong password: a German box, the password in no message, nothing uploaded.
+    void FalschesPasswortWirdAufDeutschGesagt() {
+        ts::WebdavServer server;
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "WebDAV (https)");
+        const QString falsch = "Falsch-9Zq";
+        Ausfuellen(f, {{"TextName", "Dav"},
+                       {"TextHost", "127.0.0.1"},
+                       {"TextPort", QString::number(server.Port())},
+                       {"TextBenutzer", QString::fromStdString(server.Benutzer())},
+                       {"TextOrdner", "/losung"},
+                       {"TextPasswort", falsch}});
+        u.Fenster.Meldungen.Antworten({Antwort::Vertrauen});
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 2);
+        const Meldung m = u.Fenster.Meldungen.Gezeigt[1];
+        QCOMPARE(m.Titel, QString("Veröffentlichen"));
+        QCOMPARE(m.Art, Symbol::Kritisch);
+        QVERIFY2(m.Text.contains("Anmeldung") || m.Text.contains("Passwort"), qPrintable(m.Text));
+        QVERIFY(!m.Text.contains(falsch));
+        QVERIFY(!Bericht(f).contains(falsch));
+        QVERIFY(Fern(server.Wurzel()).empty());
+        // Nothing was saved: the typed password is in no file and not in the keyring.
+        QCOMPARE(DateienMit(qgetenv("HOME").toStdString(), falsch.toStdString()), QStringList{});
+    }
+
+    // After a run of a year published before, the final message offers to publish it, and the
+    // offer publishes it on page 5.
+    void JetztVeroeffentlichenNachDemErstellen() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        f.RegisterEinrichten(1);
+
+        u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Veroeffentlichen});
+        QSignalSpy veroeffentlicht(f.findChild<Veroeffentlichungssteuerung*>(),
+                                   &Veroeffentlichungssteuerung::Beendet);
+        Klicken(f, "BefErstellen");
+        QVERIFY(veroeffentlicht.wait(kLauffrist));
+        const Meldung ende = u.Fenster.Meldungen.Gezeigt[1];
+        QCOMPARE(ende.Tasten, Knoepfe::OKVeroeffentlichen);
+        QVERIFY2(ende.Text.contains("„Gemeinde“"), qPrintable(ende.Text));
+        QCOMPARE(f.AktuelleSeite(), 5);
+        QVERIFY2(Bericht(f).startsWith("Hochgeladen: ") || Bericht(f).startsWith("Nichts zu tun"),
+                 qPrintable(Bericht(f)));
+        QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+    }
+
+    // Without a published year the final message is the plain one.
+    void OhneVeroeffentlichungKeinAngebot() {
+        Umgebung u;
+        Bibeltext& f = u.Fenster.Fenster();
+        f.show();
+        u.Fenster.Meldungen.Antworten({Antwort::Ja});
+        QSignalSpy beendet(f.findChild<Sperrarbeit*>(), &Sperrarbeit::Beendet);
+        Klicken(f, "BefErstellen");
+        QVERIFY(beendet.wait(kLauffrist));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Tasten, Knoepfe::OK);
+    }
+
+    // The fields are checked with the caption of the field to fix, which gets the focus; plain
+    // FTP and WebDAV over http show the warning line while chosen.
+    void FelderUndWarnung_data() {
+        QTest::addColumn<QString>("protokoll");
+        QTest::addColumn<QString>("leer");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<bool>("warnung");
+        QTest::newRow("SFTP ohne Server") << "SFTP" << "TextHost"
+                                          << "Bitte füllen Sie das Feld „Server“ aus." << false;
+        QTest::newRow("FTP ohne Benutzer") << "FTP (unverschlüsselt)" << "TextBenutzer"
+                                           << "Bitte füllen Sie das Feld „Benutzer“ aus." << true;
+        QTest::newRow("FTPS ohne Ordner") << "FTPS (FTP mit TLS)" << "TextOrdner"
+                                          << "Bitte füllen Sie das Feld „Ordner auf dem Server“ aus."
+                                          << false;
+        QTest::newRow("http ohne Namen") << "WebDAV (http, unverschlüsselt)" << "TextName"
+                                         << "Bitte geben Sie dem Profil einen Namen." << true;
+    }
+    void FelderUndWarnung() {
+        QFETCH(QString, protokoll);
+        QFETCH(QString, leer);
+        QFETCH(QString, meldung);
+        QFETCH(bool, warnung);
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, protokoll);
+        Ausfuellen(f, {{"TextName", "p"}, {"TextHost", "h"}, {"TextBenutzer", "b"}, {"TextOrdner", "o"}});
+        Control<QLineEdit>(f, leer)->clear();
+        QCOMPARE(Control<QLabel>(f, "LabelWarnung")->text().isEmpty(), !warnung);
+        if (warnung)
+            QVERIFY(Control<QLabel>(f, "LabelWarnung")->text().contains("unverschlüsselt"));
+        Klicken(f, "BefProfilSpeichern");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Text, meldung);
+        QCOMPARE(QApplication::focusWidget()->objectName(), leer);
+        QVERIFY(!fs::exists(u.Orte.Profildatei));
+    }
+
+    // "Löschen" asks, removes the profile from the file and its password from the keyring.
+    void ProfilLoeschenMitPasswort() {
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "FTPS (FTP mit TLS)");
+        Ausfuellen(f, {{"TextName", "Weg"}, {"TextHost", "h.example"}, {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"}, {"TextPasswort", "pw-123"}});
+        Klicken(f, "BefProfilSpeichern");
+        const pub::Profil p = pub::ProfileLesen(u.Orte.Profildatei).Profile.at(0);
+        QVERIFY(pub::SchluesselbundSuchen(p).Passwort == std::string("pw-123"));
+        u.Fenster.Meldungen.Antworten({Antwort::Ja});
+        Klicken(f, "BefProfilLoeschen");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Tasten, Knoepfe::JaNein);
+        QVERIFY(pub::ProfileLesen(u.Orte.Profildatei).Profile.empty());
+        QVERIFY(!pub::SchluesselbundSuchen(p).Passwort);
+        QCOMPARE(Control<QListView>(f, "ListeProfile")->model()->rowCount(), 0);
+    }
+};
+
+TF_FENSTER_TEST_MAIN(VeroeffentlichungsseiteTest)
+#include "veroeffentlichungsseite_test.moc"
