@@ -70,6 +70,8 @@ constexpr std::array<Knoten, kHilfethemenAnzahl> kBaum{{
     {U"Zum Schluss", Titelform::Schlicht, 0},
     {U"Hinweis", Titelform::Schlicht, 38},
     {U"Hilfe kopieren / drucken", Titelform::Schlicht, 38},
+    // After the topics of the first edition, so that their node numbers stay.
+    {U"Veröffentlichen", Titelform::Schlicht, 0},
 }};
 // clang-format on
 

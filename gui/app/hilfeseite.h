@@ -20,9 +20,9 @@ namespace tf::gui {
 
 class RtfAnsicht;
 
-inline constexpr int kHilfethemenAnzahl = 40;
+inline constexpr int kHilfethemenAnzahl = 41;
 
-// The topic titles of the tree nodes 1 to 40 (index 0 is node 1).
+// The topic titles of the tree nodes 1 to 41 (index 0 is node 1).
 const std::array<std::u32string, kHilfethemenAnzahl>& Hilfethemen();
 
 // Plain-text index the caret goes to for a click on node `knoten` (1-based): the position just
@@ -38,7 +38,7 @@ class HilfeSeite : public QWidget {
 
     // Loads the help document; a missing or unreadable file leaves the view empty.
     void DokumentLaden(const std::filesystem::path& rtf);
-    // Builds the contents tree: 40 nodes, top-level nodes bold, all expanded, node 1 selected.
+    // Builds the contents tree: 41 nodes, top-level nodes bold, all expanded, node 1 selected.
     void HilfeEinrichten();
 
     // What a click on node `knoten` does: caret to its heading, the heading's line on top.

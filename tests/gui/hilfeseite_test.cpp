@@ -83,7 +83,7 @@ class HilfeSeiteTest : public QObject {
     void BaumVollstaendigAufgeklapptObereKnotenFett() {
         Seite s(kHilfe);
         const QList<QTreeWidgetItem*> alle = AlleKnoten(s.baum);
-        QCOMPARE(alle.size(), 40);
+        QCOMPARE(alle.size(), kHilfethemenAnzahl);
         QStringList oben;
         for (QTreeWidgetItem* k : alle) {
             QCOMPARE(k->font(0).bold(), k->parent() == nullptr);
@@ -93,7 +93,8 @@ class HilfeSeiteTest : public QObject {
                 QVERIFY2(k->isExpanded(), qPrintable(k->text(0)));
         }
         QCOMPARE(oben, (QStringList{"Editor für Tagesfunke", "Tagesfunke erstellen",
-                                    "Tagesfunke testen", "Tagesfunke verwenden", "Zum Schluss"}));
+                                    "Tagesfunke testen", "Tagesfunke verwenden", "Zum Schluss",
+                                    "Veröffentlichen"}));
         QCOMPARE(alle[7]->text(0), QString("\"Hintergrundfarbe\""));
         QCOMPARE(alle[7]->parent()->text(0), QString("Einstellregister \"Losung und Lehrtext\""));
         QCOMPARE(s.baum->currentItem(), alle[0]);
@@ -116,7 +117,7 @@ class HilfeSeiteTest : public QObject {
     // node 22 shares node 21's heading, repeated titles reach their n-th heading.
     void KnotenSpringtZuSeinerUeberschrift_data() {
         QTest::addColumn<int>("knoten");
-        for (int n = 1; n <= 40; ++n)
+        for (int n = 1; n <= kHilfethemenAnzahl; ++n)
             QTest::addRow("Knoten %02d", n) << n;
     }
 
@@ -125,7 +126,7 @@ class HilfeSeiteTest : public QObject {
         Seite s(kHilfe);
         const std::u32string& text = s.seite.Hilfetext();
         const std::vector<std::size_t> ueberschriften = MarkierteUeberschriften(text);
-        QCOMPARE(ueberschriften.size(), std::size_t{39});
+        QCOMPARE(ueberschriften.size(), std::size_t{kHilfethemenAnzahl - 1});
         const std::size_t nr = knoten <= 21 ? knoten - 1 : knoten - 2;
         const std::size_t anfang = ueberschriften[nr];
         QCOMPARE(AbsatzAb(text, anfang),
@@ -187,7 +188,7 @@ class HilfeSeiteTest : public QObject {
         Seite s("/nicht/vorhanden/hilfe.rtf");
         QVERIFY(s.seite.Hilfetext().empty());
         QVERIFY(s.ansicht->Text().empty());
-        QCOMPARE(AlleKnoten(s.baum).size(), 40);
+        QCOMPARE(AlleKnoten(s.baum).size(), kHilfethemenAnzahl);
         s.Klicken(26);
         QCOMPARE(s.ansicht->CaretIndex(), std::size_t{0});
     }
