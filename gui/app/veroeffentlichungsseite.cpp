@@ -304,6 +304,8 @@ void VeroeffentlichungsSeite::ProfilZeigen(const pub::Profil& p) {
         felder_[i]->setText(Text(pub::ProfilfeldLesen(p, kZeilen[i].Schluessel)));
     textPasswort_->clear();
     labelTest_->clear();
+    website_.clear();
+    befWebsite_->hide();
     ProtokollGeaendert();
 }
 
@@ -555,9 +557,11 @@ void VeroeffentlichungsSeite::Sperren(bool gesperrt) {
         return;
     }
     laufend_ = false;
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    progress_->setFormat({});
+    // The last count stays readable; a run that never got to its plan leaves an empty bar.
+    if (progress_->maximum() == 0) {
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+    }
     ProtokollGeaendert();
     UmfangAbgleichen();
 }
@@ -579,17 +583,18 @@ void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Abgleichergebnis& r, bo
     QStringList bericht;
     if (laufprofil_ && pub::Unverschluesselt(*laufprofil_))
         bericht << Text(pub::UnverschluesseltText(*laufprofil_));
-    if (probelauf && r) {
-        for (const std::string& o : r.AnzulegendeOrdner)
-            bericht << "anlegen   " + Text(o.empty() ? "." : o) + "/";
-        for (const std::string& d : r.Hochzuladen)
-            bericht << "hochladen " + Text(d);
-        for (const std::string& d : r.Zuloeschen)
-            bericht << "löschen   " + Text(d);
-    }
     const QString zusammenfassung = Zeilen(pub::Zusammenfassung(
         r, probelauf && r, "Ein neuer Klick auf „Veröffentlichen“ setzt fort."));
     bericht << zusammenfassung;
+    // The dry run's plan below its summary.
+    if (probelauf && r) {
+        for (const std::string& o : r.AnzulegendeOrdner)
+            bericht << "Anlegen: " + Text(o.empty() ? "." : o) + "/";
+        for (const std::string& d : r.Hochzuladen)
+            bericht << "Hochladen: " + Text(d);
+        for (const std::string& d : r.Zuloeschen)
+            bericht << "Löschen: " + Text(d);
+    }
     textBericht_->setPlainText(bericht.join("\n"));
     labelDatei_->clear();
     if (r && !probelauf && laufprofil_) {

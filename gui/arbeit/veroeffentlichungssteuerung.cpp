@@ -36,10 +36,17 @@ std::string NichtVertraut(const pub::Profil& p) {
 
 Meldung Vertrauensfrage(const pub::Profil& p, const pub::Uebertragungsergebnis& r,
                         const pub::Gegenstellenschluessel& schluessel) {
-    const QString art = schluessel.Art.empty() ? QString() : " (" + Text(schluessel.Art) + ")";
+    // An unknown SSH host is said plainly; an unverified certificate keeps the engine's reason
+    // (issuer, name, date).
+    const QString anlass =
+        r.Fehler == pub::Uebertragungsfehler::HostUnbekannt
+            ? QStringLiteral("Der Server %1 ist diesem Rechner noch nicht bekannt.")
+                  .arg(Text(p.Host + (p.Port ? ":" + std::to_string(p.Port) : std::string())))
+            : Text(r.Beschreibung);
+    const QString art = schluessel.Art.empty() ? QString() : Text(schluessel.Art) + ", ";
     return {QStringLiteral("Unbekannter Server"),
-            Text(r.Beschreibung) + "\r\n\r\nServer: " + Text(p.Host) + "\r\nFingerabdruck" + art +
-                ":\r\n" + Text(schluessel.Fingerabdruck) +
+            anlass + "\r\n\r\nFingerabdruck (" + art + "SHA-256):\r\n" +
+                Text(schluessel.Fingerabdruck) +
                 "\r\n\r\nVergleichen Sie ihn mit dem Fingerabdruck, den Ihr Anbieter nennt. "
                 "Nur wenn beide gleich sind, wählen Sie „Vertrauen“; der Fingerabdruck wird "
                 "dann gespeichert und künftig geprüft.",
