@@ -136,13 +136,16 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
             .Code;
     }
 
-    Ausgabe Publish(const std::string& argumente = {}) {
+    Ausgabe Publish(const std::string& argumente = {}) { return Befehl("publish " + argumente); }
+
+    // A command of the program in the test's home, without a keyring or a terminal.
+    Ausgabe Befehl(const std::string& argumente) {
         return ProzessAusfuehren(
             "env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME=" +
             ShellWort(home_.string()) + " XDG_RUNTIME_DIR=" + ShellWort(home_.string()) + " " +
             ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
             ShellWort(jahrgang_.Programm().string()) + " --data-dir " +
-            ShellWort(jahrgang_.Daten().string()) + " publish " + argumente + " </dev/null");
+            ShellWort(jahrgang_.Daten().string()) + " " + argumente + " </dev/null");
     }
 
     std::map<std::string, std::string> Lokal() const { return Baum(jahrgang_.Daten()); }
@@ -269,6 +272,33 @@ TEST_P(Vertrauen, AnUnknownServerIsRefusedWithItsFingerprintUntilItIsTrusted) {
             EXPECT_NE(a.Fehler.find("nie angenommen"), std::string::npos) << a.Fehler;
         }
     }
+}
+
+TEST_P(Vertrauen, ProfileTestFragtNachVertrauenUndLaesstNichtsZurueck) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Vertraut = false}));
+    if (IsSkipped())
+        return;
+    Ausgabe a = Befehl("profile test test");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_NE(a.Fehler.find(ziel_.Fingerabdruck), std::string::npos) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("--trust-host"), std::string::npos) << a.Fehler;
+
+    a = Befehl("profile test test --trust-host");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("Die Verbindung klappt: angemeldet als " + ziel_.P.Benutzer +
+                            "@127.0.0.1, der fehlende Ordner"),
+              std::string::npos)
+        << a.Fehler;
+    if (!ziel_.Passwort.empty()) {
+        EXPECT_EQ(a.Fehler.find(ziel_.Passwort), std::string::npos);
+    }
+    // The folder was created for the test and holds nothing of it.
+    ziel_.Uebergeben();
+    EXPECT_TRUE(Baum(ziel_.Fern()).empty());
+    a = Befehl("profile test test");
+    EXPECT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("der Ordner „" + ziel_.P.Ordner + "“ ist lesbar"), std::string::npos)
+        << a.Fehler;
 }
 
 TEST_P(Zertifikat, ForAnotherNameIsRefused) {
