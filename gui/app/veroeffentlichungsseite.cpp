@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <system_error>
+#include <utility>
 
 #include "core/publish/bericht.h"
 #include "core/publish/geheimnis.h"
@@ -275,7 +276,9 @@ void VeroeffentlichungsSeite::showEvent(QShowEvent* ereignis) {
 void VeroeffentlichungsSeite::ProfileLaden() {
     const QString vorher = textName_->text().trimmed();
     const pub::Profilergebnis e = modell_.Profile().Laden();
-    if (!e)
+    if (e)
+        gemeldeterLadefehler_.clear();
+    else if (std::exchange(gemeldeterLadefehler_, e.Beschreibung) != e.Beschreibung)
         Melden(kVeroeffentlichenTitel,
                 "Die Profildatei ist fehlerhaft und wird nicht verwendet:\r\n" +
                     Text(modell_.Profile().Orte().Profildatei.string()) + "\r\n\r\n" +

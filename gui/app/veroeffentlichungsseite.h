@@ -99,6 +99,7 @@ class VeroeffentlichungsSeite : public QWidget {
     bool laufend_ = false;      // a publish run (not a test) is on the worker
     std::optional<publish::Profil> laufprofil_; // the profile of the running work
     QString website_;           // the published heute.html of the last run
+    std::string gemeldeterLadefehler_; // a broken profile file is told once, not at every visit
 
     QListView* listeProfile_;
     QLineEdit* textName_;

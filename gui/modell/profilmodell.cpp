@@ -35,10 +35,25 @@ pub::Profilergebnis Profilmodell::Laden() {
     beginResetModel();
     profile_ = l ? std::move(l.Profile) : std::vector<pub::Profil>{};
     endResetModel();
+    ladefehler_ = l;
     return l;
 }
 
+namespace {
+
+// The refusal to write over a profile file that could not be read.
+pub::Profilergebnis Unlesbar(const pub::Profilorte& orte, const pub::Profilergebnis& fehler) {
+    return {fehler.Fehler, fehler.Offset,
+            "Die Profildatei " + orte.Profildatei.string() +
+                " ist fehlerhaft; sie wird nicht überschrieben. Bitte berichtigen Sie sie zuerst (" +
+                fehler.Beschreibung + ")."};
+}
+
+} // namespace
+
 pub::Profilergebnis Profilmodell::Speichern(pub::Profil profil) {
+    if (!ladefehler_)
+        return Unlesbar(orte_, ladefehler_);
     std::vector<pub::Profil> neu = profile_;
     const auto alt = std::find_if(neu.begin(), neu.end(),
                                   [&](const pub::Profil& p) { return p.Name == profil.Name; });
@@ -59,6 +74,8 @@ pub::Profilergebnis Profilmodell::Speichern(pub::Profil profil) {
 }
 
 pub::Profilergebnis Profilmodell::Entfernen(const std::string& name) {
+    if (!ladefehler_)
+        return Unlesbar(orte_, ladefehler_);
     const int zeile = Zeile(name);
     if (zeile < 0)
         return {};

@@ -26,6 +26,9 @@ class Profilmodell : public QAbstractListModel {
 
     // Reads the profile file again; a broken file leaves the list empty and says why.
     publish::Profilergebnis Laden();
+    // The failure of the last Laden (a broken file): while there is one, Speichern and
+    // Entfernen refuse, so that the user's file is not replaced by what the list shows.
+    const publish::Profilergebnis& Ladefehler() const { return ladefehler_; }
     // Adds the profile or replaces the one of its name (keeping what the window does not
     // show: CA file and time-outs) and writes the file.
     publish::Profilergebnis Speichern(publish::Profil profil);
@@ -36,6 +39,7 @@ class Profilmodell : public QAbstractListModel {
   private:
     publish::Profilorte orte_;
     std::vector<publish::Profil> profile_;
+    publish::Profilergebnis ladefehler_;
 };
 
 } // namespace tf::gui

@@ -411,6 +411,46 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(!fs::exists(u.Orte.Profildatei));
     }
 
+    // A profile file the engine cannot read is told once and never written over.
+    void FehlerhafteProfildateiBleibtUnberuehrt() {
+        Umgebung u;
+        const std::string kaputt = "[Gemeinde]\nprotokoll = sftp\nhost = h\npasswort = x\n";
+        fs::create_directories(u.Orte.Ordner);
+        QVERIFY(tf::test::DateiAnlegen(u.Orte.Profildatei, kaputt));
+        Bibeltext& f = u.Seite();
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        QVERIFY(u.Fenster.Meldungen.Gezeigt[0].Text.contains("Die Profildatei ist fehlerhaft"));
+        f.RegisterEinrichten(1);
+        f.RegisterEinrichten(5);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+
+        Klicken(f, "BefNeu");
+        Ausfuellen(f, {{"TextName", "Neu"}, {"TextHost", "h"}, {"TextBenutzer", "b"}, {"TextOrdner", "/o"}});
+        Klicken(f, "BefProfilSpeichern");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 2);
+        QVERIFY2(u.Fenster.Meldungen.Gezeigt[1].Text.contains("wird nicht überschrieben"),
+                 qPrintable(u.Fenster.Meldungen.Gezeigt[1].Text));
+        QCOMPARE(tf::test::DateiInhalt(u.Orte.Profildatei), kaputt);
+    }
+
+    // A close request during a publish run stops it after the files in flight; the window
+    // closes by itself when the run has ended, and what is online is whole.
+    void SchliessenWaehrendDesVeroeffentlichens() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QSignalSpy geschlossen(&f, &Bibeltext::Geschlossen);
+        Klicken(f, "BefVeroeffentlichen");
+        QVERIFY(f.findChild<Sperrarbeit*>()->Laeuft());
+        QVERIFY(!f.close());
+        QVERIFY(geschlossen.wait(kLauffrist));
+        QVERIFY(!f.isVisible());
+        const auto lokal = u.Lokal();
+        for (const auto& [pfad, bytes] : Fern(server.Wurzel() / "losung"))
+            QVERIFY2(lokal.count(pfad) && lokal.at(pfad) == bytes, pfad.c_str());
+    }
+
     // "Löschen" asks, removes the profile from the file and its password from the keyring.
     void ProfilLoeschenMitPasswort() {
         Umgebung u;
