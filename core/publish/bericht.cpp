@@ -40,22 +40,20 @@ std::vector<std::string> Zusammenfassung(const Abgleichergebnis& r, bool probela
     std::vector<std::string> zeilen;
     const std::string dauer = Dauertext(r.Dauer);
     if (probelauf) {
-        zeilen.push_back("Probelauf: " + std::to_string(r.Hochzuladen.size()) +
-                         " hochzuladen, " + std::to_string(r.Zuloeschen.size()) +
-                         " zu löschen, " + std::to_string(r.Unveraendert) + " unverändert (" +
-                         dauer + ").");
+        zeilen.push_back("Probelauf: " + std::to_string(r.Hochzuladen.size()) + " hochzuladen, " +
+                         std::to_string(r.Zuloeschen.size()) + " zu löschen, " +
+                         std::to_string(r.Unveraendert) + " unverändert (" + dauer + ").");
         return zeilen;
     }
     if (r && r.Hochgeladen == 0 && r.Geloescht == 0) {
         zeilen.push_back("Nichts zu tun: alle " + Dateitext(r.Unveraendert) +
                          " sind schon online (" + dauer + ").");
     } else if (r.Verbunden && (r || r.Hochgeladen + r.Geloescht + r.Fehlgeschlagen > 0)) {
-        zeilen.push_back("Hochgeladen: " + std::to_string(r.Hochgeladen) + " (" +
-                         Bytetext(r.BytesHochgeladen) +
-                         "), unverändert: " + std::to_string(r.Unveraendert) +
-                         ", gelöscht: " + std::to_string(r.Geloescht) +
-                         ", fehlgeschlagen: " + std::to_string(r.Fehlgeschlagen) + " (" + dauer +
-                         ").");
+        zeilen.push_back(
+            "Hochgeladen: " + std::to_string(r.Hochgeladen) + " (" + Bytetext(r.BytesHochgeladen) +
+            "), unverändert: " + std::to_string(r.Unveraendert) +
+            ", gelöscht: " + std::to_string(r.Geloescht) +
+            ", fehlgeschlagen: " + std::to_string(r.Fehlgeschlagen) + " (" + dauer + ").");
     }
     if (r.NichtAtomar)
         zeilen.push_back("Hinweis: Der Server kann eine Datei nicht in einem Schritt ersetzen; "

@@ -93,8 +93,8 @@ Verbindungstest VerbindungTesten(Gegenstelle& g, const Verbindungsangaben& a,
                                  const fs::path& probeordner) {
     Verbindungstest t = g.Verbinden();
     if (!t) {
-        t.Satz = "Die Verbindung zu " + Ziel(a) + " ist gescheitert: " + Grund(t.Beschreibung) +
-                 ".";
+        t.Satz =
+            "Die Verbindung zu " + Ziel(a) + " ist gescheitert: " + Grund(t.Beschreibung) + ".";
         return t;
     }
 
@@ -117,14 +117,16 @@ Verbindungstest VerbindungTesten(Gegenstelle& g, const Verbindungsangaben& a,
     if (!probe.Ok()) {
         t.Fehler = Uebertragungsfehler::Lokal;
         t.Beschreibung = "Die Probedatei ließ sich nicht anlegen: " + probe.Pfad().string();
-        t.Satz = "Die Anmeldung als " + Ziel(a) + " hat geklappt, aber die Probedatei ließ sich "
-                 "auf diesem Rechner nicht anlegen (" + probe.Pfad().parent_path().string() + ").";
+        t.Satz = "Die Anmeldung als " + Ziel(a) +
+                 " hat geklappt, aber die Probedatei ließ sich "
+                 "auf diesem Rechner nicht anlegen (" +
+                 probe.Pfad().parent_path().string() + ").";
         return t;
     }
     const std::string name = Testdateiname();
     const Hochladeauftrag hoch{"", name, probe.Pfad(), kProbeinhalt.size()};
-    const Uebertragungsergebnis hochgeladen = Einzeln(
-        hoch, [&](const auto& l, const Stapelbericht& b) { return g.Hochladen(l, b); });
+    const Uebertragungsergebnis hochgeladen =
+        Einzeln(hoch, [&](const auto& l, const Stapelbericht& b) { return g.Hochladen(l, b); });
     const std::string ordnerteil =
         t.OrdnerAngelegt ? ", der fehlende Ordner " + Ordnername(a) + " wurde angelegt"
                          : " und der Ordner " + Ordnername(a) + " ist lesbar";

@@ -124,23 +124,24 @@ void VeroeffentlichungsSeite::Bauen() {
     listeProfile_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     befNeu_ = Platzieren(new QPushButton("Neu", this), "BefNeu", {0, 216, 57, 25},
                          "Ein neues Profil anlegen");
-    befSpeichern_ = Platzieren(new QPushButton("Speichern", this), "BefProfilSpeichern",
-                               {60, 216, 57, 25},
-                               "Das Profil speichern (das Passwort in den Schlüsselbund)");
+    befSpeichern_ =
+        Platzieren(new QPushButton("Speichern", this), "BefProfilSpeichern", {60, 216, 57, 25},
+                   "Das Profil speichern (das Passwort in den Schlüsselbund)");
     befLoeschen_ = Platzieren(new QPushButton("Löschen", this), "BefProfilLoeschen",
                               {120, 216, 57, 25}, "Das markierte Profil löschen");
-    befTesten_ = Platzieren(new QPushButton("Verbindung testen", this), "BefTesten",
-                            {0, 248, 177, 25},
-                            "Anmelden, den Ordner auflisten, eine Probedatei ablegen und wieder "
-                            "löschen");
+    befTesten_ =
+        Platzieren(new QPushButton("Verbindung testen", this), "BefTesten", {0, 248, 177, 25},
+                   "Anmelden, den Ordner auflisten, eine Probedatei ablegen und wieder "
+                   "löschen");
 
     // The profile's fields.
     const auto beschriftung = [this](int zeile, const QString& name, const QString& text) {
-        Bezeichnung(this, name, text, {kBeschriftungX, kZeile0 + zeile * kZeilenabstand + 4, 124, 13});
+        Bezeichnung(this, name, text,
+                    {kBeschriftungX, kZeile0 + zeile * kZeilenabstand + 4, 124, 13});
     };
     beschriftung(0, "LabelName", "Profilname:");
-    textName_ = Platzieren(new QLineEdit(this), "TextName", Feldort(0),
-                           "Name des Profils, z. B. Gemeinde");
+    textName_ =
+        Platzieren(new QLineEdit(this), "TextName", Feldort(0), "Name des Profils, z. B. Gemeinde");
     beschriftung(1, "LabelProtokoll", "Protokoll:");
     komboProtokoll_ = Platzieren(new QComboBox(this), "KomboProtokoll", Feldort(1),
                                  "Wie die Seiten zum Server kommen");
@@ -188,15 +189,14 @@ void VeroeffentlichungsSeite::Bauen() {
                              {552, 180, 225, 17},
                              "Dateien des Programms in den Jahrgangsordnern löschen, die es im "
                              "Datenordner nicht mehr gibt (fremde Dateien bleiben)");
-    befVorschau_ = Platzieren(new QPushButton("Vorschau", this), "BefVorschau",
-                              {552, 216, 105, 25},
+    befVorschau_ = Platzieren(new QPushButton("Vorschau", this), "BefVorschau", {552, 216, 105, 25},
                               "Zeigt, was hochgeladen und gelöscht würde, ohne etwas zu ändern");
     befVeroeffentlichen_ =
         Platzieren(new QPushButton("Veröffentlichen", this), "BefVeroeffentlichen",
                    {664, 216, 113, 25}, "Lädt die gewählten Jahrgänge zum Server hoch");
-    befAbbrechen_ = Platzieren(new QPushButton("Abbrechen", this), "BefAbbrechenVeroeff",
-                               {664, 248, 113, 25},
-                               "Hält nach den laufenden Dateien an; der Server bleibt stimmig");
+    befAbbrechen_ =
+        Platzieren(new QPushButton("Abbrechen", this), "BefAbbrechenVeroeff", {664, 248, 113, 25},
+                   "Hält nach den laufenden Dateien an; der Server bleibt stimmig");
     befAbbrechen_->setEnabled(false);
 
     // The run.
@@ -207,9 +207,9 @@ void VeroeffentlichungsSeite::Bauen() {
     labelDatei_ = Bezeichnung(this, "LabelDatei", {}, {0, 376, 777, 13});
     textBericht_ = Platzieren(new QPlainTextEdit(this), "TextBericht", {0, 392, 657, 113});
     textBericht_->setReadOnly(true);
-    befWebsite_ = Platzieren(new QPushButton("Website öffnen", this), "BefWebsite",
-                             {664, 480, 113, 25},
-                             "Öffnet die veröffentlichte heute.html im Browser");
+    befWebsite_ =
+        Platzieren(new QPushButton("Website öffnen", this), "BefWebsite", {664, 480, 113, 25},
+                   "Öffnet die veröffentlichte heute.html im Browser");
     befWebsite_->hide();
 }
 
@@ -280,10 +280,10 @@ void VeroeffentlichungsSeite::ProfileLaden() {
         gemeldeterLadefehler_.clear();
     else if (std::exchange(gemeldeterLadefehler_, e.Beschreibung) != e.Beschreibung)
         Melden(kVeroeffentlichenTitel,
-                "Die Profildatei ist fehlerhaft und wird nicht verwendet:\r\n" +
-                    Text(modell_.Profile().Orte().Profildatei.string()) + "\r\n\r\n" +
-                    Text(e.Beschreibung),
-                Symbol::Kritisch);
+               "Die Profildatei ist fehlerhaft und wird nicht verwendet:\r\n" +
+                   Text(modell_.Profile().Orte().Profildatei.string()) + "\r\n\r\n" +
+                   Text(e.Beschreibung),
+               Symbol::Kritisch);
     int zeile = modell_.Profile().Zeile(Utf8Text(vorher));
     if (zeile < 0 && !vorher.isEmpty() && !modell_.Profile().Profile().empty())
         return; // a new profile being filled in stays in the fields
@@ -321,7 +321,8 @@ void VeroeffentlichungsSeite::ProtokollGeaendert() {
     pub::Profil p;
     p.Art = w.Art;
     p.Https = w.Https;
-    labelWarnung_->setText(pub::Unverschluesselt(p) ? Text(pub::UnverschluesseltText(p)) : QString());
+    labelWarnung_->setText(pub::Unverschluesselt(p) ? Text(pub::UnverschluesseltText(p))
+                                                    : QString());
 }
 
 Feldpruefung VeroeffentlichungsSeite::FelderPruefen() const {
@@ -396,11 +397,11 @@ void VeroeffentlichungsSeite::Speichern() {
         if (!e) {
             textPasswort_->setText(QString::fromStdString(*passwort));
             Melden(QStringLiteral("Passwort speichern"),
-                    Text(e.Beschreibung) +
-                        "\r\n\r\nOhne Schlüsselbund kann das Passwort in ~/.netrc stehen (nur "
-                        "für Sie lesbar, chmod 600):\r\nmachine " +
-                        Text(p->Host) + " login " + Text(p->Benutzer) + " password ...",
-                    Symbol::Kritisch);
+                   Text(e.Beschreibung) +
+                       "\r\n\r\nOhne Schlüsselbund kann das Passwort in ~/.netrc stehen (nur "
+                       "für Sie lesbar, chmod 600):\r\nmachine " +
+                       Text(p->Host) + " login " + Text(p->Benutzer) + " password ...",
+                   Symbol::Kritisch);
             return;
         }
         textPasswort_->clear();
@@ -477,8 +478,7 @@ void VeroeffentlichungsSeite::UmfangAbgleichen() {
     if (laufend_)
         return;
     std::error_code ec;
-    checkHeute_->setEnabled(
-        fs::is_regular_file(modell_.Bereich().Datenordner / "heute.html", ec));
+    checkHeute_->setEnabled(fs::is_regular_file(modell_.Bereich().Datenordner / "heute.html", ec));
     bool modern = false;
     for (int i = 0; i < listeJahre_->count(); ++i)
         if (listeJahre_->item(i)->checkState() == Qt::Checked &&
@@ -499,9 +499,9 @@ void VeroeffentlichungsSeite::Starten(bool probelauf) {
             auftrag.Umfang.Jahre.push_back(listeJahre_->item(i)->text().toInt());
     if (auftrag.Umfang.Jahre.empty()) {
         Melden(kVeroeffentlichenTitel,
-                QStringLiteral("Bitte wählen Sie mindestens einen erstellten Jahrgang. Erstellen "
-                               "Sie einen auf der Seite „Tagesfunke erstellen“."),
-                Symbol::Information);
+               QStringLiteral("Bitte wählen Sie mindestens einen erstellten Jahrgang. Erstellen "
+                              "Sie einen auf der Seite „Tagesfunke erstellen“."),
+               Symbol::Information);
         return;
     }
     auftrag.Profil = *p;
@@ -515,8 +515,9 @@ void VeroeffentlichungsSeite::Starten(bool probelauf) {
     laufprofil_ = p;
     website_.clear();
     befWebsite_->hide();
-    textBericht_->setPlainText(probelauf ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p->Host))
-                                         : QStringLiteral("Verbinde mit %1 …").arg(Text(p->Host)));
+    textBericht_->setPlainText(
+        probelauf ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p->Host))
+                  : QStringLiteral("Verbinde mit %1 …").arg(Text(p->Host)));
     laufend_ = !probelauf;
     if (!steuerung_->Veroeffentlichen(std::move(auftrag)))
         laufend_ = false;
@@ -611,7 +612,7 @@ void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Abgleichergebnis& r, bo
                                 pub::VertrauenErfragbar(r.Fehler, r.Schluessel);
     if (!r && !eigenesFenster)
         Melden(kVeroeffentlichenTitel, QString(zusammenfassung).replace("\n", "\r\n"),
-                Symbol::Kritisch);
+               Symbol::Kritisch);
 }
 
 void VeroeffentlichungsSeite::WebsiteOeffnen() {
@@ -621,9 +622,9 @@ void VeroeffentlichungsSeite::WebsiteOeffnen() {
         oeffner_(ziel);
     else
         Melden(kVeroeffentlichenTitel,
-                QStringLiteral("Die Web-Adresse „%1“ ist keine http- oder https-Adresse.")
-                    .arg(website_),
-                Symbol::Information);
+               QStringLiteral("Die Web-Adresse „%1“ ist keine http- oder https-Adresse.")
+                   .arg(website_),
+               Symbol::Information);
 }
 
 void VeroeffentlichungsSeite::SchliessenAnkuendigen() {

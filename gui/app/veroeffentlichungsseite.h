@@ -43,8 +43,7 @@ struct Feldpruefung {
 class VeroeffentlichungsSeite : public QWidget {
     Q_OBJECT
   public:
-    VeroeffentlichungsSeite(Fenstermodell& modell, Meldungen& meldungen,
-                            QWidget* eltern = nullptr);
+    VeroeffentlichungsSeite(Fenstermodell& modell, Meldungen& meldungen, QWidget* eltern = nullptr);
 
     // The controller that runs the test, the dry run and the publish run.
     void Anbinden(Veroeffentlichungssteuerung& steuerung);
@@ -95,10 +94,10 @@ class VeroeffentlichungsSeite : public QWidget {
     Meldungen& meldungen_;
     Veroeffentlichungssteuerung* steuerung_ = nullptr;
     UrlOeffner oeffner_ = MitDesktopOeffnen;
-    QSet<QString> abgewaehlt_;  // years the user took out of the choice
-    bool laufend_ = false;      // a publish run (not a test) is on the worker
+    QSet<QString> abgewaehlt_;                  // years the user took out of the choice
+    bool laufend_ = false;                      // a publish run (not a test) is on the worker
     std::optional<publish::Profil> laufprofil_; // the profile of the running work
-    QString website_;           // the published heute.html of the last run
+    QString website_;                           // the published heute.html of the last run
     std::string gemeldeterLadefehler_; // a broken profile file is told once, not at every visit
 
     QListView* listeProfile_;

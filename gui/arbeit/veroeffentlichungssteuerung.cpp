@@ -57,8 +57,8 @@ Meldung GeaenderterSchluessel(const pub::Profil& p, const pub::Uebertragungserge
                               const pub::Gegenstellenschluessel& schluessel,
                               const std::filesystem::path& bekannteHosts) {
     return {QStringLiteral("Schlüssel des Servers geändert"),
-            Text(r.Beschreibung) + "\r\n\r\nBekannter Fingerabdruck: " +
-                Text(schluessel.BekannterFingerabdruck) +
+            Text(r.Beschreibung) +
+                "\r\n\r\nBekannter Fingerabdruck: " + Text(schluessel.BekannterFingerabdruck) +
                 "\r\nJetzt gezeigt: " + Text(schluessel.Fingerabdruck) +
                 "\r\n\r\nEin geänderter Schlüssel wird nicht angenommen: Es könnte sich jemand "
                 "als Ihr Server ausgeben. Fragen Sie Ihren Anbieter, ob er den Schlüssel von " +
@@ -149,7 +149,8 @@ bool Veroeffentlichungssteuerung::Testen(const pub::Profil& profil,
                      });
             // A failure before the test's own steps (no password, trust refused) is its
             // sentence as it stands.
-            if (ergebnis->Satz.empty() || ergebnis->Fehler == pub::Uebertragungsfehler::HostUnbekannt ||
+            if (ergebnis->Satz.empty() ||
+                ergebnis->Fehler == pub::Uebertragungsfehler::HostUnbekannt ||
                 ergebnis->Fehler == pub::Uebertragungsfehler::Zertifikat)
                 ergebnis->Satz = ergebnis->Beschreibung;
         },

@@ -17,8 +17,7 @@ int Profilmodell::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant Profilmodell::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 ||
-        index.row() >= rowCount())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= rowCount())
         return {};
     return QString::fromStdString(profile_[static_cast<std::size_t>(index.row())].Name);
 }
@@ -43,10 +42,11 @@ namespace {
 
 // The refusal to write over a profile file that could not be read.
 pub::Profilergebnis Unlesbar(const pub::Profilorte& orte, const pub::Profilergebnis& fehler) {
-    return {fehler.Fehler, fehler.Offset,
-            "Die Profildatei " + orte.Profildatei.string() +
-                " ist fehlerhaft; sie wird nicht überschrieben. Bitte berichtigen Sie sie zuerst (" +
-                fehler.Beschreibung + ")."};
+    return {
+        fehler.Fehler, fehler.Offset,
+        "Die Profildatei " + orte.Profildatei.string() +
+            " ist fehlerhaft; sie wird nicht überschrieben. Bitte berichtigen Sie sie zuerst (" +
+            fehler.Beschreibung + ")."};
 }
 
 } // namespace

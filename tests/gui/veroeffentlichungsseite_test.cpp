@@ -102,8 +102,8 @@ class VeroeffentlichungsseiteTest : public QObject {
 
         Umgebung() {
             const auto a = tf::test::TagesfunkeAufrufen(Fenster.Bereich().Programmordner,
-                                                         Fenster.Bereich().Datenordner,
-                                                         "generate 2026 --modern");
+                                                        Fenster.Bereich().Datenordner,
+                                                        "generate 2026 --modern");
             if (a.Code != 0)
                 qFatal("generate: %s", a.Fehler.c_str());
         }
@@ -208,26 +208,28 @@ class VeroeffentlichungsseiteTest : public QObject {
 
         // Another style: (nearly) every page changes.
         const auto a = tf::test::TagesfunkeAufrufen(u.Fenster.Bereich().Programmordner,
-                                                     u.Fenster.Bereich().Datenordner,
-                                                     "generate 2026 --modern --preset 'z.B.: Blau'");
+                                                    u.Fenster.Bereich().Datenordner,
+                                                    "generate 2026 --modern --preset 'z.B.: Blau'");
         QCOMPARE(a.Code, 0);
         const auto neu = u.Lokal();
         QVERIFY(neu != alt);
 
         bool abgebrochen = false;
         std::size_t gesamt = 0;
-        connect(f.findChild<Veroeffentlichungssteuerung*>(), &Veroeffentlichungssteuerung::Fortschritt,
-                &f, [&](const pub::Fortschrittsstand& s) {
-                    gesamt = s.DateienGesamt;
-                    if (!abgebrochen && Control<QPushButton>(f, "BefAbbrechenVeroeff")->isEnabled()) {
-                        abgebrochen = true;
-                        Klicken(f, "BefAbbrechenVeroeff");
-                    }
-                });
+        connect(
+            f.findChild<Veroeffentlichungssteuerung*>(), &Veroeffentlichungssteuerung::Fortschritt,
+            &f, [&](const pub::Fortschrittsstand& s) {
+                gesamt = s.DateienGesamt;
+                if (!abgebrochen && Control<QPushButton>(f, "BefAbbrechenVeroeff")->isEnabled()) {
+                    abgebrochen = true;
+                    Klicken(f, "BefAbbrechenVeroeff");
+                }
+            });
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
         QVERIFY(abgebrochen);
         QVERIFY(gesamt > 100);
-        QVERIFY2(Bericht(f).contains("Das Veröffentlichen wurde abgebrochen."), qPrintable(Bericht(f)));
+        QVERIFY2(Bericht(f).contains("Das Veröffentlichen wurde abgebrochen."),
+                 qPrintable(Bericht(f)));
         QVERIFY2(Bericht(f).contains("Ein neuer Klick auf „Veröffentlichen“ setzt fort."),
                  qPrintable(Bericht(f)));
         const auto mitten = Fern(server.Wurzel() / "losung");
@@ -263,7 +265,8 @@ class VeroeffentlichungsseiteTest : public QObject {
         QCOMPARE(m.Art, Symbol::Kritisch);
         QVERIFY2(m.Text.contains("Bekannter Fingerabdruck: " + QString::fromStdString(alt)),
                  qPrintable(m.Text));
-        QVERIFY(m.Text.contains("Jetzt gezeigt: " + QString::fromStdString(server.Fingerabdruck())));
+        QVERIFY(
+            m.Text.contains("Jetzt gezeigt: " + QString::fromStdString(server.Fingerabdruck())));
         QVERIFY(Fern(server.Wurzel() / "losung").empty());
         QCOMPARE(tf::test::DateiInhalt(u.Orte.BekannteHosts), bekannt);
     }
@@ -379,14 +382,18 @@ class VeroeffentlichungsseiteTest : public QObject {
         QTest::addColumn<QString>("leer");
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<bool>("warnung");
-        QTest::newRow("SFTP ohne Server") << "SFTP" << "TextHost"
+        QTest::newRow("SFTP ohne Server") << "SFTP"
+                                          << "TextHost"
                                           << "Bitte füllen Sie das Feld „Server“ aus." << false;
-        QTest::newRow("FTP ohne Benutzer") << "FTP (unverschlüsselt)" << "TextBenutzer"
+        QTest::newRow("FTP ohne Benutzer") << "FTP (unverschlüsselt)"
+                                           << "TextBenutzer"
                                            << "Bitte füllen Sie das Feld „Benutzer“ aus." << true;
-        QTest::newRow("FTPS ohne Ordner") << "FTPS (FTP mit TLS)" << "TextOrdner"
-                                          << "Bitte füllen Sie das Feld „Ordner auf dem Server“ aus."
-                                          << false;
-        QTest::newRow("http ohne Namen") << "WebDAV (http, unverschlüsselt)" << "TextName"
+        QTest::newRow("FTPS ohne Ordner")
+            << "FTPS (FTP mit TLS)"
+            << "TextOrdner"
+            << "Bitte füllen Sie das Feld „Ordner auf dem Server“ aus." << false;
+        QTest::newRow("http ohne Namen") << "WebDAV (http, unverschlüsselt)"
+                                         << "TextName"
                                          << "Bitte geben Sie dem Profil einen Namen." << true;
     }
     void FelderUndWarnung() {
@@ -399,7 +406,8 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Klicken(f, "BefNeu");
         ProtokollWaehlen(f, protokoll);
-        Ausfuellen(f, {{"TextName", "p"}, {"TextHost", "h"}, {"TextBenutzer", "b"}, {"TextOrdner", "o"}});
+        Ausfuellen(
+            f, {{"TextName", "p"}, {"TextHost", "h"}, {"TextBenutzer", "b"}, {"TextOrdner", "o"}});
         Control<QLineEdit>(f, leer)->clear();
         QCOMPARE(Control<QLabel>(f, "LabelWarnung")->text().isEmpty(), !warnung);
         if (warnung)
@@ -425,7 +433,9 @@ class VeroeffentlichungsseiteTest : public QObject {
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
 
         Klicken(f, "BefNeu");
-        Ausfuellen(f, {{"TextName", "Neu"}, {"TextHost", "h"}, {"TextBenutzer", "b"}, {"TextOrdner", "/o"}});
+        Ausfuellen(
+            f,
+            {{"TextName", "Neu"}, {"TextHost", "h"}, {"TextBenutzer", "b"}, {"TextOrdner", "/o"}});
         Klicken(f, "BefProfilSpeichern");
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 2);
         QVERIFY2(u.Fenster.Meldungen.Gezeigt[1].Text.contains("wird nicht überschrieben"),
@@ -457,8 +467,11 @@ class VeroeffentlichungsseiteTest : public QObject {
         Bibeltext& f = u.Seite();
         Klicken(f, "BefNeu");
         ProtokollWaehlen(f, "FTPS (FTP mit TLS)");
-        Ausfuellen(f, {{"TextName", "Weg"}, {"TextHost", "h.example"}, {"TextBenutzer", "b"},
-                       {"TextOrdner", "/o"}, {"TextPasswort", "pw-123"}});
+        Ausfuellen(f, {{"TextName", "Weg"},
+                       {"TextHost", "h.example"},
+                       {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"},
+                       {"TextPasswort", "pw-123"}});
         Klicken(f, "BefProfilSpeichern");
         const pub::Profil p = pub::ProfileLesen(u.Orte.Profildatei).Profile.at(0);
         QVERIFY(pub::SchluesselbundSuchen(p).Passwort == std::string("pw-123"));

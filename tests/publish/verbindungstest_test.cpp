@@ -50,8 +50,7 @@ const Testfall kFaelle[] = {
      false},
     {"HostUnbekannt", [](SpeicherGegenstelle& g) { g.Hostschluessel = "SHA256:abc"; },
      Uebertragungsfehler::HostUnbekannt,
-     "Die Verbindung zu anna@web.example.org ist gescheitert: Der Host test ist unbekannt.",
-     false},
+     "Die Verbindung zu anna@web.example.org ist gescheitert: Der Host test ist unbekannt.", false},
     {"VerbindungBrichtBeimHochladen",
      [](SpeicherGegenstelle& g) {
          g.Ordner.insert("");
