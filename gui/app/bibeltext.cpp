@@ -208,9 +208,11 @@ void Bibeltext::Verbinden() {
     veroeffSeite_->Anbinden(*veroeff_);
     // A year written again that was published before: its final message offers to publish it.
     lauf_->VeroeffentlichtMit = [this](const Jahr& jahr) -> std::optional<QString> {
-        modell_.Profile().Laden();
-        const publish::Profil* p = publish::VeroeffentlichtMit(
-            modell_.Profile().Profile(), modell_.Profile().Orte(), jahr.Zahl());
+        // The file as it is now (the command line may have changed it); the page's list stays.
+        const publish::Profilorte& orte = modell_.Profile().Orte();
+        const publish::Profilliste profile = publish::ProfileLesen(orte.Profildatei);
+        const publish::Profil* p =
+            publish::VeroeffentlichtMit(profile.Profile, orte, jahr.Zahl());
         if (!p)
             return std::nullopt;
         return QString::fromStdString(p->Name);

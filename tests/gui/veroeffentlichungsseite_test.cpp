@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <memory>
 
 #include "core/publish/geheimnis.h"
@@ -373,6 +374,29 @@ class VeroeffentlichungsseiteTest : public QObject {
         Klicken(f, "BefErstellen");
         QVERIFY(beendet.wait(kLauffrist));
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Tasten, Knoepfe::OK);
+    }
+
+    // The fifth tab follows "Hilfe" and shows its page on the spot of page 1; the four tabs
+    // before it keep their captions.
+    void FuenfterReiterAufDerStelleVonSeite1() {
+        Umgebung u;
+        Bibeltext& f = u.Fenster.Fenster();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTabBar* tabs = Control<Registerleiste>(f, "TabStrip1")->Tabs();
+        QStringList titel;
+        for (int i = 0; i < tabs->count(); ++i)
+            titel << tabs->tabText(i);
+        QCOMPARE(titel, (QStringList{"Tagesfunke erstellen", "Tagesfunke testen",
+                                     "Nutzungsbedingungen", "Hilfe", "Veröffentlichen"}));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+        QCOMPARE(f.AktuelleSeite(), 5);
+        QWidget* seite5 = Control<QWidget>(f, "Karte(5)");
+        QVERIFY(seite5->isVisible());
+        QCOMPARE(seite5->geometry(), Control<QWidget>(f, "Karte(1)")->geometry());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QCOMPARE(f.AktuelleSeite(), 4);
+        QVERIFY(!seite5->isVisible());
     }
 
     // The fields are checked with the caption of the field to fix, which gets the focus; plain
