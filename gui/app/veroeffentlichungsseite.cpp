@@ -275,6 +275,9 @@ void VeroeffentlichungsSeite::showEvent(QShowEvent* ereignis) {
 
 void VeroeffentlichungsSeite::ProfileLaden() {
     const QString vorher = textName_->text().trimmed();
+    std::optional<pub::Profil> gespeichert;
+    if (const pub::Profil* p = pub::ProfilSuchen(modell_.Profile().Profile(), Utf8Text(vorher)))
+        gespeichert = *p;
     const pub::Profilergebnis e = modell_.Profile().Laden();
     if (e)
         gemeldeterLadefehler_.clear();
@@ -285,6 +288,14 @@ void VeroeffentlichungsSeite::ProfileLaden() {
                    Text(e.Beschreibung),
                Symbol::Kritisch);
     int zeile = modell_.Profile().Zeile(Utf8Text(vorher));
+    // The profile shown is unchanged in the file: the fields keep what the user typed.
+    if (zeile >= 0 && gespeichert &&
+        modell_.Profile().Profile()[static_cast<std::size_t>(zeile)] == *gespeichert) {
+        const QSignalBlocker sperre(listeProfile_->selectionModel());
+        listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
+        listeProfile_->viewport()->update();
+        return;
+    }
     if (zeile < 0 && !vorher.isEmpty() && !modell_.Profile().Profile().empty())
         return; // a new profile being filled in stays in the fields
     if (zeile < 0)

@@ -399,6 +399,30 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(!seite5->isVisible());
     }
 
+    // Leaving the page and coming back keeps what was typed into a stored profile's fields,
+    // the password included; a profile changed in the file meanwhile is shown anew.
+    void SeitenwechselBehaeltEingaben() {
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        Ausfuellen(f, {{"TextName", "Gemeinde"}, {"TextHost", "h.example"}, {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"}});
+        Klicken(f, "BefProfilSpeichern");
+        Ausfuellen(f, {{"TextHost", "neu.example"}, {"TextPasswort", "pw"}});
+        f.RegisterEinrichten(4);
+        f.RegisterEinrichten(5);
+        QCOMPARE(Control<QLineEdit>(f, "TextHost")->text(), QString("neu.example"));
+        QCOMPARE(Control<QLineEdit>(f, "TextPasswort")->text(), QString("pw"));
+        QCOMPARE(Control<QListView>(f, "ListeProfile")->currentIndex().row(), 0);
+
+        pub::Profil p = pub::ProfileLesen(u.Orte.Profildatei).Profile.at(0);
+        p.Host = "anders.example";
+        QVERIFY(pub::ProfileSpeichern(u.Orte.Profildatei, {p}));
+        f.RegisterEinrichten(4);
+        f.RegisterEinrichten(5);
+        QCOMPARE(Control<QLineEdit>(f, "TextHost")->text(), QString("anders.example"));
+    }
+
     // The fields are checked with the caption of the field to fix, which gets the focus; plain
     // FTP and WebDAV over http show the warning line while chosen.
     void FelderUndWarnung_data() {
