@@ -40,7 +40,7 @@ class SeitenTest : public QObject {
         QVERIFY(!Control<HilfeSeite>(f, "Karte(4)")->Hilfetext().empty());
         QVERIFY(!Control<NutzungsSeite>(f, "Karte(3)")->Bedingungstext().empty());
         QTreeWidget* baum = Control<QTreeWidget>(f, "TreeView1");
-        QCOMPARE(baum->topLevelItemCount(), 5);
+        QCOMPARE(baum->topLevelItemCount(), 6);
         QCOMPARE(Control<TestSeite>(f, "Karte(2)")->LocationName(), QString("frameindex.html"));
         QCOMPARE(Control<QLabel>(f, "Label15")->text(),
                  QString(kTestseiteHinweis).replace("\r\n", "\n"));
@@ -51,7 +51,7 @@ class SeitenTest : public QObject {
         Bibeltext& f = u.Fenster();
         QVERIFY(Control<HilfeSeite>(f, "Karte(4)")->Hilfetext().empty());
         QVERIFY(Control<NutzungsSeite>(f, "Karte(3)")->Bedingungstext().empty());
-        QCOMPARE(Control<QTreeWidget>(f, "TreeView1")->topLevelItemCount(), 5);
+        QCOMPARE(Control<QTreeWidget>(f, "TreeView1")->topLevelItemCount(), 6);
     }
 
     void Seite2ListetDieErstelltenJahre() {
