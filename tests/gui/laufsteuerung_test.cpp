@@ -274,6 +274,40 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(fs::exists(a.Jahrgang("2030") / "0109.html"));
         QVERIFY(!fs::exists(a.Jahrgang("2030") / "kalender.html"));
     }
+
+    // A year published before: the final message offers to publish it; only that button
+    // asks for it, with the profile and the year.
+    void VeroeffentlichterJahrgangBietetVeroeffentlichenAn_data() {
+        QTest::addColumn<Antwort>("antwort");
+        QTest::addColumn<bool>("gewuenscht");
+        QTest::newRow("Jetzt veröffentlichen") << Antwort::Veroeffentlichen << true;
+        QTest::newRow("OK") << Antwort::OK << false;
+    }
+    void VeroeffentlichterJahrgangBietetVeroeffentlichenAn() {
+        QFETCH(Antwort, antwort);
+        QFETCH(bool, gewuenscht);
+        Aufbau a;
+        QList<int> gefragt;
+        a.lauf.VeroeffentlichtMit = [&](const Jahr& jahr) -> std::optional<QString> {
+            gefragt << jahr.Zahl();
+            return QStringLiteral("Gemeinde");
+        };
+        QSignalSpy wunsch(&a.lauf, &Laufsteuerung::JetztVeroeffentlichen);
+        QSignalSpy beendet(&a.lauf, &Laufsteuerung::Beendet);
+        a.meldungen.Antworten({Antwort::Ja, antwort});
+        a.lauf.Erstellen();
+        QVERIFY(beendet.wait(60000));
+        QCOMPARE(gefragt, QList<int>{2026});
+        const Meldung ende = a.meldungen.Gezeigt.last();
+        QCOMPARE(ende.Tasten, Knoepfe::OKVeroeffentlichen);
+        QVERIFY(ende.Text.startsWith(Q(kErstelltMeldung)));
+        QVERIFY2(ende.Text.contains("Profil „Gemeinde“"), qPrintable(ende.Text));
+        QCOMPARE(wunsch.size(), gewuenscht ? 1 : 0);
+        if (gewuenscht) {
+            QCOMPARE(wunsch[0][0].toString(), QString("Gemeinde"));
+            QCOMPARE(wunsch[0][1].toInt(), 2026);
+        }
+    }
 };
 
 QTEST_MAIN(LaufsteuerungTest)
