@@ -332,7 +332,11 @@ class VeroeffentlichungsseiteTest : public QObject {
         const Meldung m = u.Fenster.Meldungen.Gezeigt[1];
         QCOMPARE(m.Titel, QString("Veröffentlichen"));
         QCOMPARE(m.Art, Symbol::Kritisch);
-        QVERIFY2(m.Text.contains("Anmeldung") || m.Text.contains("Passwort"), qPrintable(m.Text));
+        QVERIFY2(m.Text.contains("Die Anmeldung als „" + QString::fromStdString(server.Benutzer()) +
+                                 "“ bei 127.0.0.1:" + QString::number(server.Port()) +
+                                 " wurde abgelehnt: Benutzername oder Passwort "
+                                 "sind falsch."),
+                 qPrintable(m.Text));
         QVERIFY(!m.Text.contains(falsch));
         QVERIFY(!Bericht(f).contains(falsch));
         QVERIFY(Fern(server.Wurzel()).empty());
@@ -405,7 +409,9 @@ class VeroeffentlichungsseiteTest : public QObject {
         Umgebung u;
         Bibeltext& f = u.Seite();
         Klicken(f, "BefNeu");
-        Ausfuellen(f, {{"TextName", "Gemeinde"}, {"TextHost", "h.example"}, {"TextBenutzer", "b"},
+        Ausfuellen(f, {{"TextName", "Gemeinde"},
+                       {"TextHost", "h.example"},
+                       {"TextBenutzer", "b"},
                        {"TextOrdner", "/o"}});
         Klicken(f, "BefProfilSpeichern");
         Ausfuellen(f, {{"TextHost", "neu.example"}, {"TextPasswort", "pw"}});
