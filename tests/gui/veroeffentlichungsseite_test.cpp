@@ -342,6 +342,14 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(Fern(server.Wurzel()).empty());
         // Nothing was saved: the typed password is in no file and not in the keyring.
         QCOMPARE(DateienMit(qgetenv("HOME").toStdString(), falsch.toStdString()), QStringList{});
+        pub::Profil p;
+        p.Name = "Dav";
+        p.Art = pub::Protokoll::Webdav;
+        p.Host = "127.0.0.1";
+        p.Benutzer = server.Benutzer();
+        const pub::Schluesselbundsuche s = pub::SchluesselbundSuchen(p);
+        QVERIFY2(s, s.Beschreibung.c_str());
+        QVERIFY(!s.Passwort);
     }
 
     // After a run of a year published before, the final message offers to publish it, and the
