@@ -148,9 +148,16 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
     std::map<std::string, std::string> Lokal() const { return Baum(jahrgang_.Daten()); }
     std::map<std::string, std::string> Fern() const { return Baum(ziel_.Fern()); }
 
-    // The remote tree is the local one, and no password went anywhere.
-    void GleichUndGeheim(const Ausgabe& a) const {
-        EXPECT_EQ(Fern(), Lokal());
+    // The remote tree is the local one, and no password went anywhere. After a server was
+    // killed, the web server's own file of a request it was receiving may be left behind: not
+    // ours to remove, and not compared.
+    void GleichUndGeheim(const Ausgabe& a, bool nachAbsturz = false) const {
+        std::map<std::string, std::string> fern = Fern();
+        if (nachAbsturz)
+            std::erase_if(fern, [](const auto& e) {
+                return fs::path(e.first).filename().string().starts_with(".davfs.tmp");
+            });
+        EXPECT_EQ(fern, Lokal());
         if (!ziel_.Passwort.empty()) {
             EXPECT_EQ(a.Aus.find(ziel_.Passwort), std::string::npos);
             EXPECT_EQ(a.Fehler.find(ziel_.Passwort), std::string::npos);
@@ -306,9 +313,10 @@ TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunComplet
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // Frozen first, so that no new session is forked while the server is being stopped.
+    // Frozen first, so that no new session is forked while the server is being killed; killed
+    // at once, so that no open session finishes the run.
     ziel_.Server->Anhalten();
-    ziel_.Server->Stoppen();
+    ziel_.Server->Abstuerzen();
     lauf.join();
     EXPECT_EQ(a.Code, 1) << a.Fehler;
     EXPECT_NE(a.Fehler.find("Ein neuer Aufruf setzt fort."), std::string::npos) << a.Fehler;
@@ -316,7 +324,7 @@ TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunComplet
     ziel_.Server->Starten();
     a = Publish();
     ASSERT_EQ(a.Code, 0) << a.Fehler;
-    GleichUndGeheim(a);
+    GleichUndGeheim(a, true);
 }
 
 TEST_P(Veroeffentlichen, AStalledServerEndsWithATimeOutNotAHang) {

@@ -323,7 +323,7 @@ TEST_F(SftpGegenstelleTest, ServerStoppedMidBatchLeavesOnlyWholeFilesUnderTheirN
     Bericht b;
     b.NachJedem = [&](std::size_t) {
         if (b.Fertig.size() == 20)
-            server.Stoppen();
+            server.Abstuerzen();
     };
     const Uebertragungsergebnis e = g->Hochladen(auftraege, b.Stapel());
     EXPECT_EQ(e.Fehler, Uebertragungsfehler::Unterbrochen) << e.Beschreibung;
@@ -331,10 +331,10 @@ TEST_F(SftpGegenstelleTest, ServerStoppedMidBatchLeavesOnlyWholeFilesUnderTheirN
     EXPECT_LT(b.Fertig.size(), seiten.size());
     for (std::size_t i = 0; i < seiten.size(); ++i) {
         const fs::path ziel = server.Wurzel() / seiten[i].first;
-        if (b.Fertig.count(i) && b.Fertig[i])
+        // A file not reported may still have been renamed by the server before it died (its
+        // answer was lost): then it is whole too.
+        if ((b.Fertig.count(i) && b.Fertig[i]) || fs::exists(ziel))
             EXPECT_EQ(DateiInhalt(ziel), seiten[i].second) << i;
-        else
-            EXPECT_FALSE(fs::exists(ziel)) << i;
     }
     EXPECT_EQ(g->Auflisten("").Fehler, Uebertragungsfehler::Unterbrochen);
 
