@@ -2,26 +2,15 @@
 // serves every folder; an upload renames its temporary file with RNFR/RNTO on the same
 // connection right after the transfer.
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 #include "core/publish/curl/curl_gegenstelle.h"
-#include "core/publish/curl/curl_sitzung.h"
+#include "core/publish/curl/curl_gegenstelle_basis.h"
 #include "core/publish/curl/ftp_auflistung.h"
 #include "core/publish/curl/prozentkodierung.h"
 
 namespace tf::publish {
 namespace {
-
-std::string Anzeige(std::string_view ordner, std::string_view name) {
-    std::string s(ordner);
-    if (!s.empty() && !name.empty())
-        s += '/';
-    s += name;
-    return s;
-}
-
-std::string InZeichen(std::string_view s) { return "„" + std::string(s) + "“"; }
 
 // A line end or NUL in a path would end the command early and start another.
 bool Sendbar(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
@@ -35,7 +24,7 @@ class FtpGegenstelle;
 // Upload under a temporary name with the rename right after it; a server that does not rename
 // over an existing file gets the old file moved aside, the new one renamed, the old one removed
 // (and the old one back when the second rename fails too).
-class FtpHochladen final : public Vorgang {
+class FtpHochladen final : public CurlHochladen {
   public:
     FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index);
     bool Einrichten(Griff& g) override;
@@ -43,19 +32,14 @@ class FtpHochladen final : public Vorgang {
 
   private:
     enum class Schritt { Senden, Umbenennen, Beiseite, Einsetzen, Zurueck, Aufraeumen };
-    bool Fehlgeschlagen(const Antwort& a);
 
     FtpGegenstelle& fg_;
-    const Hochladeauftrag& auftrag_;
-    std::string temp_;
-    std::string alt_;
     Schritt schritt_ = Schritt::Senden;
-    Uebertragungsergebnis fehler_;
 };
 
-class FtpGegenstelle final : public Gegenstelle {
+class FtpGegenstelle final : public CurlGegenstelle {
   public:
-    explicit FtpGegenstelle(const Verbindungsangaben& a) : s_(a) {}
+    explicit FtpGegenstelle(const Verbindungsangaben& a) : CurlGegenstelle(a) {}
 
     Verbindungsergebnis Verbinden() override {
         Schrittfolge probe;
@@ -130,39 +114,7 @@ class FtpGegenstelle final : public Gegenstelle {
         return v.Ergebnis;
     }
 
-    Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
-                                    const Stapelbericht& bericht) override {
-        std::vector<std::unique_ptr<FtpHochladen>> vorgaenge;
-        std::vector<Vorgang*> zeiger;
-        for (std::size_t i = 0; i < auftraege.size(); ++i) {
-            vorgaenge.push_back(std::make_unique<FtpHochladen>(*this, auftraege[i], i));
-            zeiger.push_back(vorgaenge.back().get());
-        }
-        return s_.Ausfuehren(zeiger, s_.Parallel(), &bericht);
-    }
-
-    Uebertragungsergebnis Entfernen(const std::vector<Entfernauftrag>& auftraege,
-                                    const Stapelbericht& bericht) override {
-        std::vector<std::unique_ptr<Schrittfolge>> vorgaenge;
-        std::vector<Vorgang*> zeiger;
-        for (std::size_t i = 0; i < auftraege.size(); ++i) {
-            auto v = std::make_unique<Schrittfolge>();
-            v->Datei = true;
-            v->Index = i;
-            v->Anzeigename = Anzeige(auftraege[i].Ordner, auftraege[i].Name);
-            EntfernenEinrichten(*v, auftraege[i]);
-            zeiger.push_back(v.get());
-            vorgaenge.push_back(std::move(v));
-        }
-        return s_.Ausfuehren(zeiger, s_.Parallel(), &bericht);
-    }
-
-    bool AtomaresErsetzen() const override { return atomar_; }
-
     // ---- shared with the operations ----
-
-    CurlSitzung& Sitzung() { return s_; }
-    void NichtAtomar() { atomar_ = false; }
 
     // The address of a folder (ending with '/') or of a file in it. A remote folder starting
     // with '/' is absolute (written "%2F" for curl); any other lies below the login folder.
@@ -182,16 +134,7 @@ class FtpGegenstelle final : public Gegenstelle {
     // The path of a folder or file as FTP commands name it.
     std::string Befehlspfad(std::string_view ordner, std::string_view name) const {
         const std::string& basis = s_.Angaben().Ordner;
-        std::string pfad;
-        for (const std::string_view teil : {std::string_view(basis), ordner, name}) {
-            std::string_view t = teil;
-            while (t.starts_with('/'))
-                t.remove_prefix(1);
-            while (t.ends_with('/'))
-                t.remove_suffix(1);
-            if (!t.empty())
-                pfad += (pfad.empty() ? "" : "/") + std::string(t);
-        }
+        const std::string pfad = PfadteileVerbinden({basis, ordner, name});
         return basis.starts_with('/') ? "/" + pfad : pfad;
     }
 
@@ -232,10 +175,14 @@ class FtpGegenstelle final : public Gegenstelle {
         return false;
     }
 
-  private:
+  protected:
+    std::unique_ptr<Vorgang> HochladenVorgang(const Hochladeauftrag& a, std::size_t index) override {
+        return std::make_unique<FtpHochladen>(*this, a, index);
+    }
+
     // DELE; a refusal is checked against a listing of the folder: a file that is gone counts
     // as removed.
-    void EntfernenEinrichten(Schrittfolge& v, const Entfernauftrag& e) {
+    void EntfernenEinrichten(Schrittfolge& v, const Entfernauftrag& e) override {
         struct Zustand {
             bool pruefen = false;
             Antwort verweigert;
@@ -279,18 +226,12 @@ class FtpGegenstelle final : public Gegenstelle {
         };
     }
 
-    CurlSitzung s_;
+  private:
     bool mlsd_ = true;
-    std::atomic<bool> atomar_ = true; // cleared by an upload on a worker thread
 };
 
 FtpHochladen::FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index)
-    : fg_(g), auftrag_(a), temp_(Hochladename(a.Name)), alt_(Hochladename(a.Name)) {
-    Datei = true;
-    Index = index;
-    Anzeigename = Anzeige(a.Ordner, a.Name);
-    Groesse = a.Groesse;
-}
+    : CurlHochladen(g.Sitzung(), a, index), fg_(g) {}
 
 bool FtpHochladen::Einrichten(Griff& g) {
     CURL* h = g.Handle();
@@ -303,11 +244,8 @@ bool FtpHochladen::Einrichten(Griff& g) {
             Ergebnis = fg_.Unsendbar(Anzeigename);
             return false;
         }
-        if (!g.QuelleSetzen(auftrag_.Quelle)) {
-            Ergebnis = {Uebertragungsfehler::Lokal, 0,
-                        "Die Datei „" + auftrag_.Quelle.string() + "“ kann nicht gelesen werden."};
+        if (!QuelleOeffnen(g))
             return false;
-        }
         curl_easy_setopt(h, CURLOPT_URL, fg_.Url(auftrag_.Ordner, temp_, false).c_str());
         return true;
     case Schritt::Umbenennen:
@@ -331,14 +269,6 @@ bool FtpHochladen::Einrichten(Griff& g) {
     curl_easy_setopt(h, CURLOPT_URL, fg_.Url("", "", true).c_str());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     return true;
-}
-
-// Records the failure of the step; true when it is one of the connection (nothing more to try).
-bool FtpHochladen::Fehlgeschlagen(const Antwort& a) {
-    const Uebertragungsfehler f = fg_.Sitzung().Einordnen(a);
-    fehler_ = fg_.Sitzung().Fehlschlag(f, a, "beim Hochladen von „" + Anzeigename + "“");
-    Ergebnis = fehler_;
-    return Verbindungsebene(fehler_.Fehler);
 }
 
 bool FtpHochladen::Auswerten(const Antwort& a) {

@@ -1,32 +1,21 @@
 // WebDAV through curl: PROPFIND for listings, MKCOL, PUT under a temporary name and MOVE over
 // the target, DELETE. The requests of a batch share the keep-alive connections of the session.
-#include <atomic>
 #include <memory>
 
 #include "core/publish/curl/curl_gegenstelle.h"
-#include "core/publish/curl/curl_sitzung.h"
+#include "core/publish/curl/curl_gegenstelle_basis.h"
 #include "core/publish/curl/prozentkodierung.h"
 #include "core/publish/curl/webdav_auflistung.h"
 
 namespace tf::publish {
 namespace {
 
-std::string Anzeige(std::string_view ordner, std::string_view name) {
-    std::string s(ordner);
-    if (!s.empty() && !name.empty())
-        s += '/';
-    s += name;
-    return s;
-}
-
-std::string InZeichen(std::string_view s) { return "„" + std::string(s) + "“"; }
-
 class WebdavGegenstelle;
 
 // PUT under a temporary name, then MOVE over the target. A server that does not move over an
 // existing file gets the old file moved aside, the new one moved in, the old one deleted (and
 // the old one back when the second move fails too).
-class WebdavHochladen final : public Vorgang {
+class WebdavHochladen final : public CurlHochladen {
   public:
     WebdavHochladen(WebdavGegenstelle& g, const Hochladeauftrag& a, std::size_t index);
     bool Einrichten(Griff& g) override;
@@ -34,19 +23,14 @@ class WebdavHochladen final : public Vorgang {
 
   private:
     enum class Schritt { Senden, Verschieben, Beiseite, Einsetzen, AltEntfernen, Zurueck, Aufraeumen };
-    bool Fehlgeschlagen(const Antwort& a);
 
     WebdavGegenstelle& wg_;
-    const Hochladeauftrag& auftrag_;
-    std::string temp_;
-    std::string alt_;
     Schritt schritt_ = Schritt::Senden;
-    Uebertragungsergebnis fehler_;
 };
 
-class WebdavGegenstelle final : public Gegenstelle {
+class WebdavGegenstelle final : public CurlGegenstelle {
   public:
-    explicit WebdavGegenstelle(const Verbindungsangaben& a) : s_(a) {}
+    explicit WebdavGegenstelle(const Verbindungsangaben& a) : CurlGegenstelle(a) {}
 
     Verbindungsergebnis Verbinden() override {
         Schrittfolge probe;
@@ -116,64 +100,11 @@ class WebdavGegenstelle final : public Gegenstelle {
         return v.Ergebnis;
     }
 
-    Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
-                                    const Stapelbericht& bericht) override {
-        std::vector<std::unique_ptr<WebdavHochladen>> vorgaenge;
-        std::vector<Vorgang*> zeiger;
-        for (std::size_t i = 0; i < auftraege.size(); ++i) {
-            vorgaenge.push_back(std::make_unique<WebdavHochladen>(*this, auftraege[i], i));
-            zeiger.push_back(vorgaenge.back().get());
-        }
-        return s_.Ausfuehren(zeiger, s_.Parallel(), &bericht);
-    }
-
-    Uebertragungsergebnis Entfernen(const std::vector<Entfernauftrag>& auftraege,
-                                    const Stapelbericht& bericht) override {
-        std::vector<std::unique_ptr<Schrittfolge>> vorgaenge;
-        std::vector<Vorgang*> zeiger;
-        for (std::size_t i = 0; i < auftraege.size(); ++i) {
-            auto v = std::make_unique<Schrittfolge>();
-            Schrittfolge* sv = v.get();
-            const Entfernauftrag& e = auftraege[i];
-            v->Datei = true;
-            v->Index = i;
-            v->Anzeigename = Anzeige(e.Ordner, e.Name);
-            v->Einrichtung = [this, &e](Griff& g) {
-                Anfrage(g, "DELETE", Url(e.Ordner, e.Name, false));
-                return true;
-            };
-            v->Auswertung = [this, sv](const Antwort& a) {
-                const Uebertragungsfehler f = s_.Einordnen(a);
-                // 404: already gone.
-                if (f != Uebertragungsfehler::Keiner && !(a.Code == CURLE_OK && a.Status == 404))
-                    sv->Ergebnis = s_.Fehlschlag(f, a, "beim Entfernen von " + InZeichen(sv->Anzeigename));
-                return false;
-            };
-            zeiger.push_back(sv);
-            vorgaenge.push_back(std::move(v));
-        }
-        return s_.Ausfuehren(zeiger, s_.Parallel(), &bericht);
-    }
-
-    bool AtomaresErsetzen() const override { return atomar_; }
-
     // ---- shared with the operations ----
-
-    CurlSitzung& Sitzung() { return s_; }
-    void NichtAtomar() { atomar_ = false; }
 
     // The path of a folder (ending with '/') or of a file below the remote folder, not encoded.
     std::string Pfad(std::string_view ordner, std::string_view name, bool istOrdner) const {
-        std::string pfad = "/";
-        for (const std::string_view teil : {std::string_view(s_.Angaben().Ordner), ordner, name}) {
-            std::string_view t = teil;
-            while (t.starts_with('/'))
-                t.remove_prefix(1);
-            while (t.ends_with('/'))
-                t.remove_suffix(1);
-            if (!t.empty())
-                pfad += (pfad.size() > 1 ? "/" : "") + std::string(t);
-        }
+        std::string pfad = "/" + PfadteileVerbinden({s_.Angaben().Ordner, ordner, name});
         if (istOrdner && pfad.size() > 1)
             pfad += '/';
         return pfad;
@@ -211,28 +142,35 @@ class WebdavGegenstelle final : public Gegenstelle {
                 {"Destination: " + Url(ordner, nach, false), ueberschreiben ? "Overwrite: T" : "Overwrite: F"});
     }
 
-  private:
-    CurlSitzung s_;
-    std::atomic<bool> atomar_ = true; // cleared by an upload on a worker thread
+  protected:
+    std::unique_ptr<Vorgang> HochladenVorgang(const Hochladeauftrag& a, std::size_t index) override {
+        return std::make_unique<WebdavHochladen>(*this, a, index);
+    }
+
+    // DELETE; a file that is gone already (404) counts as removed.
+    void EntfernenEinrichten(Schrittfolge& v, const Entfernauftrag& e) override {
+        v.Einrichtung = [this, &e](Griff& g) {
+            Anfrage(g, "DELETE", Url(e.Ordner, e.Name, false));
+            return true;
+        };
+        v.Auswertung = [this, &v](const Antwort& a) {
+            const Uebertragungsfehler f = s_.Einordnen(a);
+            if (f != Uebertragungsfehler::Keiner && !(a.Code == CURLE_OK && a.Status == 404))
+                v.Ergebnis = s_.Fehlschlag(f, a, "beim Entfernen von " + InZeichen(v.Anzeigename));
+            return false;
+        };
+    }
 };
 
 WebdavHochladen::WebdavHochladen(WebdavGegenstelle& g, const Hochladeauftrag& a, std::size_t index)
-    : wg_(g), auftrag_(a), temp_(Hochladename(a.Name)), alt_(Hochladename(a.Name)) {
-    Datei = true;
-    Index = index;
-    Anzeigename = Anzeige(a.Ordner, a.Name);
-    Groesse = a.Groesse;
-}
+    : CurlHochladen(g.Sitzung(), a, index), wg_(g) {}
 
 bool WebdavHochladen::Einrichten(Griff& g) {
     const std::string& ordner = auftrag_.Ordner;
     switch (schritt_) {
     case Schritt::Senden:
-        if (!g.QuelleSetzen(auftrag_.Quelle)) {
-            Ergebnis = {Uebertragungsfehler::Lokal, 0,
-                        "Die Datei „" + auftrag_.Quelle.string() + "“ kann nicht gelesen werden."};
+        if (!QuelleOeffnen(g))
             return false;
-        }
         curl_easy_setopt(g.Handle(), CURLOPT_URL, wg_.Url(ordner, temp_, false).c_str());
         g.Liste(CURLOPT_HTTPHEADER, {"Expect:"});
         return true;
@@ -256,13 +194,6 @@ bool WebdavHochladen::Einrichten(Griff& g) {
         return true;
     }
     return false;
-}
-
-bool WebdavHochladen::Fehlgeschlagen(const Antwort& a) {
-    const Uebertragungsfehler f = wg_.Sitzung().Einordnen(a);
-    fehler_ = wg_.Sitzung().Fehlschlag(f, a, "beim Hochladen von „" + Anzeigename + "“");
-    Ergebnis = fehler_;
-    return Verbindungsebene(fehler_.Fehler);
 }
 
 bool WebdavHochladen::Auswerten(const Antwort& a) {

@@ -1,0 +1,83 @@
+#include "core/publish/curl/curl_gegenstelle_basis.h"
+
+namespace tf::publish {
+
+std::string Anzeige(std::string_view ordner, std::string_view name) {
+    std::string s(ordner);
+    if (!s.empty() && !name.empty())
+        s += '/';
+    s += name;
+    return s;
+}
+
+std::string InZeichen(std::string_view s) { return "„" + std::string(s) + "“"; }
+
+std::string PfadteileVerbinden(std::initializer_list<std::string_view> teile) {
+    std::string pfad;
+    for (std::string_view t : teile) {
+        while (t.starts_with('/'))
+            t.remove_prefix(1);
+        while (t.ends_with('/'))
+            t.remove_suffix(1);
+        if (!t.empty())
+            pfad += (pfad.empty() ? "" : "/") + std::string(t);
+    }
+    return pfad;
+}
+
+CurlHochladen::CurlHochladen(CurlSitzung& s, const Hochladeauftrag& a, std::size_t index)
+    : sitzung_(s), auftrag_(a), temp_(Hochladename(a.Name)), alt_(Hochladename(a.Name)) {
+    Datei = true;
+    Index = index;
+    Anzeigename = Anzeige(a.Ordner, a.Name);
+    Groesse = a.Groesse;
+}
+
+bool CurlHochladen::QuelleOeffnen(Griff& g) {
+    if (g.QuelleSetzen(auftrag_.Quelle))
+        return true;
+    Ergebnis = {Uebertragungsfehler::Lokal, 0, "Die Datei " + InZeichen(auftrag_.Quelle.string()) + " kann nicht gelesen werden."};
+    return false;
+}
+
+bool CurlHochladen::Fehlgeschlagen(const Antwort& a) {
+    fehler_ = sitzung_.Fehlschlag(sitzung_.Einordnen(a), a, "beim Hochladen von " + InZeichen(Anzeigename));
+    Ergebnis = fehler_;
+    return Verbindungsebene(fehler_.Fehler);
+}
+
+namespace {
+
+template <class Auftrag, class Erzeugen>
+Uebertragungsergebnis Stapel(CurlSitzung& s, const std::vector<Auftrag>& auftraege, const Stapelbericht& bericht,
+                             Erzeugen erzeugen) {
+    std::vector<std::unique_ptr<Vorgang>> vorgaenge;
+    std::vector<Vorgang*> zeiger;
+    for (std::size_t i = 0; i < auftraege.size(); ++i) {
+        vorgaenge.push_back(erzeugen(auftraege[i], i));
+        zeiger.push_back(vorgaenge.back().get());
+    }
+    return s.Ausfuehren(zeiger, s.Parallel(), &bericht);
+}
+
+} // namespace
+
+Uebertragungsergebnis CurlGegenstelle::Hochladen(const std::vector<Hochladeauftrag>& auftraege,
+                                                 const Stapelbericht& bericht) {
+    return Stapel(s_, auftraege, bericht,
+                  [this](const Hochladeauftrag& a, std::size_t i) { return HochladenVorgang(a, i); });
+}
+
+Uebertragungsergebnis CurlGegenstelle::Entfernen(const std::vector<Entfernauftrag>& auftraege,
+                                                 const Stapelbericht& bericht) {
+    return Stapel(s_, auftraege, bericht, [this](const Entfernauftrag& e, std::size_t i) -> std::unique_ptr<Vorgang> {
+        auto v = std::make_unique<Schrittfolge>();
+        v->Datei = true;
+        v->Index = i;
+        v->Anzeigename = Anzeige(e.Ordner, e.Name);
+        EntfernenEinrichten(*v, e);
+        return v;
+    });
+}
+
+} // namespace tf::publish
