@@ -65,7 +65,7 @@ struct Ausgabe {
     }
 };
 
-TEST(Abgleich, AFirstUploadToAnEmptyServerGivesTheLocalTreeInPhaseOrder) {
+TEST(Abgleich, ErstesHochladenAufLeerenServerErgibtDenLokalenBaumInPhasenfolge) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     std::vector<Fortschrittsstand> fortschritt;
@@ -107,7 +107,7 @@ TEST(Abgleich, AFirstUploadToAnEmptyServerGivesTheLocalTreeInPhaseOrder) {
     EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
 }
 
-TEST(Abgleich, ASecondRunUploadsNothingAndAChangeUploadsOnlyTheChangedFiles) {
+TEST(Abgleich, ZweiterLaufLaedtNichtsHochUndEineAenderungNurDieGeaendertenDateien) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
@@ -131,7 +131,7 @@ TEST(Abgleich, ASecondRunUploadsNothingAndAChangeUploadsOnlyTheChangedFiles) {
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, ARecordOfAnotherTargetIsNotTrusted) {
+TEST(Abgleich, StandEinesAnderenZielsWirdNichtVertraut) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
@@ -148,7 +148,8 @@ TEST(Abgleich, ARecordOfAnotherTargetIsNotTrusted) {
     EXPECT_EQ(anderer.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, ALostConnectionIsRebuiltAndTheRunGoesOnWithoutRepeatingFinishedFiles) {
+TEST(Abgleich,
+     VerloreneVerbindungWirdNeuAufgebautUndDerLaufGehtOhneWiederholungFertigerDateienWeiter) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.VerlorenNach = 5;
@@ -172,7 +173,7 @@ TEST(Abgleich, ALostConnectionIsRebuiltAndTheRunGoesOnWithoutRepeatingFinishedFi
     EXPECT_EQ(listen, (std::vector<std::string>{"liste 2026", "liste modern/2026"}));
 }
 
-TEST(Abgleich, WhenReconnectingFailsThreeTimesTheRunStopsAndTheNextOneCompletes) {
+TEST(Abgleich, NachDreiGescheitertenNeuverbindungenEndetDerLaufUndDerNaechsteWirdFertig) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.VerlorenNach = 6;
@@ -207,7 +208,7 @@ TEST(Abgleich, WhenReconnectingFailsThreeTimesTheRunStopsAndTheNextOneCompletes)
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, AKilledRunLeavesAJournalThatTheNextRunTrusts) {
+TEST(Abgleich, GetoeteterLaufHinterlaesstEinJournalDemDerNaechsteLaufVertraut) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     Abgleichauftrag a = aus.Auftrag();
@@ -231,7 +232,7 @@ TEST(Abgleich, AKilledRunLeavesAJournalThatTheNextRunTrusts) {
     EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
 }
 
-TEST(Abgleich, AFailedFileIsNamedWithItsCauseAndNothingThatLinksItGoesUp) {
+TEST(Abgleich, FehlgeschlageneDateiWirdMitUrsacheGenanntUndNichtsWasAufSieVerweistGehtHoch) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.Dateifehler["2026/0102.html"] = Uebertragungsfehler::KeinZugriff;
@@ -250,7 +251,7 @@ TEST(Abgleich, AFailedFileIsNamedWithItsCauseAndNothingThatLinksItGoesUp) {
     EXPECT_EQ(r.Hochgeladen + r.Fehlgeschlagen + r.Ausstehend, 14u);
 }
 
-TEST(Abgleich, ACancelStopsAfterTheFileInFlightAndTheNextRunCompletes) {
+TEST(Abgleich, AbbruchEndetNachDerLaufendenDateiUndDerNaechsteLaufWirdFertig) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     std::atomic<bool> abbrechen{false};
@@ -277,7 +278,7 @@ TEST(Abgleich, ACancelStopsAfterTheFileInFlightAndTheNextRunCompletes) {
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, ACancelFromAnotherThreadLetsTheSlowFileInFlightFinish) {
+TEST(Abgleich, AbbruchAusEinemAnderenThreadLaesstDieLangsameLaufendeDateiFertigWerden) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.LangsameDatei = "2026/0101.html";
@@ -298,7 +299,7 @@ TEST(Abgleich, ACancelFromAnotherThreadLetsTheSlowFileInFlightFinish) {
     EXPECT_FALSE(g.Dateien.count("heute.html"));
 }
 
-TEST(Abgleich, ADryRunConnectsAndListsButChangesNothing) {
+TEST(Abgleich, ProbelaufVerbindetUndListetAberAendertNichts) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.Ordner = {"", "2026"};
@@ -321,7 +322,7 @@ TEST(Abgleich, ADryRunConnectsAndListsButChangesNothing) {
     EXPECT_EQ(g.Protokoll.front(), "verbinden");
 }
 
-TEST(Abgleich, DeleteRemovesStaleFilesOfOursOnlyAfterEverythingIsOnline) {
+TEST(Abgleich, LoeschenEntferntVeralteteEigeneDateienErstWennAllesOnlineIst) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
@@ -352,7 +353,7 @@ TEST(Abgleich, DeleteRemovesStaleFilesOfOursOnlyAfterEverythingIsOnline) {
     EXPECT_FALSE(StandLesen(aus.Standdatei, mit.Ziel).Dateien.count("2026/d0101.html"));
 }
 
-TEST(Abgleich, ARefusedLoginStopsAtOnceWithItsMessage) {
+TEST(Abgleich, AbgelehnteAnmeldungEndetSofortMitIhrerMeldung) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.AnmeldungAblehnen = true;
@@ -365,7 +366,7 @@ TEST(Abgleich, ARefusedLoginStopsAtOnceWithItsMessage) {
     EXPECT_FALSE(fs::exists(aus.Standdatei));
 }
 
-TEST(Abgleich, AnUnknownHostIsReturnedWithItsFingerprintAndTrustedOnTheNextRun) {
+TEST(Abgleich, UnbekannterHostKommtMitFingerabdruckZurueckUndGiltImNaechstenLaufAlsVertraut) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.Hostschluessel = "SHA256:abcdef";
@@ -382,7 +383,8 @@ TEST(Abgleich, AnUnknownHostIsReturnedWithItsFingerprintAndTrustedOnTheNextRun) 
     EXPECT_EQ(wieder.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, SaysWhenTheServerCouldNotReplaceInOneStepOrTheLineIsUnencrypted) {
+TEST(Abgleich,
+     SagtWennDerServerNichtInEinemSchrittErsetzenKonnteOderDieLeitungUnverschluesseltIst) {
     Ausgabe aus;
     Verbindungsangaben ftp;
     ftp.Art = Protokoll::Ftp;
@@ -394,7 +396,7 @@ TEST(Abgleich, SaysWhenTheServerCouldNotReplaceInOneStepOrTheLineIsUnencrypted) 
     EXPECT_TRUE(r.Unverschluesselt);
 }
 
-TEST(Abgleich, ChosenYearsTakeOnlyTheirFoldersAndAMissingYearIsRefused) {
+TEST(Abgleich, GewaehlteJahreNehmenNurIhreOrdnerUndEinFehlendesJahrWirdAbgelehnt) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     Abgleichauftrag a = aus.Auftrag();
@@ -411,7 +413,7 @@ TEST(Abgleich, ChosenYearsTakeOnlyTheirFoldersAndAMissingYearIsRefused) {
     EXPECT_EQ(g.Verbindungen, 1); // refused before connecting
 }
 
-TEST(Ausgabeinhalt, FindsYearFoldersModernYearsAndHeute) {
+TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
     Ausgabe aus;
     fs::create_directories(aus.Daten / "12345");
     fs::create_directories(aus.Daten / "modern" / "abcd");

@@ -176,7 +176,7 @@ std::string Zeile(const std::string& text, std::string_view anfang) {
     return p == std::string::npos ? std::string() : text.substr(p, text.find('\n', p) - p);
 }
 
-TEST_P(Veroeffentlichen, UploadsTheTreeThenOnlyWhatChangedAndRemovesOnlyStaleFilesOfOurs) {
+TEST_P(Veroeffentlichen, LaedtDenBaumHochDannNurGeaendertesUndEntferntNurVeralteteEigeneDateien) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
@@ -230,7 +230,7 @@ TEST_P(Veroeffentlichen, UploadsTheTreeThenOnlyWhatChangedAndRemovesOnlyStaleFil
     EXPECT_EQ(fern, Lokal());
 }
 
-TEST_P(Veroeffentlichen, AWrongPasswordIsRefusedInGermanAndNothingChanges) {
+TEST_P(Veroeffentlichen, FalschesPasswortWirdAufDeutschAbgelehntUndNichtsAendertSich) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
@@ -250,7 +250,7 @@ TEST_P(Veroeffentlichen, AWrongPasswordIsRefusedInGermanAndNothingChanges) {
 class Vertrauen : public Veroeffentlichen {};
 class Zertifikat : public Veroeffentlichen {};
 
-TEST_P(Vertrauen, AnUnknownServerIsRefusedWithItsFingerprintUntilItIsTrusted) {
+TEST_P(Vertrauen, UnbekannterServerWirdMitFingerabdruckAbgelehntBisIhmVertrautWird) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Vertraut = false}));
     if (IsSkipped())
         return;
@@ -278,7 +278,7 @@ TEST_P(Vertrauen, AnUnknownServerIsRefusedWithItsFingerprintUntilItIsTrusted) {
     }
 }
 
-TEST_P(Zertifikat, ForAnotherNameIsRefused) {
+TEST_P(Zertifikat, FuerEinenAnderenNamenWirdAbgelehnt) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Zertifikat = ts::Zertifikatsart::AndererName}));
     if (IsSkipped())
         return;
@@ -288,7 +288,7 @@ TEST_P(Zertifikat, ForAnotherNameIsRefused) {
     EXPECT_FALSE(fs::exists(ziel_.Fern()));
 }
 
-TEST_P(Veroeffentlichen, AFolderWithoutWritePermissionIsReportedAndLeftAsItWas) {
+TEST_P(Veroeffentlichen, OrdnerOhneSchreibrechtWirdGemeldetUndBleibtWieErWar) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.NurLesen = true}));
     if (IsSkipped())
         return;
@@ -299,7 +299,8 @@ TEST_P(Veroeffentlichen, AFolderWithoutWritePermissionIsReportedAndLeftAsItWas) 
     EXPECT_EQ(Baum(ziel_.Wurzel), vorher);
 }
 
-TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunCompletesTheTree) {
+TEST_P(Veroeffentlichen,
+       MittendrinGestoppterServerBeendetDenLaufUndDerNaechsteVervollstaendigtDenBaum) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
@@ -327,7 +328,7 @@ TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunComplet
     GleichUndGeheim(a, true);
 }
 
-TEST_P(Veroeffentlichen, AStalledServerEndsWithATimeOutNotAHang) {
+TEST_P(Veroeffentlichen, StillstehenderServerEndetMitZeitueberschreitungStattZuHaengen) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
