@@ -333,8 +333,9 @@ TEST_F(SftpGegenstelle, ServerMittenImStapelGestopptHinterlaesstNurGanzeDateienU
         const fs::path ziel = server.Wurzel() / seiten[i].first;
         // A file not reported may still have been renamed by the server before it died (its
         // answer was lost): then it is whole too.
-        if ((b.Fertig.count(i) && b.Fertig[i]) || fs::exists(ziel))
+        if ((b.Fertig.count(i) && b.Fertig[i]) || fs::exists(ziel)) {
             EXPECT_EQ(DateiInhalt(ziel), seiten[i].second) << i;
+        }
     }
     EXPECT_EQ(g->Auflisten("").Fehler, Uebertragungsfehler::Unterbrochen);
 
