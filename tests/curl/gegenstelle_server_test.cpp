@@ -264,7 +264,7 @@ TEST_P(Gegenstellen, ServerMittenImStapelGestopptIstUnterbrochen) {
     Bericht bericht;
     bericht.BeiFertig = [&](std::size_t) {
         if (bericht.Fertig.size() == 5)
-            a.Server->Stoppen();
+            a.Server->Abstuerzen();
     };
     const Uebertragungsergebnis h = g->Hochladen(auftraege, bericht.Stapel());
     EXPECT_EQ(h.Fehler, Uebertragungsfehler::Unterbrochen) << h.Beschreibung;

@@ -191,7 +191,7 @@ struct ReinigungsFall {
 
 class Reinigung : public ::testing::TestWithParam<ReinigungsFall> {};
 
-TEST_P(Reinigung, CleanedText) {
+TEST_P(Reinigung, BereinigterText) {
     EXPECT_EQ(Bereinigt(GetParam().rtf), GetParam().text);
 }
 
@@ -260,7 +260,7 @@ TEST(Aufteilen, FehlenderUmbruchNenntDieStelleDerSuche) {
     }
 }
 
-TEST(Aufteilen, BoldIntroductionSplit) {
+TEST(Aufteilen, FetteEinleitungWirdAbgetrennt) {
     const auto tag = AufteilenVon(
         "{\\rtf1 \\par Jesus spricht:\\b  Ich bin das Licht.\\b0\\par Joh 8,12\\par\\par"
         "\\b Selig sind: die Sanftm\\'fctigen.\\b0\\par Mt 5,5\\par}");
@@ -306,9 +306,9 @@ struct RundreiseFall {
     Tagestext text;
 };
 
-class RundReise : public ::testing::TestWithParam<RundreiseFall> {};
+class DatensatzRundreise : public ::testing::TestWithParam<RundreiseFall> {};
 
-TEST_P(RundReise, ReadsBackExactly) {
+TEST_P(DatensatzRundreise, LiestSichGenauZurueck) {
     const Tagestext& t = GetParam().text;
     const std::string satz = TagesdatensatzErzeugen(t);
     const std::string d = DatendateiErzeugen(2024, {satz, satz});
@@ -321,7 +321,7 @@ TEST_P(RundReise, ReadsBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, RundReise,
+    Faelle, DatensatzRundreise,
     ::testing::Values(
         RundreiseFall{"MitEinleitung", kBeispiel},
         RundreiseFall{"LehrtextMitEinleitung",
@@ -443,7 +443,7 @@ std::string FixtureDatei() {
                                TagesdatensatzErzeugen(kBeispiel)});
 }
 
-TEST(Fixture, BereinigterTextUndAufteilung) {
+TEST(Beispieldatei, BereinigterTextUndAufteilung) {
     RtfDokument rtf;
     const Datendateiergebnis e = LosungErmittelnAusPuffer(FixtureDatei(), 1, "2005", rtf);
     ASSERT_TRUE(e) << e.Beschreibung;

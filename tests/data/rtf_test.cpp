@@ -21,7 +21,7 @@ struct TextFall {
 
 class RtfText : public ::testing::TestWithParam<TextFall> {};
 
-TEST_P(RtfText, PlainText) {
+TEST_P(RtfText, Klartext) {
     RtfDokument d;
     const RtfErgebnis e = d.Laden(GetParam().rtf);
     ASSERT_TRUE(e) << e.Beschreibung << " at " << e.Offset;
@@ -104,7 +104,7 @@ TEST(Rtf, FehlerSagenWasFehlt) {
     EXPECT_EQ(d.Laden("{\\rtf1 x}").Beschreibung, "");
 }
 
-TEST(Rtf, DeepestAcceptedNesting) {
+TEST(Rtf, TiefsteAngenommeneVerschachtelung) {
     RtfDokument d;
     const std::string tief = "{\\rtf1 " + std::string(RtfDokument::kMaxTiefe - 1, '{') + "x" +
                              std::string(RtfDokument::kMaxTiefe, '}');
@@ -168,7 +168,7 @@ TEST(Rtf, FarbindexAusserhalbDerTabelleIstAutomatisch) {
     EXPECT_EQ(d.FormatBei(2).Farbe, -1);
 }
 
-TEST(Rtf, BoldAtInsertionPoint) {
+TEST(Rtf, FettAnDerEinfuegestelle) {
     RtfDokument d;
     EXPECT_FALSE(d.FettAn(0));
     ASSERT_TRUE(d.Laden("{\\rtf1 \\b A\\b0 B\\b C}"));
@@ -179,7 +179,7 @@ TEST(Rtf, BoldAtInsertionPoint) {
     EXPECT_TRUE(d.FettAn(99)); // beyond the end: the last character
 }
 
-TEST(Rtf, DeleteByPlainTextPosition) {
+TEST(Rtf, LoeschenNachKlartextstelle) {
     RtfDokument d;
     ASSERT_TRUE(d.Laden("{\\rtf1 \\qc A\\b B\\b0 C\\par\\qr DE\\par\\pard F}"));
     ASSERT_EQ(d.Text(), U"ABC\r\nDE\r\nF");
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "b"}),
     tf::test::NachName());
 
-TEST(Rtf, TextEscapes) {
+TEST(Rtf, TextMaskierungen) {
     EXPECT_EQ(tf::RtfText(U"a\\{}\tb"), "a\\\\\\{\\}\\tab b");
     EXPECT_EQ(tf::RtfText(U"Grüße €·\u00A0"), "Gr\\'fc\\'dfe \\'80\\'b7\\'a0");
     EXPECT_EQ(tf::RtfText(U"א😀"), "\\u1488?\\u-10179?\\u-8704?");

@@ -11,7 +11,7 @@ namespace {
 
 using namespace tf::test;
 
-TEST(ImportGenerator, ImportedReferencesGetBibleLinks) {
+TEST(ImportGenerator, ImportierteStellenBekommenBibellinks) {
     TempOrdner tmp;
     Arbeitsbereich ab;
     ab.Programmordner = tmp.Pfad();

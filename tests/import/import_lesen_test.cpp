@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuterFall{"ZipMitCsv", 2023, true, ZipMitCsv, ImportFormat::Zip}),
     tf::test::NachName());
 
-TEST(ImportCsvLesen, DecodesTheEightPlacesWhereLatin9DiffersFromLatin1) {
+TEST(ImportCsvLesen, DekodiertDieAchtStellenAnDenenLatin9VonLatin1Abweicht) {
     std::vector<QuellTag> tage = JahrErzeugen(2023, true);
     tage[0].Lehrtext = "€ Š š Ž ž Œ œ Ÿ und äöüß";
     const ImportGelesen g = ImportCsvLesen(CsvErzeugen(tage));
@@ -117,7 +117,8 @@ TEST(ImportCsvLesen, DecodesTheEightPlacesWhereLatin9DiffersFromLatin1) {
     EXPECT_EQ(roh, "\xA4\xA6\xA8");
 }
 
-TEST(ImportCsvLesen, ReadsTypographicQuotesOfAWindows1252FileSavedAsLatin9) {
+TEST(ImportCsvLesen,
+     LiestTypografischeAnfuehrungszeichenEinerAlsLatin9GespeichertenWindows1252Datei) {
     std::vector<QuellTag> tage = JahrErzeugen(2023, true);
     std::string csv = CsvErzeugen(tage);
     // 0x84 and 0x93 are control codes in ISO-8859-15; the exporter meant „ and “.
@@ -130,7 +131,7 @@ TEST(ImportCsvLesen, ReadsTypographicQuotesOfAWindows1252FileSavedAsLatin9) {
     EXPECT_EQ(g.Jahrgang.Tage[0].Losung, "„Siehe“ (1)");
 }
 
-TEST(ImportXmlLesen, KeepsCharactersOutsideWindows1252) {
+TEST(ImportXmlLesen, BehaeltZeichenAusserhalbVonWindows1252) {
     std::vector<QuellTag> tage = JahrErzeugen(2023);
     tage[4].Losungstext = "/Er sprach:/ Ω ẞ 🙂 bleibt.";
     const ImportGelesen g = ImportXmlLesen(XmlErzeugen(tage));

@@ -67,7 +67,7 @@ TEST(ImportRundreise, JederTagLiestSichWieImportiertZurueck) {
     EXPECT_EQ(TagLesen(system, 3, "2024").text.LosungStelle, "1.Johannes 4,16");
 }
 
-TEST(ImportRundreise, CsvInLatin9ReplacesAnOlderFileOfTheYear) {
+TEST(ImportRundreise, CsvInLatin9ErsetztEineAeltereDateiDesJahres) {
     TempOrdner ordner;
     const fs::path system = ordner.Pfad() / "System";
     fs::create_directories(system);
@@ -81,7 +81,7 @@ TEST(ImportRundreise, CsvInLatin9ReplacesAnOlderFileOfTheYear) {
     JahrVergleichen(system, 2023, true);
 }
 
-TEST(ImportRundreise, CharactersOutsideWindows1252AndQuotesSurvive) {
+TEST(ImportRundreise, ZeichenAusserhalbVonWindows1252UndAnfuehrungszeichenBleibenErhalten) {
     TempOrdner ordner;
     const fs::path system = ordner.Pfad() / "System";
     fs::create_directories(system);

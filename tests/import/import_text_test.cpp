@@ -50,7 +50,7 @@ TEST(ImportVersZerlegen, ZerlegtWieDerLeser) {
     }
 }
 
-TEST(BibelstelleNormalisieren, PublisherSpellingsBecomeTableSpellings) {
+TEST(BibelstelleNormalisieren, SchreibweisenDesHerausgebersWerdenZuDenenDerTabelle) {
     const struct {
         const char* roh;
         const char* erwartet;

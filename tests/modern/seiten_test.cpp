@@ -59,7 +59,7 @@ TEST(ModerneTagesseite, VerseUndGenehmigungImArtikel) {
                               "</footer>\n"));
 }
 
-TEST(ModerneTagesseite, DatentexteEscapedUndInUtf8) {
+TEST(ModerneTagesseite, DatentexteMaskiertUndInUtf8) {
     const ModernerJahrgang j = test::Jahrgang(2026, 3, {}, [](int) {
         return Tagestext{"<b>",      "\"Ich\" & <script>alert(1)</script> ſ Ελπίς 😀",
                          "Psalm 23", "",

@@ -65,7 +65,7 @@ struct Ausgabe {
     }
 };
 
-TEST(Abgleich, AFirstUploadToAnEmptyServerGivesTheLocalTreeInPhaseOrder) {
+TEST(Abgleich, ErstesHochladenAufLeerenServerErgibtDenLokalenBaumInPhasenfolge) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     std::vector<Fortschrittsstand> fortschritt;
@@ -107,7 +107,7 @@ TEST(Abgleich, AFirstUploadToAnEmptyServerGivesTheLocalTreeInPhaseOrder) {
     EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
 }
 
-TEST(Abgleich, ASecondRunUploadsNothingAndAChangeUploadsOnlyTheChangedFiles) {
+TEST(Abgleich, ZweiterLaufLaedtNichtsHochUndEineAenderungNurDieGeaendertenDateien) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
@@ -149,7 +149,7 @@ TEST(Abgleich, AllesHochladenSendetJedeDateiUndBehaeltDenStand) {
     EXPECT_EQ(danach.Unveraendert, 14u);
 }
 
-TEST(Abgleich, ARecordOfAnotherTargetIsNotTrusted) {
+TEST(Abgleich, StandEinesAnderenZielsWirdNichtVertraut) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
@@ -166,7 +166,8 @@ TEST(Abgleich, ARecordOfAnotherTargetIsNotTrusted) {
     EXPECT_EQ(anderer.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, ALostConnectionIsRebuiltAndTheRunGoesOnWithoutRepeatingFinishedFiles) {
+TEST(Abgleich,
+     VerloreneVerbindungWirdNeuAufgebautUndDerLaufGehtOhneWiederholungFertigerDateienWeiter) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.VerlorenNach = 5;
@@ -190,7 +191,7 @@ TEST(Abgleich, ALostConnectionIsRebuiltAndTheRunGoesOnWithoutRepeatingFinishedFi
     EXPECT_EQ(listen, (std::vector<std::string>{"liste 2026", "liste modern/2026"}));
 }
 
-TEST(Abgleich, WhenReconnectingFailsThreeTimesTheRunStopsAndTheNextOneCompletes) {
+TEST(Abgleich, NachDreiGescheitertenNeuverbindungenEndetDerLaufUndDerNaechsteWirdFertig) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.VerlorenNach = 6;
@@ -225,7 +226,7 @@ TEST(Abgleich, WhenReconnectingFailsThreeTimesTheRunStopsAndTheNextOneCompletes)
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, AKilledRunLeavesAJournalThatTheNextRunTrusts) {
+TEST(Abgleich, GetoeteterLaufHinterlaesstEinJournalDemDerNaechsteLaufVertraut) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     Abgleichauftrag a = aus.Auftrag();
@@ -249,7 +250,7 @@ TEST(Abgleich, AKilledRunLeavesAJournalThatTheNextRunTrusts) {
     EXPECT_FALSE(fs::exists(Journaldatei(aus.Standdatei)));
 }
 
-TEST(Abgleich, AFailedFileIsNamedWithItsCauseAndNothingThatLinksItGoesUp) {
+TEST(Abgleich, FehlgeschlageneDateiWirdMitUrsacheGenanntUndNichtsWasAufSieVerweistGehtHoch) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.Dateifehler["2026/0102.html"] = Uebertragungsfehler::KeinZugriff;
@@ -268,7 +269,7 @@ TEST(Abgleich, AFailedFileIsNamedWithItsCauseAndNothingThatLinksItGoesUp) {
     EXPECT_EQ(r.Hochgeladen + r.Fehlgeschlagen + r.Ausstehend, 14u);
 }
 
-TEST(Abgleich, ACancelStopsAfterTheFileInFlightAndTheNextRunCompletes) {
+TEST(Abgleich, AbbruchEndetNachDerLaufendenDateiUndDerNaechsteLaufWirdFertig) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     std::atomic<bool> abbrechen{false};
@@ -295,7 +296,7 @@ TEST(Abgleich, ACancelStopsAfterTheFileInFlightAndTheNextRunCompletes) {
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, ACancelFromAnotherThreadLetsTheSlowFileInFlightFinish) {
+TEST(Abgleich, AbbruchAusEinemAnderenThreadLaesstDieLangsameLaufendeDateiFertigWerden) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.LangsameDatei = "2026/0101.html";
@@ -316,7 +317,7 @@ TEST(Abgleich, ACancelFromAnotherThreadLetsTheSlowFileInFlightFinish) {
     EXPECT_FALSE(g.Dateien.count("heute.html"));
 }
 
-TEST(Abgleich, ADryRunConnectsAndListsButChangesNothing) {
+TEST(Abgleich, ProbelaufVerbindetUndListetAberAendertNichts) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.Ordner = {"", "2026"};
@@ -339,7 +340,7 @@ TEST(Abgleich, ADryRunConnectsAndListsButChangesNothing) {
     EXPECT_EQ(g.Protokoll.front(), "verbinden");
 }
 
-TEST(Abgleich, DeleteRemovesStaleFilesOfOursOnlyAfterEverythingIsOnline) {
+TEST(Abgleich, LoeschenEntferntVeralteteEigeneDateienErstWennAllesOnlineIst) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
@@ -370,7 +371,7 @@ TEST(Abgleich, DeleteRemovesStaleFilesOfOursOnlyAfterEverythingIsOnline) {
     EXPECT_FALSE(StandLesen(aus.Standdatei, mit.Ziel).Dateien.count("2026/d0101.html"));
 }
 
-TEST(Abgleich, ARefusedLoginStopsAtOnceWithItsMessage) {
+TEST(Abgleich, AbgelehnteAnmeldungEndetSofortMitIhrerMeldung) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.AnmeldungAblehnen = true;
@@ -383,7 +384,7 @@ TEST(Abgleich, ARefusedLoginStopsAtOnceWithItsMessage) {
     EXPECT_FALSE(fs::exists(aus.Standdatei));
 }
 
-TEST(Abgleich, AnUnknownHostIsReturnedWithItsFingerprintAndTrustedOnTheNextRun) {
+TEST(Abgleich, UnbekannterHostKommtMitFingerabdruckZurueckUndGiltImNaechstenLaufAlsVertraut) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     g.Hostschluessel = "SHA256:abcdef";
@@ -400,7 +401,8 @@ TEST(Abgleich, AnUnknownHostIsReturnedWithItsFingerprintAndTrustedOnTheNextRun) 
     EXPECT_EQ(wieder.Dateien, aus.Lokal());
 }
 
-TEST(Abgleich, SaysWhenTheServerCouldNotReplaceInOneStepOrTheLineIsUnencrypted) {
+TEST(Abgleich,
+     SagtWennDerServerNichtInEinemSchrittErsetzenKonnteOderDieLeitungUnverschluesseltIst) {
     Ausgabe aus;
     Verbindungsangaben ftp;
     ftp.Art = Protokoll::Ftp;
@@ -412,7 +414,7 @@ TEST(Abgleich, SaysWhenTheServerCouldNotReplaceInOneStepOrTheLineIsUnencrypted) 
     EXPECT_TRUE(r.Unverschluesselt);
 }
 
-TEST(Abgleich, ChosenYearsTakeOnlyTheirFoldersAndAMissingYearIsRefused) {
+TEST(Abgleich, GewaehlteJahreNehmenNurIhreOrdnerUndEinFehlendesJahrWirdAbgelehnt) {
     Ausgabe aus;
     SpeicherGegenstelle g;
     Abgleichauftrag a = aus.Auftrag();
@@ -429,7 +431,7 @@ TEST(Abgleich, ChosenYearsTakeOnlyTheirFoldersAndAMissingYearIsRefused) {
     EXPECT_EQ(g.Verbindungen, 1); // refused before connecting
 }
 
-TEST(Ausgabeinhalt, FindsYearFoldersModernYearsAndHeute) {
+TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
     Ausgabe aus;
     fs::create_directories(aus.Daten / "12345");
     fs::create_directories(aus.Daten / "modern" / "abcd");

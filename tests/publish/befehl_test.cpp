@@ -39,7 +39,7 @@ struct Heim {
     }
 };
 
-TEST(BefehlProfile, AddShowAndRemoveAProfileInTheSharedFile) {
+TEST(BefehlProfile, LegtEinProfilInDerGemeinsamenDateiAnZeigtUndEntferntEs) {
     Heim h;
     const fs::path schluessel = h.Home / ".ssh" / "id_ed25519";
     fs::create_directories(schluessel.parent_path());
@@ -129,7 +129,7 @@ const Aufruffehler kAufruffehler[] = {
 
 class BefehlAufruffehler : public ::testing::TestWithParam<Aufruffehler> {};
 
-TEST_P(BefehlAufruffehler, EndsWithItsCodeAndSaysWhy) {
+TEST_P(BefehlAufruffehler, EndetMitSeinemStatusUndSagtWarum) {
     Heim h;
     const Ausgabe a = h.Aufruf(GetParam().argumente);
     EXPECT_EQ(a.Code, GetParam().code) << a.Fehler;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, BefehlAufruffehler, ::testing::ValuesIn(kAufruf
                              return std::string(p.param.name);
                          });
 
-TEST(BefehlPublish, WithSeveralProfilesAsksForOneAndABrokenProfileFileIsNamed) {
+TEST(BefehlVeroeffentlichen, FragtBeiMehrerenProfilenNachEinemUndNenntEineKaputteProfildatei) {
     Heim h;
     ASSERT_EQ(h.Aufruf("profile add a --protocol ftps --host h --user u --folder f").Code, 0);
     ASSERT_EQ(h.Aufruf("profile add b --protocol ftps --host h --user u --folder g").Code, 0);
@@ -165,7 +165,7 @@ TEST(BefehlPublish, WithSeveralProfilesAsksForOneAndABrokenProfileFileIsNamed) {
                             "steht in ~/.netrc.\n");
 }
 
-TEST(BefehlPublish, WithoutAPasswordAndWithoutATerminalSaysHowToStoreOne) {
+TEST(BefehlVeroeffentlichen, SagtOhnePasswortUndOhneTerminalWieManEinsHinterlegt) {
     Heim h;
     ASSERT_EQ(h.Aufruf("profile add gem --protocol ftp --host ftp.example.org --user anna "
                        "--folder /www")
@@ -184,7 +184,7 @@ TEST(BefehlPublish, WithoutAPasswordAndWithoutATerminalSaysHowToStoreOne) {
               "  machine ftp.example.org login anna password ...\n");
 }
 
-TEST(BefehlProfile, PasswordWithoutAKeyringIsRefusedWithTheAlternative) {
+TEST(BefehlProfile, PasswortOhneSchluesselbundWirdMitDerAlternativeAbgelehnt) {
     Heim h;
     ASSERT_EQ(h.Aufruf("profile add gem --protocol ftps --host h --user anna --folder /").Code,
               0);
@@ -201,7 +201,7 @@ TEST(BefehlProfile, PasswordWithoutAKeyringIsRefusedWithTheAlternative) {
 }
 
 // The password comes from ~/.netrc; whatever the commands do, it shows up nowhere else.
-TEST(BefehlPublish, APasswordReachesNoFileAndNoOutput) {
+TEST(BefehlVeroeffentlichen, PasswortGelangtInKeineDateiUndKeineAusgabe) {
     Heim h;
     DateiAnlegen(h.Home / ".netrc",
                  "machine 127.0.0.1 login anna password " + std::string(kGeheim) + "\n");

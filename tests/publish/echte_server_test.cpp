@@ -151,9 +151,16 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
     std::map<std::string, std::string> Lokal() const { return Baum(jahrgang_.Daten()); }
     std::map<std::string, std::string> Fern() const { return Baum(ziel_.Fern()); }
 
-    // The remote tree is the local one, and no password went anywhere.
-    void GleichUndGeheim(const Ausgabe& a) const {
-        EXPECT_EQ(Fern(), Lokal());
+    // The remote tree is the local one, and no password went anywhere. After a server was
+    // killed, the web server's own file of a request it was receiving may be left behind: not
+    // ours to remove, and not compared.
+    void GleichUndGeheim(const Ausgabe& a, bool nachAbsturz = false) const {
+        std::map<std::string, std::string> fern = Fern();
+        if (nachAbsturz)
+            std::erase_if(fern, [](const auto& e) {
+                return fs::path(e.first).filename().string().starts_with(".davfs.tmp");
+            });
+        EXPECT_EQ(fern, Lokal());
         if (!ziel_.Passwort.empty()) {
             EXPECT_EQ(a.Aus.find(ziel_.Passwort), std::string::npos);
             EXPECT_EQ(a.Fehler.find(ziel_.Passwort), std::string::npos);
@@ -172,7 +179,7 @@ std::string Zeile(const std::string& text, std::string_view anfang) {
     return p == std::string::npos ? std::string() : text.substr(p, text.find('\n', p) - p);
 }
 
-TEST_P(Veroeffentlichen, UploadsTheTreeThenOnlyWhatChangedAndRemovesOnlyStaleFilesOfOurs) {
+TEST_P(Veroeffentlichen, LaedtDenBaumHochDannNurGeaendertesUndEntferntNurVeralteteEigeneDateien) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
@@ -226,7 +233,7 @@ TEST_P(Veroeffentlichen, UploadsTheTreeThenOnlyWhatChangedAndRemovesOnlyStaleFil
     EXPECT_EQ(fern, Lokal());
 }
 
-TEST_P(Veroeffentlichen, AWrongPasswordIsRefusedInGermanAndNothingChanges) {
+TEST_P(Veroeffentlichen, FalschesPasswortWirdAufDeutschAbgelehntUndNichtsAendertSich) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
@@ -246,7 +253,7 @@ TEST_P(Veroeffentlichen, AWrongPasswordIsRefusedInGermanAndNothingChanges) {
 class Vertrauen : public Veroeffentlichen {};
 class Zertifikat : public Veroeffentlichen {};
 
-TEST_P(Vertrauen, AnUnknownServerIsRefusedWithItsFingerprintUntilItIsTrusted) {
+TEST_P(Vertrauen, UnbekannterServerWirdMitFingerabdruckAbgelehntBisIhmVertrautWird) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Vertraut = false}));
     if (IsSkipped())
         return;
@@ -301,7 +308,7 @@ TEST_P(Vertrauen, ProfileTestFragtNachVertrauenUndLaesstNichtsZurueck) {
         << a.Fehler;
 }
 
-TEST_P(Zertifikat, ForAnotherNameIsRefused) {
+TEST_P(Zertifikat, FuerEinenAnderenNamenWirdAbgelehnt) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Zertifikat = ts::Zertifikatsart::AndererName}));
     if (IsSkipped())
         return;
@@ -311,7 +318,7 @@ TEST_P(Zertifikat, ForAnotherNameIsRefused) {
     EXPECT_FALSE(fs::exists(ziel_.Fern()));
 }
 
-TEST_P(Veroeffentlichen, AFolderWithoutWritePermissionIsReportedAndLeftAsItWas) {
+TEST_P(Veroeffentlichen, OrdnerOhneSchreibrechtWirdGemeldetUndBleibtWieErWar) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.NurLesen = true}));
     if (IsSkipped())
         return;
@@ -322,7 +329,8 @@ TEST_P(Veroeffentlichen, AFolderWithoutWritePermissionIsReportedAndLeftAsItWas) 
     EXPECT_EQ(Baum(ziel_.Wurzel), vorher);
 }
 
-TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunCompletesTheTree) {
+TEST_P(Veroeffentlichen,
+       MittendrinGestoppterServerBeendetDenLaufUndDerNaechsteVervollstaendigtDenBaum) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;
@@ -336,9 +344,10 @@ TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunComplet
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // Frozen first, so that no new session is forked while the server is being stopped.
+    // Frozen first, so that no new session is forked while the server is being killed; killed
+    // at once, so that no open session finishes the run.
     ziel_.Server->Anhalten();
-    ziel_.Server->Stoppen();
+    ziel_.Server->Abstuerzen();
     lauf.join();
     EXPECT_EQ(a.Code, 1) << a.Fehler;
     EXPECT_NE(a.Fehler.find("Ein neuer Aufruf setzt fort."), std::string::npos) << a.Fehler;
@@ -346,10 +355,10 @@ TEST_P(Veroeffentlichen, AServerStoppedInTheMiddleEndsTheRunAndTheNextRunComplet
     ziel_.Server->Starten();
     a = Publish();
     ASSERT_EQ(a.Code, 0) << a.Fehler;
-    GleichUndGeheim(a);
+    GleichUndGeheim(a, true);
 }
 
-TEST_P(Veroeffentlichen, AStalledServerEndsWithATimeOutNotAHang) {
+TEST_P(Veroeffentlichen, StillstehenderServerEndetMitZeitueberschreitungStattZuHaengen) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
         return;

@@ -45,7 +45,7 @@ const Suche kSuchen[] = {
 
 class NetrcSuche : public ::testing::TestWithParam<Suche> {};
 
-TEST_P(NetrcSuche, FindsThePasswordOfTheFirstEntryForHostAndUser) {
+TEST_P(NetrcSuche, FindetDasPasswortDesErstenEintragsFuerHostUndBenutzer) {
     const Netrc n = NetrcAuswerten(kNetrc);
     ASSERT_TRUE(n) << n.Beschreibung;
     const auto pw = NetrcPasswort(n.Eintraege, GetParam().host, GetParam().benutzer);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, NetrcSuche, ::testing::ValuesIn(kSuchen),
                              return std::string(p.param.name);
                          });
 
-TEST(Netrc, ReadsEveryEntryAndWritesThemBackToTheSameEntries) {
+TEST(Netrc, LiestJedenEintragUndSchreibtIhnZuDemselbenEintragZurueck) {
     const Netrc n = NetrcAuswerten(kNetrc);
     ASSERT_TRUE(n);
     ASSERT_EQ(n.Eintraege.size(), 5u);
@@ -74,7 +74,7 @@ TEST(Netrc, ReadsEveryEntryAndWritesThemBackToTheSameEntries) {
     EXPECT_EQ(wieder.Eintraege, n.Eintraege);
 }
 
-TEST(Netrc, AMissingFileHasNoEntries) {
+TEST(Netrc, FehlendeDateiHatKeineEintraege) {
     TempOrdner t;
     const Netrc n = NetrcLesen(t.Pfad() / ".netrc");
     EXPECT_TRUE(n);
@@ -104,7 +104,7 @@ const KaputteNetrc kKaputt[] = {
 
 class KaputteNetrcDatei : public ::testing::TestWithParam<KaputteNetrc> {};
 
-TEST_P(KaputteNetrcDatei, IsRefusedWithTheLineButNeverThePassword) {
+TEST_P(KaputteNetrcDatei, WirdMitDerZeileAberNieMitDemPasswortAbgelehnt) {
     const Netrc n = NetrcAuswerten(GetParam().bytes);
     EXPECT_EQ(n.Fehler, GetParam().fehler);
     EXPECT_EQ(n.Offset, GetParam().offset);
@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Faelle, KaputteNetrcDatei, ::testing::ValuesIn(kKaputt)
                              return std::string(p.param.name);
                          });
 
-TEST(Netrc, AFileOverOneMegabyteIsRefused) {
+TEST(Netrc, DateiUeberEinemMegabyteWirdAbgelehnt) {
     const Netrc n = NetrcAuswerten(std::string((1u << 20) + 1, ' '));
     EXPECT_EQ(n.Fehler, Netrcfehler::ZuGross);
     EXPECT_EQ(n.Beschreibung, "Die Datei ist zu groß (mehr als 1 MB).");
 }
 
-TEST(Passwortsuche, WithoutAKeyringTakesTheNetrcAndSaysWhenItIsBroken) {
+TEST(Passwortsuche, NimmtOhneSchluesselbundDieNetrcUndSagtWennSieKaputtIst) {
     TempOrdner t;
     // No session bus: the keyring is not reachable, which is no failure for the lookup.
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");

@@ -56,7 +56,7 @@ const Entscheidung kEntscheidungen[] = {
 
 class Dateientscheidung : public ::testing::TestWithParam<Entscheidung> {};
 
-TEST_P(Dateientscheidung, UploadsWhatIsMissingDiffersInSizeOrDiffersFromTheRecord) {
+TEST_P(Dateientscheidung, LaedtHochWasFehltInDerGroesseAbweichtOderVomStandAbweicht) {
     const Entscheidung& e = GetParam();
     const Fernlisten listen{{"", Liste({{"2026", 0, true}})}, {"2026", Liste(e.fern)}};
     const Plan p = Planen({Lokal("2026", "0101.html")}, {"2026"}, listen, Vermerk(e.stand), false);
@@ -97,12 +97,12 @@ const PhasenFall kPhasenfaelle[] = {
     {"", "heute.html", Phase::Einstieg},
 };
 
-TEST(Phasen, PicturesAndScriptsFirstThenPagesThenThePagesLinkingThemAndHeuteLast) {
+TEST(Phasen, BilderUndSkripteZuerstDannSeitenDannDieSeitenMitVerweisenDaraufUndHeuteZuletzt) {
     for (const PhasenFall& f : kPhasenfaelle)
         EXPECT_EQ(PhaseVon(f.ordner, f.name), f.phase) << f.ordner << "/" << f.name;
 }
 
-TEST(Planen, AnEmptyServerGetsEveryFolderParentsFirstAndEveryFileInItsPhase) {
+TEST(Planen, LeererServerBekommtJedenOrdnerElternZuerstUndJedeDateiInIhrerPhase) {
     const std::vector<LokaleDatei> d = {
         Lokal("", "heute.html"),           Lokal("2026", "0101.html"),
         Lokal("2026", "kalender.html"),    Lokal("2026", "xgnext001.gif"),
@@ -140,7 +140,7 @@ class Loeschen : public ::testing::TestWithParam<LoeschFall> {};
 
 // The server holds, beside the local edition, stale files of ours, files of others and
 // leftovers of an interrupted upload, in published folders and in a year not published.
-TEST_P(Loeschen, RemovesOnlyStaleFilesOfOursInPublishedYearsAndAlwaysTheLeftovers) {
+TEST_P(Loeschen, EntferntNurVeralteteEigeneDateienInVeroeffentlichtenJahrenUndImmerDieReste) {
     const std::vector<LokaleDatei> d = {Lokal("", "heute.html"), Lokal("2026", "0101.html"),
                                         Lokal("2026", "kalender.html"),
                                         Lokal("modern/2026", "0101.html")};
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Loeschen, ::testing::ValuesIn(kLoeschfaelle),
                              return std::string(p.param.name);
                          });
 
-TEST(ErzeugteDateien, AreTheNamesARunWritesIntoItsFolder) {
+TEST(ErzeugteDateien, SindDieNamenDieEinLaufInSeinenOrdnerSchreibt) {
     struct Fall {
         Ausgabeordner ordner;
         const char* name;

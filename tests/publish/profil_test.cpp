@@ -40,7 +40,7 @@ std::vector<Profil> Beispielprofile() {
     return {sftp, dav, ftps};
 }
 
-TEST(Profildatei, WritesEachProfileAsOneSectionAndReadsItBackUnchanged) {
+TEST(Profildatei, SchreibtJedesProfilAlsEinenAbschnittUndLiestEsUnveraendertZurueck) {
     const std::vector<Profil> profile = Beispielprofile();
     const std::string text = ProfileText(profile);
     EXPECT_NE(text.find("\n[dav]\n"
@@ -63,7 +63,7 @@ TEST(Profildatei, WritesEachProfileAsOneSectionAndReadsItBackUnchanged) {
     EXPECT_EQ(gelesen.Profile, profile);
 }
 
-TEST(Profildatei, SavesIntoANewFolderAndReadsTheFileBack) {
+TEST(Profildatei, SpeichertInEinenNeuenOrdnerUndLiestDieDateiZurueck) {
     TempOrdner t;
     const fs::path datei = t.Pfad() / "konfiguration" / "Editor für Tagesfunke" / "Profile.conf";
     EXPECT_TRUE(ProfileLesen(datei)); // missing: an empty list
@@ -72,7 +72,7 @@ TEST(Profildatei, SavesIntoANewFolderAndReadsTheFileBack) {
     EXPECT_EQ(ProfileLesen(datei).Profile, Beispielprofile());
 }
 
-TEST(Profildatei, ToleratesCommentsCrLfAByteOrderMarkAndBlanksAroundTheEqualsSign) {
+TEST(Profildatei, DuldetKommentareCrLfByteReihenfolgeMarkeUndLeerzeichenUmsGleichheitszeichen) {
     const Profilliste l = ProfileAuswerten("\xEF\xBB\xBF# Kommentar\r\n"
                                            "; auch ein Kommentar\r\n"
                                            "\r\n"
@@ -156,7 +156,7 @@ const KaputteDatei kKaputt[] = {
 
 class KaputteProfildatei : public ::testing::TestWithParam<KaputteDatei> {};
 
-TEST_P(KaputteProfildatei, IsRefusedWithTheLineAndWhatIsWrong) {
+TEST_P(KaputteProfildatei, WirdMitDerZeileUndDemFehlerAbgelehnt) {
     const KaputteDatei& f = GetParam();
     const Profilliste l = ProfileAuswerten(f.bytes);
     EXPECT_EQ(l.Fehler, f.fehler);
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, KaputteProfildatei, ::testing::ValuesIn(kKaputt
                              return std::string(p.param.name);
                          });
 
-TEST(Profildatei, AGoodFileIsReadAndAFileOverOneMegabyteIsRefused) {
+TEST(Profildatei, GuteDateiWirdGelesenUndEineUeberEinemMegabyteAbgelehnt) {
     EXPECT_TRUE(ProfileAuswerten(kGut));
     const Profilliste gross = ProfileAuswerten(std::string(kGut) + std::string(1u << 20, '\n'));
     EXPECT_EQ(gross.Fehler, Profilfehler::ZuGross);
@@ -203,7 +203,7 @@ const UngueltigesProfil kUngueltig[] = {
 class UngueltigesProfilSpeichern : public ::testing::TestWithParam<UngueltigesProfil> {};
 
 // What cannot be read back the same is not written.
-TEST_P(UngueltigesProfilSpeichern, IsRefusedAndTheFileStaysAsItWas) {
+TEST_P(UngueltigesProfilSpeichern, WirdAbgelehntUndDieDateiBleibtWieSieWar) {
     TempOrdner t;
     const fs::path datei = t.Pfad() / "Profile.conf";
     ASSERT_TRUE(ProfileSpeichern(datei, Beispielprofile()));
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, UngueltigesProfilSpeichern, ::testing::ValuesIn
                              return std::string(p.param.name);
                          });
 
-TEST(Profildatei, TwoProfilesOfOneNameAreNotSaved) {
+TEST(Profildatei, ZweiProfileGleichenNamensWerdenNichtGespeichert) {
     TempOrdner t;
     std::vector<Profil> profile = Beispielprofile();
     profile[1].Name = profile[0].Name;
@@ -230,7 +230,7 @@ TEST(Profildatei, TwoProfilesOfOneNameAreNotSaved) {
     EXPECT_FALSE(fs::exists(t.Pfad() / "Profile.conf"));
 }
 
-TEST(Profilorte, LieInTheConfigurationFolderOfTheWindowAndTheRecordNameIsASafeFileName) {
+TEST(Profilorte, LiegenImKonfigurationsordnerDesFenstersUndDieStanddateiHatEinenSicherenNamen) {
     const Profilorte o = ProfilorteUnter("/home/anna/.config", "/home/anna");
     EXPECT_EQ(o.Profildatei, "/home/anna/.config/Editor für Tagesfunke/Profile.conf");
     EXPECT_EQ(o.BekannteHosts, "/home/anna/.config/Editor für Tagesfunke/bekannte_hosts");
@@ -242,7 +242,7 @@ TEST(Profilorte, LieInTheConfigurationFolderOfTheWindowAndTheRecordNameIsASafeFi
     EXPECT_EQ(Standdatei(o, "a.b-c_d").filename(), "a.b-c_d.stand");
 }
 
-TEST(Profilorte, FollowXdgConfigHomeWhenItIsSet) {
+TEST(Profilorte, FolgenXdgConfigHomeWennEsGesetztIst) {
     const char* alt = std::getenv("XDG_CONFIG_HOME");
     const std::string gemerkt = alt ? alt : "";
     setenv("XDG_CONFIG_HOME", "/tmp/konf", 1);
@@ -255,7 +255,7 @@ TEST(Profilorte, FollowXdgConfigHomeWhenItIsSet) {
         unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(Verbindungsangaben, TakeTheProfileTheTrustFilesAndTheTimeOuts) {
+TEST(Verbindungsangaben, UebernehmenProfilVertrauensdateienUndFristen) {
     Profil p = Beispielprofile()[1];
     const Profilorte o = ProfilorteUnter("/k", "/h");
     const Verbindungsangaben a = VerbindungsangabenErstellen(p, o);

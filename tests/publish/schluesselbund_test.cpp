@@ -53,7 +53,7 @@ struct Befehl {
     }
 };
 
-TEST_F(Schluesselbund, StoresFindsAndRemovesThePasswordOfAProfile) {
+TEST_F(Schluesselbund, SpeichertFindetUndEntferntDasPasswortEinesProfils) {
     const Profil p = Beispiel();
     EXPECT_FALSE(SchluesselbundSuchen(p).Passwort);
     ASSERT_TRUE(SchluesselbundSpeichern(p, kGeheim));
@@ -84,7 +84,7 @@ TEST_F(Schluesselbund, StoresFindsAndRemovesThePasswordOfAProfile) {
 
 // The command stores the password it reads; the commands then find it, and it is in no file
 // below the home folder, none of the keyring's files in the clear, and no output.
-TEST_F(Schluesselbund, TheCommandStoresThePasswordAndItAppearsNowhereElse) {
+TEST_F(Schluesselbund, BefehlSpeichertDasPasswortUndEsErscheintNirgendsSonst) {
     Befehl aufruf;
     std::vector<Ausgabe> ausgaben;
     ausgaben.push_back(aufruf("profile add Gemeinde --protocol ftps --host ftp.example.org "
@@ -116,7 +116,7 @@ TEST_F(Schluesselbund, TheCommandStoresThePasswordAndItAppearsNowhereElse) {
 
 // A session bus without the Secret Service: storing says so and names the alternative, and a
 // lookup is no failure. (Last: the bus of this test is one this process never talks to.)
-TEST(SchluesselbundOhneDienst, StoringSaysThatNoKeyringIsReachableAndShowGoesOn) {
+TEST(SchluesselbundOhneDienst, SpeichernSagtDassKeinSchluesselbundErreichbarIstUndShowGehtWeiter) {
     testserver::Schluesselbund bus;
     bus.DienstBeenden();
     Befehl aufruf;

@@ -11,7 +11,7 @@ using namespace tf::test;
 
 const std::string kSha(64, 'c');
 
-TEST(Stand, IsWrittenAsTextAndReadBackTheSame) {
+TEST(Stand, WirdAlsTextGeschriebenUndGleichZurueckgelesen) {
     Stand s;
     s.Ziel = "webdav+http://anna@127.0.0.1:8080/dav/losung mit Leerzeichen";
     s.Dateien["heute.html"] = {12, kSha};
@@ -25,7 +25,7 @@ TEST(Stand, IsWrittenAsTextAndReadBackTheSame) {
     EXPECT_EQ(StandAuswerten(text), s);
 }
 
-TEST(Stand, ABrokenRecordReadsAsEmpty) {
+TEST(Stand, KaputterStandLiestSichAlsLeer) {
     for (const std::string& kaputt :
          {std::string("tagesfunke-stand 2\nziel x\n"), std::string("tagesfunke-stand 1\n"),
           "tagesfunke-stand 1\nziel x\n" + kSha + " 12\n",
@@ -34,7 +34,7 @@ TEST(Stand, ABrokenRecordReadsAsEmpty) {
         EXPECT_TRUE(StandAuswerten(kaputt).Dateien.empty()) << kaputt;
 }
 
-TEST(Zielkennung, NamesProtocolUserHostPortAndFolder) {
+TEST(Zielkennung, NenntProtokollBenutzerHostPortUndOrdner) {
     Verbindungsangaben a;
     a.Art = Protokoll::Sftp;
     a.Benutzer = "anna";
@@ -51,7 +51,7 @@ TEST(Zielkennung, NamesProtocolUserHostPortAndFolder) {
     EXPECT_EQ(Zielkennung(a), "ftps://anna@web.example.org:21/dav");
 }
 
-TEST(Stand, TheJournalOfARunIsAppliedAndARecordOfAnotherTargetIsForgotten) {
+TEST(Stand, JournalEinesLaufsWirdAngewandtUndDerStandEinesAnderenZielsVergessen) {
     TempOrdner t;
     const fs::path datei = t.Pfad() / "Veroeffentlicht" / "p.stand";
     Stand s;

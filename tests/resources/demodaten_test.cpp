@@ -64,12 +64,12 @@ TEST(Demodaten, GebauteDateienEntsprechenDerQuelle) {
     }
 }
 
-TEST(Demodaten, FilesPassTheGenerationHeaderTestWith365Days) {
+TEST(Demodaten, DateienBestehenDieKopfpruefungDesLaufsMit365Tagen) {
     EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2026").Tage, 365);
     EXPECT_EQ(tf::DatendateiKopfPruefen(kSystem, "2027").Tage, 365);
 }
 
-TEST(Demodaten, FirstDayOf2026) {
+TEST(Demodaten, ErsterTag2026) {
     const tf::Tagestext t = TagLesen("2026", 1);
     EXPECT_EQ(t.LosungEinleitung, "");
     EXPECT_EQ(t.Losung, "Der HERR ist mein Hirte; mir wird nichts mangeln.");
@@ -99,7 +99,7 @@ TEST(Demodaten, LetzteTageWiederholenDiePaareInFolge) {
     EXPECT_FALSE(tf::xLosungErmitteln(kSystem, 366, "2026", rtf));
 }
 
-TEST(Demodaten, LeapYearGets366Days) {
+TEST(Demodaten, SchaltjahrBekommt366Tage) {
     std::vector<tf::Tagestext> paare{
         tf::Tagestext{"", "Vers eins.", "Psalm 1,1", "", "Vers zwei.", "Johannes 1,1"}};
     const std::string datei = tf::demo::DemodateiErzeugen(paare, 2028);
@@ -115,27 +115,28 @@ struct Quellfehler {
 };
 
 const Quellfehler kQuellfehler[] = {
-    {"NtFirst", "NT Johannes 1,1 | Vers.\n", "Zeile 1: eine NT-Zeile braucht eine AT-Zeile davor"},
-    {"TwoAt", "AT Psalm 1,1 | Vers.\nAT Psalm 1,2 | Vers.\n",
+    {"NtZuerst", "NT Johannes 1,1 | Vers.\n", "Zeile 1: eine NT-Zeile braucht eine AT-Zeile davor"},
+    {"ZweimalAt", "AT Psalm 1,1 | Vers.\nAT Psalm 1,2 | Vers.\n",
      "Zeile 2: nach einer AT-Zeile muss eine NT-Zeile folgen"},
-    {"LastAtAlone", "AT Psalm 1,1 | Vers.\n", "Zeile 2: die letzte AT-Zeile hat keine NT-Zeile"},
-    {"WrongPrefix", "# Kommentar\n\nXX Psalm 1,1 | Vers.\n",
+    {"LetztesAtAllein", "AT Psalm 1,1 | Vers.\n",
+     "Zeile 2: die letzte AT-Zeile hat keine NT-Zeile"},
+    {"FalscherZeilenanfang", "# Kommentar\n\nXX Psalm 1,1 | Vers.\n",
      "Zeile 3: Zeile muss mit \"AT \" oder \"NT \" beginnen"},
-    {"Hash", "AT Psalm 1,1 | Vers #1.\n", "Zeile 1: '#' im Text"},
-    {"NoBreakSpace", "AT Psalm\u00a01,1 | Vers.\n",
+    {"Raute", "AT Psalm 1,1 | Vers #1.\n", "Zeile 1: '#' im Text"},
+    {"GeschuetztesLeerzeichen", "AT Psalm\u00a01,1 | Vers.\n",
      "Zeile 1: gesch\u00fctztes Leerzeichen im Text"},
-    {"ThreeBlanks", "AT Psalm 1,1 | Vers   eins.\n", "Zeile 1: drei Leerzeichen im Text"},
-    {"NotWindows1252", "AT Psalm 1,1 | Vers \u2192 eins.\n",
+    {"DreiLeerzeichen", "AT Psalm 1,1 | Vers   eins.\n", "Zeile 1: drei Leerzeichen im Text"},
+    {"NichtWindows1252", "AT Psalm 1,1 | Vers \u2192 eins.\n",
      "Zeile 1: Zeichen au\u00dferhalb von Windows-1252"},
-    {"OneField", "AT Psalm 1,1\n", "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
-    {"FourFields", "AT Psalm 1,1 | a: | b | c\n",
+    {"EinFeld", "AT Psalm 1,1\n", "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
+    {"VierFelder", "AT Psalm 1,1 | a: | b | c\n",
      "Zeile 1: erwartet: Stelle | [Einleitung: |] Vers"},
-    {"EmptyVerse", "AT Psalm 1,1 |  \n", "Zeile 1: leeres Feld"},
-    {"IntroWithoutColon", "AT Psalm 1,1 | Gott spricht | Vers.\n",
+    {"LeererVers", "AT Psalm 1,1 |  \n", "Zeile 1: leeres Feld"},
+    {"EinleitungOhneDoppelpunkt", "AT Psalm 1,1 | Gott spricht | Vers.\n",
      "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
-    {"IntroTwoColons", "AT Psalm 1,1 | Er: sprach: | Vers.\n",
+    {"EinleitungMitZweiDoppelpunkten", "AT Psalm 1,1 | Er: sprach: | Vers.\n",
      "Zeile 1: die Einleitung muss mit ihrem einzigen ':' enden"},
-    {"Empty", "# nur Kommentar\n", "Zeile 2: keine Losungen gefunden"},
+    {"Leer", "# nur Kommentar\n", "Zeile 2: keine Losungen gefunden"},
 };
 
 void PrintTo(const Quellfehler& q, std::ostream* os) {

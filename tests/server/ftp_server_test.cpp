@@ -29,7 +29,7 @@ Ergebnis Ftp(const FtpServer& server, std::vector<std::string> argumente) {
     return Curl(a);
 }
 
-class FtpServerTest : public ::testing::TestWithParam<bool> {
+class FtpServerJeVerschluesselung : public ::testing::TestWithParam<bool> {
   protected:
     fs::path Lokal(const std::string& inhalt) {
         const fs::path datei = ablage_.Pfad() / "lokal.html";
@@ -39,7 +39,7 @@ class FtpServerTest : public ::testing::TestWithParam<bool> {
     test::TempOrdner ablage_;
 };
 
-TEST_P(FtpServerTest, LaedtHochBenenntUmUndListet) {
+TEST_P(FtpServerJeVerschluesselung, LaedtHochBenenntUmUndListet) {
     FTP_NUR_ALS_ROOT();
     FtpServer server({.Tls = GetParam()});
     EXPECT_EQ(server.LauschendeAdressen(),
@@ -72,7 +72,7 @@ TEST_P(FtpServerTest, LaedtHochBenenntUmUndListet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arten, FtpServerTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Arten, FtpServerJeVerschluesselung, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "Tls" : "Unverschluesselt";
                          });

@@ -25,7 +25,7 @@ Ergebnis SftpBatch(const SftpServer& server, const fs::path& bekannte, const std
     return Ausfuehren({a, befehle}, std::chrono::seconds(20));
 }
 
-class SftpServerTest : public ::testing::Test {
+class Sshd : public ::testing::Test {
   protected:
     fs::path Bekannte(const SftpServer& server) {
         const fs::path datei = ablage_.Pfad() / "known_hosts";
@@ -40,7 +40,7 @@ class SftpServerTest : public ::testing::Test {
     test::TempOrdner ablage_;
 };
 
-TEST_F(SftpServerTest, LaedtHochUndBenenntUeberEineVorhandeneDateiUm) {
+TEST_F(Sshd, LaedtHochUndBenenntUeberEineVorhandeneDateiUm) {
     SftpServer server;
     EXPECT_EQ(server.LauschendeAdressen(),
               std::vector<std::string>{"127.0.0.1:" + std::to_string(server.Port())});
@@ -64,7 +64,7 @@ TEST_F(SftpServerTest, LaedtHochUndBenenntUeberEineVorhandeneDateiUm) {
     EXPECT_EQ(server.Fingerabdruck().find('='), std::string::npos);
 }
 
-TEST_F(SftpServerTest, NurLesendVerweigertJedesSchreiben) {
+TEST_F(Sshd, NurLesendVerweigertJedesSchreiben) {
     SftpServer server({.NurLesen = true});
     const fs::path datei = Lokal("a.html", "a");
     test::DateiAnlegen(server.Wurzel() / "da.html", "da");
@@ -82,7 +82,7 @@ TEST_F(SftpServerTest, NurLesendVerweigertJedesSchreiben) {
     EXPECT_EQ(SftpBatch(server, bekannte, "ls " + server.Wurzel().string() + "\n").Code, 0);
 }
 
-TEST_F(SftpServerTest, NeuerHostschluesselAufDemselbenPortWirdAbgelehnt) {
+TEST_F(Sshd, NeuerHostschluesselAufDemselbenPortWirdAbgelehnt) {
     SftpServer server;
     const auto alteBekannte = Bekannte(server);
     const std::string alterAbdruck = server.Fingerabdruck();
@@ -97,7 +97,7 @@ TEST_F(SftpServerTest, NeuerHostschluesselAufDemselbenPortWirdAbgelehnt) {
     EXPECT_EQ(SftpBatch(server, Bekannte(server), "pwd\n").Code, 0);
 }
 
-TEST_F(SftpServerTest, AngehaltenHaengtDieVerbindungUndGehtDanachWeiter) {
+TEST_F(Sshd, AngehaltenHaengtDieVerbindungUndGehtDanachWeiter) {
     SftpServer server;
     const auto bekannte = Bekannte(server);
     server.Anhalten();
@@ -108,7 +108,7 @@ TEST_F(SftpServerTest, AngehaltenHaengtDieVerbindungUndGehtDanachWeiter) {
     EXPECT_EQ(SftpBatch(server, bekannte, "pwd\n").Code, 0);
 }
 
-TEST_F(SftpServerTest, StoppenBeendetAuchOffeneVerbindungen) {
+TEST_F(Sshd, StoppenBeendetAuchOffeneVerbindungen) {
     SftpServer server;
     const auto bekannte = Bekannte(server);
     // A connection that stays open: sshd keeps a process for it.

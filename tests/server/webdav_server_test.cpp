@@ -18,7 +18,7 @@ Ergebnis Dav(const WebdavServer& server, std::vector<std::string> argumente) {
     return Curl(a);
 }
 
-class WebdavServerTest : public ::testing::TestWithParam<bool> {
+class WebdavServerJeVerschluesselung : public ::testing::TestWithParam<bool> {
   protected:
     fs::path Lokal(const std::string& inhalt) {
         const fs::path datei = ablage_.Pfad() / "lokal.html";
@@ -28,7 +28,7 @@ class WebdavServerTest : public ::testing::TestWithParam<bool> {
     test::TempOrdner ablage_;
 };
 
-TEST_P(WebdavServerTest, LaedtHochUndVerschiebtUeberEineVorhandeneDatei) {
+TEST_P(WebdavServerJeVerschluesselung, LaedtHochUndVerschiebtUeberEineVorhandeneDatei) {
     WebdavServer server({.Https = GetParam()});
     EXPECT_EQ(server.LauschendeAdressen(),
               std::vector<std::string>{"127.0.0.1:" + std::to_string(server.Port())});
@@ -50,7 +50,7 @@ TEST_P(WebdavServerTest, LaedtHochUndVerschiebtUeberEineVorhandeneDatei) {
     EXPECT_EQ(Curl(falsch).Ausgabe, "401");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arten, WebdavServerTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Arten, WebdavServerJeVerschluesselung, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "Https" : "Http";
                          });

@@ -13,7 +13,7 @@ struct Fall {
     bool Fuer127; // valid for 127.0.0.1
 };
 
-class ZertifikateTest : public ::testing::TestWithParam<Fall> {
+class Zertifikate : public ::testing::TestWithParam<Fall> {
   protected:
     static void SetUpTestSuite() { zertifikate_ = new Testzertifikate; }
     static void TearDownTestSuite() {
@@ -22,7 +22,7 @@ class ZertifikateTest : public ::testing::TestWithParam<Fall> {
     }
     static Testzertifikate* zertifikate_;
 };
-Testzertifikate* ZertifikateTest::zertifikate_ = nullptr;
+Testzertifikate* Zertifikate::zertifikate_ = nullptr;
 
 bool Gueltig(const fs::path& ca, const fs::path& zertifikat, std::vector<std::string> mehr = {}) {
     std::vector<std::string> a{"openssl", "verify", "-CAfile", ca.string()};
@@ -31,7 +31,7 @@ bool Gueltig(const fs::path& ca, const fs::path& zertifikat, std::vector<std::st
     return Ausfuehren({a}).Code == 0;
 }
 
-TEST_P(ZertifikateTest, VertrauenNameUndFingerabdruck) {
+TEST_P(Zertifikate, VertrauenNameUndFingerabdruck) {
     const Fall& f = GetParam();
     const Zertifikat& z = zertifikate_->Art(f.Art);
     const fs::path ca = zertifikate_->Zertifizierungsstelle();
@@ -55,7 +55,7 @@ TEST_P(ZertifikateTest, VertrauenNameUndFingerabdruck) {
     EXPECT_EQ(z.Fingerabdruck, "SHA256:" + erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arten, ZertifikateTest,
+INSTANTIATE_TEST_SUITE_P(Arten, Zertifikate,
                          ::testing::Values(Fall{"Server", Zertifikatsart::Server, true, true},
                                            Fall{"Selbstsigniert", Zertifikatsart::Selbstsigniert,
                                                 false, true},

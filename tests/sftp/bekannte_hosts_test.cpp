@@ -28,7 +28,7 @@ std::string Zeile(const std::string& hosts, const char* schluessel) {
     return hosts + " ssh-ed25519 " + schluessel + "\n";
 }
 
-TEST(BekannteHosts, FingerprintsAsSshKeygenShowsThem) {
+TEST(BekannteHosts, FingerabdrueckeWieSshKeygenSieZeigt) {
     EXPECT_EQ(Fingerabdruck(Schluessel(kSchluessel1).Blob), kFinger1);
     EXPECT_EQ(Fingerabdruck(Schluessel(kSchluessel2).Blob), kFinger2);
     EXPECT_EQ(Schluessel(kSchluessel1).Art, "ssh-ed25519");
@@ -44,7 +44,7 @@ struct Fall {
 
 class HostZuordnung : public ::testing::TestWithParam<Fall> {};
 
-TEST_P(HostZuordnung, FindsTheKeysRecordedForTheHost) {
+TEST_P(HostZuordnung, FindetDieFuerDenHostVermerktenSchluessel) {
     const Fall& f = GetParam();
     const BekannteSchluessel b = SchluesselFuerHost(f.Liste, f.Host, f.Port);
     EXPECT_EQ(b.Gueltig.size(), f.Gueltig);
@@ -55,30 +55,30 @@ TEST_P(HostZuordnung, FindsTheKeysRecordedForTheHost) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, HostZuordnung,
     ::testing::Values(
-        Fall{"Plain", Zeile("web.example", kSchluessel1), "web.example", 22, 1},
-        Fall{"PortZeroIsStandard", Zeile("web.example", kSchluessel1), "web.example", 0, 1},
-        Fall{"CaseInsensitive", Zeile("Web.Example", kSchluessel1), "WEB.example", 22, 1},
-        Fall{"OtherHost", Zeile("web.example", kSchluessel1), "web2.example", 22, 0},
-        Fall{"PortInBrackets", Zeile("[web.example]:2222", kSchluessel1), "web.example", 2222, 1},
-        Fall{"PlainNameIsNotOtherPort", Zeile("web.example", kSchluessel1), "web.example", 2222, 0},
-        Fall{"BracketsNotStandardPort", Zeile("[web.example]:2222", kSchluessel1), "web.example", 22, 0},
-        Fall{"CommaList", Zeile("a.example,web.example,10.0.0.1", kSchluessel1), "web.example", 22, 1},
-        Fall{"Wildcard", Zeile("*.example", kSchluessel1), "web.example", 22, 1},
-        Fall{"QuestionMark", Zeile("we?.example", kSchluessel1), "web.example", 22, 1},
-        Fall{"Negated", Zeile("*.example,!web.example", kSchluessel1), "web.example", 22, 0},
-        Fall{"Hashed", std::string(kGehasht1) + " ssh-ed25519 " + kSchluessel1 + "\n", "gast.example", 2222, 1},
-        Fall{"HashedOtherPort", std::string(kGehasht1) + " ssh-ed25519 " + kSchluessel1 + "\n", "gast.example", 22, 0},
-        Fall{"HashedOtherHost", std::string(kGehasht2) + " ssh-ed25519 " + kSchluessel1 + "\n", "gast.example", 2222, 0},
-        Fall{"CommentsBlankLinesCrLf", "# Kommentar\n\n   \nweb.example ssh-ed25519 " + std::string(kSchluessel1) + " kommentar\r\n", "web.example", 22, 1},
-        Fall{"TabsSeparate", std::string("web.example\tssh-ed25519\t") + kSchluessel1, "web.example", 22, 1},
-        Fall{"BrokenBase64Skipped", Zeile("web.example", "AAAA!!!") + Zeile("web.example", kSchluessel1), "web.example", 22, 1},
-        Fall{"TypeMismatchSkipped", "web.example ssh-rsa " + std::string(kSchluessel1) + "\n", "web.example", 22, 0},
-        Fall{"CertAuthoritySkipped", "@cert-authority " + Zeile("*.example", kSchluessel1), "web.example", 22, 0},
-        Fall{"RevokedIsNotValid", "@revoked " + Zeile("web.example", kSchluessel1), "web.example", 22, 0},
-        Fall{"TruncatedLine", "web.example ssh-ed25519", "web.example", 22, 0}),
+        Fall{"Schlicht", Zeile("web.example", kSchluessel1), "web.example", 22, 1},
+        Fall{"PortNullIstStandard", Zeile("web.example", kSchluessel1), "web.example", 0, 1},
+        Fall{"OhneGrossKleinschreibung", Zeile("Web.Example", kSchluessel1), "WEB.example", 22, 1},
+        Fall{"AndererHost", Zeile("web.example", kSchluessel1), "web2.example", 22, 0},
+        Fall{"PortInKlammern", Zeile("[web.example]:2222", kSchluessel1), "web.example", 2222, 1},
+        Fall{"SchlichterNameGiltNichtFuerAnderenPort", Zeile("web.example", kSchluessel1), "web.example", 2222, 0},
+        Fall{"KlammernGeltenNichtFuerStandardport", Zeile("[web.example]:2222", kSchluessel1), "web.example", 22, 0},
+        Fall{"Kommaliste", Zeile("a.example,web.example,10.0.0.1", kSchluessel1), "web.example", 22, 1},
+        Fall{"Platzhalter", Zeile("*.example", kSchluessel1), "web.example", 22, 1},
+        Fall{"Fragezeichen", Zeile("we?.example", kSchluessel1), "web.example", 22, 1},
+        Fall{"Verneint", Zeile("*.example,!web.example", kSchluessel1), "web.example", 22, 0},
+        Fall{"Gehasht", std::string(kGehasht1) + " ssh-ed25519 " + kSchluessel1 + "\n", "gast.example", 2222, 1},
+        Fall{"GehashtAndererPort", std::string(kGehasht1) + " ssh-ed25519 " + kSchluessel1 + "\n", "gast.example", 22, 0},
+        Fall{"GehashtAndererHost", std::string(kGehasht2) + " ssh-ed25519 " + kSchluessel1 + "\n", "gast.example", 2222, 0},
+        Fall{"KommentareLeerzeilenCrLf", "# Kommentar\n\n   \nweb.example ssh-ed25519 " + std::string(kSchluessel1) + " kommentar\r\n", "web.example", 22, 1},
+        Fall{"TabulatorenTrennen", std::string("web.example\tssh-ed25519\t") + kSchluessel1, "web.example", 22, 1},
+        Fall{"KaputtesBase64Uebergangen", Zeile("web.example", "AAAA!!!") + Zeile("web.example", kSchluessel1), "web.example", 22, 1},
+        Fall{"FalscheArtUebergangen", "web.example ssh-rsa " + std::string(kSchluessel1) + "\n", "web.example", 22, 0},
+        Fall{"ZertifizierungsstelleUebergangen", "@cert-authority " + Zeile("*.example", kSchluessel1), "web.example", 22, 0},
+        Fall{"WiderrufenIstNichtGueltig", "@revoked " + Zeile("web.example", kSchluessel1), "web.example", 22, 0},
+        Fall{"AbgeschnitteneZeile", "web.example ssh-ed25519", "web.example", 22, 0}),
     [](const ::testing::TestParamInfo<Fall>& i) { return i.param.Name; });
 
-TEST(BekannteHosts, VerdictAboutTheShownKey) {
+TEST(BekannteHosts, UrteilUeberDenGezeigtenSchluessel) {
     const Hostschluessel k1 = Schluessel(kSchluessel1);
     const Hostschluessel k2 = Schluessel(kSchluessel2);
     const BekannteSchluessel mitK1{{k1}, {}};
@@ -102,7 +102,7 @@ TEST(BekannteHosts, VerdictAboutTheShownKey) {
     EXPECT_EQ(andereArt.Bekannt, Fingerabdruck(rsa.Blob));
 }
 
-TEST(BekannteHosts, TheRecordingLineIsFoundAgain) {
+TEST(BekannteHosts, VermerkzeileWirdWiedergefunden) {
     const Hostschluessel k1 = Schluessel(kSchluessel1);
     EXPECT_EQ(Hostzeile("Web.Example", 22, k1), Zeile("web.example", kSchluessel1));
     EXPECT_EQ(Hostzeile("127.0.0.1", 2222, k1), Zeile("[127.0.0.1]:2222", kSchluessel1));
@@ -114,7 +114,7 @@ TEST(BekannteHosts, TheRecordingLineIsFoundAgain) {
     }
 }
 
-TEST(BekannteHosts, Base64BothWays) {
+TEST(BekannteHosts, Base64InBeideRichtungen) {
     const struct {
         std::string bytes, text;
     } faelle[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},

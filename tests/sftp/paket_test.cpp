@@ -19,7 +19,7 @@ std::string MitLaenge(const std::string& s) {
     return Be32(static_cast<std::uint32_t>(s.size())) + s;
 }
 
-TEST(SftpPaket, RequestsAsTheDraftLaysThemOut) {
+TEST(SftpPaket, AnfragenWieDerEntwurfSieFestlegt) {
     EXPECT_EQ(InitPaket(), MitLaenge("\x01"s + Be32(3)));
     Attribute rechte;
     rechte.Rechte = 0644;
@@ -38,7 +38,7 @@ TEST(SftpPaket, RequestsAsTheDraftLaysThemOut) {
     EXPECT_EQ(ReaddirPaket(16, "d1"), MitLaenge("\x0c"s + Be32(16) + Txt("d1")));
 }
 
-TEST(SftpPaket, ReadsTheAnswersOfAServer) {
+TEST(SftpPaket, LiestDieAntwortenEinesServers) {
     const Antwortergebnis v = AntwortLesen("\x02"s + Be32(3) + Txt("posix-rename@openssh.com") +
                                            Txt("1") + Txt("fsync@openssh.com") + Txt("1"));
     ASSERT_TRUE(v) << v.Beschreibung;
@@ -85,7 +85,7 @@ struct Kaputt {
 
 class SftpPaketKaputt : public ::testing::TestWithParam<Kaputt> {};
 
-TEST_P(SftpPaketKaputt, IsRefusedWithItsMessage) {
+TEST_P(SftpPaketKaputt, WirdMitSeinerMeldungAbgelehnt) {
     const Antwortergebnis e = AntwortLesen(GetParam().Bytes);
     EXPECT_EQ(e.Fehler, GetParam().Fehler);
     EXPECT_EQ(e.Beschreibung, GetParam().Meldung);
@@ -94,28 +94,28 @@ TEST_P(SftpPaketKaputt, IsRefusedWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, SftpPaketKaputt,
     ::testing::Values(
-        Kaputt{"Empty", "", Paketfehler::ZuKurz, "Die Antwort des Servers ist unvollständig (Byte 0)."},
-        Kaputt{"StatusWithoutCode", "\x65"s + Be32(1), Paketfehler::ZuKurz,
+        Kaputt{"Leer", "", Paketfehler::ZuKurz, "Die Antwort des Servers ist unvollständig (Byte 0)."},
+        Kaputt{"StatusOhneCode", "\x65"s + Be32(1), Paketfehler::ZuKurz,
                "Die Antwort des Servers ist unvollständig (Byte 5)."},
-        Kaputt{"StatusMessageWithoutLanguage", "\x65"s + Be32(1) + Be32(4) + Txt("x"),
+        Kaputt{"StatusmeldungOhneSprache", "\x65"s + Be32(1) + Be32(4) + Txt("x"),
                Paketfehler::ZuKurz, "Die Antwort des Servers ist unvollständig (Byte 14)."},
-        Kaputt{"HandleLongerThanPacket", "\x66"s + Be32(1) + Be32(50) + "abc", Paketfehler::ZuKurz,
+        Kaputt{"HandleLaengerAlsDasPaket", "\x66"s + Be32(1) + Be32(50) + "abc", Paketfehler::ZuKurz,
                "Die Antwort des Servers ist unvollständig (Byte 9)."},
-        Kaputt{"NameCountTooHigh", "\x68"s + Be32(1) + Be32(3) + Txt("a") + Txt("b") + Be32(0),
+        Kaputt{"ZuVieleNamen", "\x68"s + Be32(1) + Be32(3) + Txt("a") + Txt("b") + Be32(0),
                Paketfehler::ZuKurz, "Die Antwort des Servers ist unvollständig (Byte 23)."},
-        Kaputt{"AttrsSizeHalf", "\x69"s + Be32(1) + Be32(1) + Be32(0), Paketfehler::ZuKurz,
+        Kaputt{"AttrsMitHalberGroesse", "\x69"s + Be32(1) + Be32(1) + Be32(0), Paketfehler::ZuKurz,
                "Die Antwort des Servers ist unvollständig (Byte 13)."},
-        Kaputt{"ExtendedAttrCountTooHigh", "\x69"s + Be32(1) + Be32(0x80000000) + Be32(9),
+        Kaputt{"ZuVieleErweiterteAttribute", "\x69"s + Be32(1) + Be32(0x80000000) + Be32(9),
                Paketfehler::ZuKurz, "Die Antwort des Servers ist unvollständig (Byte 13)."},
-        Kaputt{"VersionHalfAPair", "\x02"s + Be32(3) + Txt("name"), Paketfehler::ZuKurz,
+        Kaputt{"VersionMitHalbemPaar", "\x02"s + Be32(3) + Txt("name"), Paketfehler::ZuKurz,
                "Die Antwort des Servers ist unvollständig (Byte 13)."},
-        Kaputt{"TrailingBytes", "\x66"s + Be32(1) + Txt("h") + "zz", Paketfehler::ZuLang,
+        Kaputt{"UeberzaehligeBytes", "\x66"s + Be32(1) + Txt("h") + "zz", Paketfehler::ZuLang,
                "Die Antwort des Servers ist länger als erwartet (Byte 10)."},
-        Kaputt{"RequestType", "\x03"s + Be32(1), Paketfehler::Unbekannt,
+        Kaputt{"Anfrageart", "\x03"s + Be32(1), Paketfehler::Unbekannt,
                "Der Server sendet ein Paket unbekannter Art (3)."}),
     [](const ::testing::TestParamInfo<Kaputt>& i) { return i.param.Name; });
 
-TEST(SftpPaket, WholePacketsInAStream) {
+TEST(SftpPaket, GanzePaketeImDatenstrom) {
     EXPECT_EQ(PaketlaengeImPuffer(""), 0u);
     EXPECT_EQ(PaketlaengeImPuffer("\0\0\0"s), 0u);
     EXPECT_EQ(PaketlaengeImPuffer(Be32(3) + "ab"), 0u);
@@ -125,7 +125,7 @@ TEST(SftpPaket, WholePacketsInAStream) {
     EXPECT_EQ(PaketlaengeImPuffer(Be32(kHoechstePaketlaenge)), 0u);
 }
 
-TEST(SftpPaket, AnswersWrittenAreReadBackUnchanged) {
+TEST(SftpPaket, GeschriebeneAntwortenLesenSichUnveraendertZurueck) {
     Attribute voll;
     voll.Groesse = 1ull << 40;
     voll.UidGid = std::make_pair(1u, 2u);

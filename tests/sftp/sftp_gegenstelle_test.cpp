@@ -33,9 +33,9 @@ struct Bericht {
     }
 };
 
-class SftpGegenstelleTest : public ::testing::Test {
+class SftpGegenstelle : public ::testing::Test {
   protected:
-    explicit SftpGegenstelleTest(testserver::SftpOptionen o = {}) : server(o) {}
+    explicit SftpGegenstelle(testserver::SftpOptionen o = {}) : server(o) {}
 
     // Connection details with the server's key already known (in the user's list).
     Verbindungsangaben Angaben(bool bekannt = true) {
@@ -99,7 +99,7 @@ std::vector<std::pair<std::string, std::string>> Seiten(int n, const std::string
     return d;
 }
 
-TEST_F(SftpGegenstelleTest, ListsAnEmptyFolderAndAMissingOne) {
+TEST_F(SftpGegenstelle, ListetEinenLeerenUndEinenFehlendenOrdner) {
     auto g = Verbunden(Angaben());
     fs::create_directory(server.Wurzel() / "2026");
     DateiAnlegen(server.Wurzel() / "heute.html", "12345");
@@ -121,7 +121,7 @@ TEST_F(SftpGegenstelleTest, ListsAnEmptyFolderAndAMissingOne) {
     EXPECT_FALSE(fehlt.Vorhanden);
 }
 
-TEST_F(SftpGegenstelleTest, CreatesFoldersAndUploadsATreeByteForByte) {
+TEST_F(SftpGegenstelle, LegtOrdnerAnUndLaedtEinenBaumBytegenauHoch) {
     Verbindungsangaben a = Angaben();
     a.Ordner = (server.Wurzel() / "www" / "losung").string(); // not there yet
     auto g = Verbunden(a);
@@ -153,7 +153,7 @@ TEST_F(SftpGegenstelleTest, CreatesFoldersAndUploadsATreeByteForByte) {
     EXPECT_EQ(gesendet, summe);
 }
 
-TEST_F(SftpGegenstelleTest, AReplacedFileIsNeverHalfVisible) {
+TEST_F(SftpGegenstelle, ErsetzteDateiIstNieHalbSichtbar) {
     auto g = Verbunden(Angaben());
     const std::string alt = Muster(3'000'000, 'a');
     const std::string neu = Muster(3'000'000, 'n');
@@ -183,7 +183,7 @@ TEST_F(SftpGegenstelleTest, AReplacedFileIsNeverHalfVisible) {
     EXPECT_TRUE(Reste().empty());
 }
 
-TEST_F(SftpGegenstelleTest, RemovesFilesAndAFileAlreadyGoneCountsAsRemoved) {
+TEST_F(SftpGegenstelle, EntferntDateienUndEineSchonFehlendeGiltAlsEntfernt) {
     auto g = Verbunden(Angaben());
     fs::create_directory(server.Wurzel() / "2026");
     for (int i = 0; i < 30; ++i)
@@ -200,7 +200,7 @@ TEST_F(SftpGegenstelleTest, RemovesFilesAndAFileAlreadyGoneCountsAsRemoved) {
     EXPECT_EQ(Baum(server.Wurzel()).size(), 20u);
 }
 
-TEST_F(SftpGegenstelleTest, UnknownHostIsRefusedWithItsFingerprintBeforeAnyLogin) {
+TEST_F(SftpGegenstelle, UnbekannterHostWirdVorJederAnmeldungMitFingerabdruckAbgelehnt) {
     Verbindungsangaben a = Angaben(false);
     const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
     EXPECT_EQ(v.Fehler, Uebertragungsfehler::HostUnbekannt);
@@ -232,7 +232,7 @@ TEST_F(SftpGegenstelleTest, UnknownHostIsRefusedWithItsFingerprintBeforeAnyLogin
     Verbunden(a);
 }
 
-TEST_F(SftpGegenstelleTest, ChangedHostKeyIsAlwaysRefusedWithBothFingerprints) {
+TEST_F(SftpGegenstelle, GeaenderterHostschluesselWirdImmerMitBeidenFingerabdrueckenAbgelehnt) {
     Verbindungsangaben a = Angaben(false);
     a.VertrauterFingerabdruck = server.Fingerabdruck();
     Verbunden(a); // now in our own list
@@ -254,7 +254,7 @@ TEST_F(SftpGegenstelleTest, ChangedHostKeyIsAlwaysRefusedWithBothFingerprints) {
     EXPECT_EQ(Textzeilen(DateiInhalt(a.EigeneBekannteHosts)).size(), 1u);
 }
 
-TEST_F(SftpGegenstelleTest, WrongKeyIsRefusedNamingUserAndHost) {
+TEST_F(SftpGegenstelle, FalscherSchluesselWirdMitBenutzerUndHostAbgelehnt) {
     Verbindungsangaben a = Angaben();
     const fs::path falsch = tmp.Pfad() / "falsch";
     ASSERT_EQ(ProzessAusfuehren("ssh-keygen -q -t ed25519 -N '' -C '' -f " + ShellWort(falsch.string())).Code, 0);
@@ -273,7 +273,7 @@ TEST_F(SftpGegenstelleTest, WrongKeyIsRefusedNamingUserAndHost) {
               "Die Schlüsseldatei " + a.Schluesseldatei.string() + " kann nicht gelesen werden.");
 }
 
-TEST_F(SftpGegenstelleTest, NoServerOnThePortIsAConnectionFailure) {
+TEST_F(SftpGegenstelle, KeinServerAmPortIstEinVerbindungsfehler) {
     Verbindungsangaben a = Angaben();
     server.Stoppen();
     const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
@@ -286,7 +286,7 @@ TEST_F(SftpGegenstelleTest, NoServerOnThePortIsAConnectionFailure) {
         << v.Beschreibung;
 }
 
-TEST_F(SftpGegenstelleTest, StalledServerEndsInATimeoutNotAHang) {
+TEST_F(SftpGegenstelle, StillstehenderServerEndetMitZeitueberschreitungStattZuHaengen) {
     Verbindungsangaben a = Angaben();
     a.Stillstandsfrist = 1500ms;
     a.Verbindungsfrist = 1500ms;
@@ -316,14 +316,14 @@ TEST_F(SftpGegenstelleTest, StalledServerEndsInATimeoutNotAHang) {
     server.Fortsetzen();
 }
 
-TEST_F(SftpGegenstelleTest, ServerStoppedMidBatchLeavesOnlyWholeFilesUnderTheirNames) {
+TEST_F(SftpGegenstelle, ServerMittenImStapelGestopptHinterlaesstNurGanzeDateienUnterIhremNamen) {
     auto g = Verbunden(Angaben());
     const auto seiten = Seiten(300, "k");
     const auto auftraege = Auftraege("", seiten);
     Bericht b;
     b.NachJedem = [&](std::size_t) {
         if (b.Fertig.size() == 20)
-            server.Stoppen();
+            server.Abstuerzen();
     };
     const Uebertragungsergebnis e = g->Hochladen(auftraege, b.Stapel());
     EXPECT_EQ(e.Fehler, Uebertragungsfehler::Unterbrochen) << e.Beschreibung;
@@ -331,10 +331,11 @@ TEST_F(SftpGegenstelleTest, ServerStoppedMidBatchLeavesOnlyWholeFilesUnderTheirN
     EXPECT_LT(b.Fertig.size(), seiten.size());
     for (std::size_t i = 0; i < seiten.size(); ++i) {
         const fs::path ziel = server.Wurzel() / seiten[i].first;
-        if (b.Fertig.count(i) && b.Fertig[i])
+        // A file not reported may still have been renamed by the server before it died (its
+        // answer was lost): then it is whole too.
+        if ((b.Fertig.count(i) && b.Fertig[i]) || fs::exists(ziel)) {
             EXPECT_EQ(DateiInhalt(ziel), seiten[i].second) << i;
-        else
-            EXPECT_FALSE(fs::exists(ziel)) << i;
+        }
     }
     EXPECT_EQ(g->Auflisten("").Fehler, Uebertragungsfehler::Unterbrochen);
 
@@ -351,7 +352,7 @@ TEST_F(SftpGegenstelleTest, ServerStoppedMidBatchLeavesOnlyWholeFilesUnderTheirN
     EXPECT_TRUE(Reste().empty());
 }
 
-TEST_F(SftpGegenstelleTest, CancelCompletesTheFilesUnderWayAndStartsNoOther) {
+TEST_F(SftpGegenstelle, AbbruchVollendetDieBegonnenenDateienUndBeginntKeineWeitere) {
     auto g = Verbunden(Angaben());
     const auto seiten = Seiten(400, "c");
     std::atomic<bool> abbrechen{false};
@@ -371,12 +372,12 @@ TEST_F(SftpGegenstelleTest, CancelCompletesTheFilesUnderWayAndStartsNoOther) {
     EXPECT_TRUE(Reste().empty());
 }
 
-class SftpNurLesendTest : public SftpGegenstelleTest {
+class SftpGegenstelleNurLesend : public SftpGegenstelle {
   protected:
-    SftpNurLesendTest() : SftpGegenstelleTest(testserver::SftpOptionen{true}) {}
+    SftpGegenstelleNurLesend() : SftpGegenstelle(testserver::SftpOptionen{true}) {}
 };
 
-TEST_F(SftpNurLesendTest, ReadOnlyServerRefusesWritesAndKeepsItsFiles) {
+TEST_F(SftpGegenstelleNurLesend, NurLesenderServerVerweigertDasSchreibenUndBehaeltSeineDateien) {
     DateiAnlegen(server.Wurzel() / "a.html", "alt");
     auto g = Verbunden(Angaben());
     Bericht b;

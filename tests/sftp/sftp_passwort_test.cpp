@@ -72,7 +72,7 @@ class SftpPasswortServer : public ts::SftpServer {
     std::string passwort_;
 };
 
-class SftpPasswortTest : public ::testing::TestWithParam<Verfahren> {
+class SftpPasswortanmeldung : public ::testing::TestWithParam<Verfahren> {
   protected:
     void SetUp() override {
         if (!ts::AlsRoot())
@@ -95,7 +95,7 @@ class SftpPasswortTest : public ::testing::TestWithParam<Verfahren> {
     std::unique_ptr<SftpPasswortServer> server;
 };
 
-TEST_P(SftpPasswortTest, LogsInWithThePasswordAndUploads) {
+TEST_P(SftpPasswortanmeldung, MeldetSichMitDemPasswortAnUndLaedtHoch) {
     auto g = SftpGegenstelleErzeugen(Angaben(server->Passwort()));
     const Verbindungsergebnis v = g->Verbinden();
     ASSERT_TRUE(v) << v.Beschreibung << "\n" << server->Serverlog();
@@ -108,7 +108,7 @@ TEST_P(SftpPasswortTest, LogsInWithThePasswordAndUploads) {
     EXPECT_EQ(DateiInhalt(server->Wurzel() / "a.html"), "seite");
 }
 
-TEST_P(SftpPasswortTest, WrongPasswordIsRefusedWithoutNamingIt) {
+TEST_P(SftpPasswortanmeldung, FalschesPasswortWirdAbgelehntOhneEsZuNennen) {
     const std::string falsch = "falsch-" + server->Passwort();
     const Verbindungsergebnis v = SftpGegenstelleErzeugen(Angaben(falsch))->Verbinden();
     EXPECT_EQ(v.Fehler, Uebertragungsfehler::Anmeldung);
@@ -119,11 +119,11 @@ TEST_P(SftpPasswortTest, WrongPasswordIsRefusedWithoutNamingIt) {
     EXPECT_EQ(v.Beschreibung.find(server->Passwort()), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verfahren, SftpPasswortTest,
+INSTANTIATE_TEST_SUITE_P(Verfahren, SftpPasswortanmeldung,
                          ::testing::Values(Verfahren::Passwort, Verfahren::Tastatur),
                          [](const ::testing::TestParamInfo<Verfahren>& i) {
-                             return i.param == Verfahren::Passwort ? std::string("Password")
-                                                                   : std::string("KeyboardInteractive");
+                             return i.param == Verfahren::Passwort ? std::string("Passwort")
+                                                                   : std::string("Tastatur");
                          });
 
 } // namespace

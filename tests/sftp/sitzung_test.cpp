@@ -32,7 +32,7 @@ struct Protokoll {
     }
 };
 
-class SitzungTest : public ::testing::Test {
+class SitzungMitAttrappe : public ::testing::Test {
   protected:
     // Local files: name → content, written below a temporary folder.
     std::vector<Hochladeauftrag> Auftraege(const std::string& ordner,
@@ -67,14 +67,14 @@ std::string Inhalt(std::size_t n, char start) {
     return s;
 }
 
-TEST(SitzungTexte, DurationsInMessages) {
+TEST(SitzungTexte, DauernInMeldungen) {
     EXPECT_EQ(Dauertext(30s), "30 Sekunden");
     EXPECT_EQ(Dauertext(1s), "1 Sekunde");
     EXPECT_EQ(Dauertext(300ms), "0,3 Sekunden");
     EXPECT_EQ(Dauertext(2050ms), "2,05 Sekunden");
 }
 
-TEST(SitzungPfade, JoinTheRemoteFolderTheFolderAndTheName) {
+TEST(SitzungPfade, VerbindenFernordnerOrdnerUndName) {
     Attrappe server;
     const struct {
         std::string basis, ordner, name, pfad;
@@ -93,7 +93,7 @@ TEST(SitzungPfade, JoinTheRemoteFolderTheFolderAndTheName) {
     }
 }
 
-TEST_F(SitzungTest, UploadsATreeByteForByteWithManyFilesInFlight) {
+TEST_F(SitzungMitAttrappe, LaedtEinenBaumBytegenauMitVielenDateienZugleichHoch) {
     Attrappe server;
     server.Ordner.insert({"www", "www/2026"});
     std::vector<std::pair<std::string, std::string>> dateien;
@@ -123,7 +123,7 @@ TEST_F(SitzungTest, UploadsATreeByteForByteWithManyFilesInFlight) {
     EXPECT_TRUE(s.AtomaresErsetzen());
 }
 
-TEST_F(SitzungTest, WrittenBytesUnderWayStayWithinTheLimit) {
+TEST_F(SitzungMitAttrappe, UnterwegsGeschriebeneBytesBleibenInDerGrenze) {
     Attrappe server;
     server.Ordner.insert("www");
     const auto auftraege = Auftraege("", {{"a.bin", Inhalt(1'000'000, 'a')},
@@ -137,7 +137,7 @@ TEST_F(SitzungTest, WrittenBytesUnderWayStayWithinTheLimit) {
     EXPECT_GT(server.HoechstUnbestaetigt, 128u * 1024);
 }
 
-TEST_F(SitzungTest, ReplacesWithTheAtomicRenameWhenTheServerOffersIt) {
+TEST_F(SitzungMitAttrappe, ErsetztMitDemAtomarenUmbenennenWennDerServerEsAnbietet) {
     Attrappe server;
     server.Ordner.insert("www");
     server.Dateien["www/a.html"] = "alt";
@@ -150,7 +150,7 @@ TEST_F(SitzungTest, ReplacesWithTheAtomicRenameWhenTheServerOffersIt) {
     EXPECT_TRUE(s.AtomaresErsetzen());
 }
 
-TEST_F(SitzungTest, WithoutTheAtomicRenameRemovesTheOldFileFirstAndSaysSo) {
+TEST_F(SitzungMitAttrappe, EntferntOhneAtomaresUmbenennenZuerstDieAlteDateiUndSagtDas) {
     Attrappe::Optionen o;
     o.PosixRename = false;
     Attrappe server(o);
@@ -169,7 +169,7 @@ TEST_F(SitzungTest, WithoutTheAtomicRenameRemovesTheOldFileFirstAndSaysSo) {
     EXPECT_FALSE(Hochladereste(server));
 }
 
-TEST_F(SitzungTest, AFileThatFailsIsReportedAloneAndLeavesNothingBehind) {
+TEST_F(SitzungMitAttrappe, FehlschlagendeDateiWirdAlleinGemeldetUndHinterlaesstNichts) {
     Attrappe::Optionen o;
     o.Gesperrt = {"www/zu"};
     o.VollAb = "www/voll/";
@@ -204,7 +204,7 @@ TEST_F(SitzungTest, AFileThatFailsIsReportedAloneAndLeavesNothingBehind) {
     EXPECT_FALSE(Hochladereste(server));
 }
 
-TEST_F(SitzungTest, ReadOnlyServerRefusesEveryFileAndKeepsItsFiles) {
+TEST_F(SitzungMitAttrappe, NurLesenderServerVerweigertJedeDateiUndBehaeltSeineDateien) {
     Attrappe::Optionen o;
     o.NurLesen = true;
     Attrappe server(o);
@@ -219,7 +219,7 @@ TEST_F(SitzungTest, ReadOnlyServerRefusesEveryFileAndKeepsItsFiles) {
     EXPECT_EQ(server.Dateien, (std::map<std::string, std::string>{{"www/a.html", "alt"}}));
 }
 
-TEST_F(SitzungTest, CancelStartsNoFurtherFileAndCompletesThoseUnderWay) {
+TEST_F(SitzungMitAttrappe, AbbruchBeginntKeineWeitereDateiUndVollendetDieBegonnenen) {
     Attrappe server;
     server.Ordner.insert("www");
     std::vector<std::pair<std::string, std::string>> dateien;
@@ -252,7 +252,7 @@ TEST_F(SitzungTest, CancelStartsNoFurtherFileAndCompletesThoseUnderWay) {
     EXPECT_TRUE(s.Hochladen(Auftraege("", {{"x", "y"}}), q.Bericht()));
 }
 
-TEST_F(SitzungTest, BrokenConnectionEndsTheBatchAndOnlyReportedFilesAreOnline) {
+TEST_F(SitzungMitAttrappe, AbgerisseneVerbindungBeendetDenStapelUndNurGemeldeteDateienSindOnline) {
     std::vector<std::pair<std::string, std::string>> dateien;
     for (int i = 0; i < 30; ++i)
         dateien.emplace_back("d" + std::to_string(i), "inhalt " + std::to_string(i));
@@ -280,7 +280,7 @@ TEST_F(SitzungTest, BrokenConnectionEndsTheBatchAndOnlyReportedFilesAreOnline) {
     }
 }
 
-TEST_F(SitzungTest, SilentServerEndsWithATimeoutNotAHang) {
+TEST_F(SitzungMitAttrappe, StummerServerEndetMitZeitueberschreitungStattZuHaengen) {
     Attrappe::Optionen o;
     o.StummNachAnfragen = 3;
     Attrappe server(o);
@@ -298,7 +298,7 @@ TEST_F(SitzungTest, SilentServerEndsWithATimeoutNotAHang) {
     EXPECT_LT(dauer, 5s);
 }
 
-TEST_F(SitzungTest, ListsAFolderAcrossSeveralReadsWithSizesAndKinds) {
+TEST_F(SitzungMitAttrappe, ListetEinenOrdnerUeberMehrereLesevorgaengeMitGroessenUndArten) {
     Attrappe::Optionen o;
     o.EintraegeJeReaddir = 7;
     Attrappe server(o);
@@ -336,7 +336,7 @@ TEST_F(SitzungTest, ListsAFolderAcrossSeveralReadsWithSizesAndKinds) {
     EXPECT_EQ(server.Arten[Typ::Close], 3u) << "every opened folder is closed";
 }
 
-TEST_F(SitzungTest, CreatesAFolderWithItsParentsAndRefusesAFileInTheWay) {
+TEST_F(SitzungMitAttrappe, LegtEinenOrdnerMitSeinenElternAnUndVerweigertEineDateiImWeg) {
     Attrappe server;
     Sitzung s = Beginnen(server);
     ASSERT_TRUE(s.OrdnerAnlegen("modern/2026"));
@@ -351,7 +351,7 @@ TEST_F(SitzungTest, CreatesAFolderWithItsParentsAndRefusesAFileInTheWay) {
                               "angelegt werden: dort steht eine Datei dieses Namens.");
 }
 
-TEST_F(SitzungTest, AFolderThatCannotBeCreatedNamesTheReason) {
+TEST_F(SitzungMitAttrappe, UnanlegbarerOrdnerNenntDenGrund) {
     Attrappe::Optionen o;
     o.NurLesen = true;
     Attrappe server(o);
@@ -363,7 +363,7 @@ TEST_F(SitzungTest, AFolderThatCannotBeCreatedNamesTheReason) {
                               "keine Berechtigung (Permission denied).");
 }
 
-TEST_F(SitzungTest, RemovesFilesAndAFileAlreadyGoneCountsAsRemoved) {
+TEST_F(SitzungMitAttrappe, EntferntDateienUndEineSchonFehlendeGiltAlsEntfernt) {
     Attrappe::Optionen o;
     o.Gesperrt = {"www/fest"};
     Attrappe server(o);
@@ -404,7 +404,7 @@ class Abspieler : public Kanal {
     std::string antworten_;
 };
 
-TEST(SitzungProtokoll, AnswersThatBreakTheProtocolEndTheConnection) {
+TEST(SitzungProtokoll, ProtokollwidrigeAntwortenBeendenDieVerbindung) {
     const std::string version = VersionPaket(3, {});
     const struct {
         std::string name, bytes, meldung;
@@ -457,7 +457,7 @@ class Antwortfolge : public Kanal {
     std::string gesendet_, bereit_;
 };
 
-TEST(SitzungProtokoll, ListingDropsNamesThatLeadOutOfTheFolder) {
+TEST(SitzungProtokoll, AuflistungVerwirftNamenDieAusDemOrdnerFuehren) {
     Attribute datei;
     datei.Rechte = kArtDatei | 0644;
     datei.Groesse = 3;
@@ -478,7 +478,7 @@ TEST(SitzungProtokoll, ListingDropsNamesThatLeadOutOfTheFolder) {
     EXPECT_EQ(l.Eintraege[0].Groesse, 3u);
 }
 
-TEST(SitzungProtokoll, AServerOfAnOlderVersionIsRefused) {
+TEST(SitzungProtokoll, ServerEinerAelterenVersionWirdAbgelehnt) {
     Abspieler kanal(VersionPaket(2, {}));
     Sitzung s(kanal, "h", "", 1s);
     const Uebertragungsergebnis e = s.Beginnen();

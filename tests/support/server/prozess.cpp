@@ -300,7 +300,7 @@ void Kindprozess::Fortsetzen() {
     angehalten_ = false;
 }
 
-std::vector<pid_t> Kindprozess::Beenden(std::chrono::milliseconds frist) {
+std::vector<pid_t> Kindprozess::Beenden(std::chrono::milliseconds frist, int erstesSignal) {
     if (pid_ <= 0)
         return {};
     std::vector<pid_t> alle;
@@ -320,7 +320,7 @@ std::vector<pid_t> Kindprozess::Beenden(std::chrono::milliseconds frist) {
             pid_ = -1;
         return std::none_of(alle.begin(), alle.end(), [](pid_t p) { return ProzessLebt(p); });
     };
-    signalisieren(SIGTERM);
+    signalisieren(erstesSignal);
     if (!Warten(alleTot, frist)) {
         signalisieren(SIGKILL);
         Warten(alleTot, 5s);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -68,9 +69,14 @@ class Kindprozess {
     bool Angehalten() const { return angehalten_; }
     // SIGTERM to every process of the tree, a bounded wait, then SIGKILL; reaps the started
     // process. Returns the processes that were signalled.
-    std::vector<pid_t> Beenden(std::chrono::milliseconds frist = 5s);
+    std::vector<pid_t> Beenden(std::chrono::milliseconds frist = 5s) { return Beenden(frist, SIGTERM); }
+    // SIGKILL to every process of the tree at once, so that none finishes what it is doing;
+    // reaps the started process. Returns the processes that were killed.
+    std::vector<pid_t> Toeten() { return Beenden(5s, SIGKILL); }
 
   private:
+    std::vector<pid_t> Beenden(std::chrono::milliseconds frist, int erstesSignal);
+
     pid_t pid_ = -1;
     int status_ = 0;
     bool angehalten_ = false;

@@ -72,6 +72,8 @@ bool Testserver::Laeuft() { return prozess_.Laeuft(); }
 
 void Testserver::Stoppen() { beendet_ = prozess_.Beenden(); }
 
+void Testserver::Abstuerzen() { beendet_ = prozess_.Toeten(); }
+
 void Testserver::Starten() {
     if (prozess_.Laeuft())
         return;

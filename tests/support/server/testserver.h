@@ -32,6 +32,10 @@ class Testserver {
     // Stops the server (SIGTERM, bounded wait, SIGKILL); its folder and port stay, so that
     // Starten() brings it back as it was ("server stopped in the middle of a run").
     void Stoppen();
+    // Kills every process of the server at once (SIGKILL), open sessions too, so that none
+    // finishes a transfer it has begun ("server died in the middle of a run"); Starten() brings
+    // it back.
+    void Abstuerzen();
     // Starts it again on the same port after Stoppen().
     void Starten();
     // Stoppen() and Starten() with the configuration written anew.
