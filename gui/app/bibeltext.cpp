@@ -203,6 +203,7 @@ void Bibeltext::Verbinden() {
     import_ = new Importsteuerung(*this, *arbeit_, anschluesse_.Boxen, modell_, this);
     if (anschluesse_.Dateiwahl)
         import_->Dateiwahl = anschluesse_.Dateiwahl;
+    import_->Einrichten(this, list2_);
     veroeff_ = new Veroeffentlichungssteuerung(*this, *arbeit_, anschluesse_.Boxen,
                                                modell_.Profile().Orte(), this);
     veroeffSeite_->Anbinden(*veroeff_);
@@ -225,7 +226,6 @@ void Bibeltext::Verbinden() {
             veroeffSeite_->JetztVeroeffentlichen(profil, jahr);
         },
         Qt::QueuedConnection);
-    import_->Einrichten(this, list2_);
 
     connect(&modell_, &Fenstermodell::Geaendert, this, &Bibeltext::ModellGeaendert);
     // A rediscovery of the years keeps the marked one.
