@@ -7,7 +7,7 @@
 #   - a second publish with nothing changed: `rclone sync` again;
 #   - FTPS and FTP: our own connection alone (build/gegenstelle_bench: the listings, the
 #     folders and one batch of uploads with N connections, without the sync around it);
-#   - our own `tagesfunke publish` where marked below (skipped while the command is missing).
+#   - our own `tagesfunke publish` over SFTP and FTPS, a first publish and one with nothing to do.
 #
 #   bench/veroeffentlichen.sh [BUILD_DIR] [YEAR] [RUNS] [PARALLEL] [DELAY_MS]
 #     BUILD_DIR  folder with tagesfunke, verzoegerer, testserver_starten and System/
@@ -184,8 +184,7 @@ ftp_ziel_server="$FTP_WURZEL/ziel"
 
 # ---------------------------------------------------------------------------------------------
 # OUR COMMAND. `tagesfunke publish` with a profile "bench" for each protocol, in a private
-# configuration folder. Fill in / check the profile setup when the command exists; until then
-# these return 3 and the rows are skipped.
+# configuration folder.
 eigene_konfiguration="$arbeit/eigen"
 eigen_vorhanden() { "$exe" publish --help >/dev/null 2>&1; }
 eigen_einrichten() { # PROTOCOL

@@ -139,9 +139,7 @@ TEST_P(BefehlAufruffehler, EndetMitSeinemStatusUndSagtWarum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, BefehlAufruffehler, ::testing::ValuesIn(kAufruffehler),
-                         [](const ::testing::TestParamInfo<Aufruffehler>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(BefehlVeroeffentlichen, FragtBeiMehrerenProfilenNachEinemUndNenntEineKaputteProfildatei) {
     Heim h;

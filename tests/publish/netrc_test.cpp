@@ -58,9 +58,7 @@ TEST_P(NetrcSuche, FindetDasPasswortDesErstenEintragsFuerHostUndBenutzer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, NetrcSuche, ::testing::ValuesIn(kSuchen),
-                         [](const ::testing::TestParamInfo<Suche>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(Netrc, LiestJedenEintragUndSchreibtIhnZuDemselbenEintragZurueck) {
     const Netrc n = NetrcAuswerten(kNetrc);
@@ -113,9 +111,7 @@ TEST_P(KaputteNetrcDatei, WirdMitDerZeileAberNieMitDemPasswortAbgelehnt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, KaputteNetrcDatei, ::testing::ValuesIn(kKaputt),
-                         [](const ::testing::TestParamInfo<KaputteNetrc>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(Netrc, DateiUeberEinemMegabyteWirdAbgelehnt) {
     const Netrc n = NetrcAuswerten(std::string((1u << 20) + 1, ' '));

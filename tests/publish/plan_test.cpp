@@ -3,6 +3,7 @@
 
 #include "core/generator/dateinamen.h"
 #include "core/publish/plan.h"
+#include "tests/support/hilfen.h"
 
 namespace tf::publish {
 namespace {
@@ -67,9 +68,7 @@ TEST_P(Dateientscheidung, LaedtHochWasFehltInDerGroesseAbweichtOderVomStandAbwei
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Dateientscheidung, ::testing::ValuesIn(kEntscheidungen),
-                         [](const ::testing::TestParamInfo<Entscheidung>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 struct PhasenFall {
     const char* ordner;
@@ -190,9 +189,7 @@ const LoeschFall kLoeschfaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Loeschen, ::testing::ValuesIn(kLoeschfaelle),
-                         [](const ::testing::TestParamInfo<LoeschFall>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(ErzeugteDateien, SindDieNamenDieEinLaufInSeinenOrdnerSchreibt) {
     struct Fall {

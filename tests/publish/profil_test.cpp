@@ -168,9 +168,7 @@ TEST_P(KaputteProfildatei, WirdMitDerZeileUndDemFehlerAbgelehnt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, KaputteProfildatei, ::testing::ValuesIn(kKaputt),
-                         [](const ::testing::TestParamInfo<KaputteDatei>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(Profildatei, GuteDateiWirdGelesenUndEineUeberEinemMegabyteAbgelehnt) {
     EXPECT_TRUE(ProfileAuswerten(kGut));
@@ -217,9 +215,7 @@ TEST_P(UngueltigesProfilSpeichern, WirdAbgelehntUndDieDateiBleibtWieSieWar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, UngueltigesProfilSpeichern, ::testing::ValuesIn(kUngueltig),
-                         [](const ::testing::TestParamInfo<UngueltigesProfil>& p) {
-                             return std::string(p.param.name);
-                         });
+                         tf::test::NachName());
 
 TEST(Profildatei, ZweiProfileGleichenNamensWerdenNichtGespeichert) {
     TempOrdner t;
