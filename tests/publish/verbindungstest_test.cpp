@@ -91,7 +91,7 @@ TEST_P(Verbindungspruefung, SagtInEinemSatzWasKlappteOderWarumNicht) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Verbindungspruefung, ::testing::ValuesIn(kFaelle),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         tf::test::NachName());
 
 TEST(Testdateiname, IstEinRestDenDasVeroeffentlichenEntfernt) {
     EXPECT_TRUE(IstHochladename(Testdateiname()));
