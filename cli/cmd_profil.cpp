@@ -254,23 +254,11 @@ int Testen(Kontext& k, const pub::Profilorte& orte) {
     angaben.Passwort = PasswortBeschaffen(k, *p, orte, abbruch);
     if (abbruch)
         return kAbgelehnt;
-    pub::Verbindungstest t;
-    for (int durchgang = 0; durchgang < 2; ++durchgang) {
-        const std::unique_ptr<pub::Gegenstelle> g = pub::GegenstelleErzeugen(angaben);
-        if (!g) {
-            k.Fehler << "Das Protokoll „" << pub::ProtokollName(p->Art)
-                     << "“ ist in diesem Programm nicht verfügbar.\n";
-            return kAbgelehnt;
-        }
-        t = pub::VerbindungTesten(*g, angaben);
-        if (!pub::VertrauenErfragbar(t.Fehler, t.Schluessel) || !vertrauen ||
-            angaben.VertrauterFingerabdruck)
-            break;
-        k.Fehler << "Dem Server " << p->Host << " wird vertraut; sein Fingerabdruck "
-                 << t.Schluessel.Fingerabdruck << " wird gespeichert.\n";
-        angaben.VertrauterFingerabdruck = t.Schluessel.Fingerabdruck;
-    }
-    angaben.Passwort.reset();
+    const std::optional<pub::Verbindungstest> test = MitVertrauenAusfuehren(
+        k, *p, angaben, vertrauen, [&](pub::Gegenstelle& g) { return pub::VerbindungTesten(g, angaben); });
+    if (!test)
+        return kAbgelehnt;
+    const pub::Verbindungstest& t = *test;
     if (Vertrauensfehler(t.Fehler)) {
         Vertrauensfrage(k, *p, t, t.Schluessel);
         return kAbgelehnt;

@@ -164,24 +164,15 @@ int Veroeffentlichen(Kontext& k) {
         auftrag.Fortschritt = [&](const pub::Fortschrittsstand& f) { zeile.Zeigen(f); };
     AbbruchEinrichten();
 
-    pub::Abgleichergebnis r;
-    for (int durchgang = 0; durchgang < 2; ++durchgang) {
-        const std::unique_ptr<pub::Gegenstelle> g = pub::GegenstelleErzeugen(angaben);
-        if (!g) {
-            k.Fehler << "Das Protokoll „" << pub::ProtokollName(p->Art)
-                     << "“ ist in diesem Programm nicht verfügbar.\n";
-            return kAbgelehnt;
-        }
-        r = pub::Abgleichen(*g, auftrag);
-        zeile.Loeschen();
-        if (!pub::VertrauenErfragbar(r.Fehler, r.Schluessel) || !vertrauen ||
-            angaben.VertrauterFingerabdruck)
-            break;
-        k.Fehler << "Dem Server " << p->Host << " wird vertraut; sein Fingerabdruck "
-                 << r.Schluessel.Fingerabdruck << " wird gespeichert.\n";
-        angaben.VertrauterFingerabdruck = r.Schluessel.Fingerabdruck;
-    }
-    angaben.Passwort.reset();
+    const std::optional<pub::Abgleichergebnis> lauf =
+        MitVertrauenAusfuehren(k, *p, angaben, vertrauen, [&](pub::Gegenstelle& g) {
+            pub::Abgleichergebnis e = pub::Abgleichen(g, auftrag);
+            zeile.Loeschen();
+            return e;
+        });
+    if (!lauf)
+        return kAbgelehnt;
+    const pub::Abgleichergebnis& r = *lauf;
 
     if (Vertrauensfehler(r.Fehler)) {
         Vertrauensfrage(k, *p, r, r.Schluessel);

@@ -133,4 +133,13 @@ void Vertrauensfrage(Kontext& k, const pub::Profil& p, const pub::Uebertragungse
                 "Befehl mit --trust-host noch einmal auf.\n";
 }
 
+void ProtokollFehlt(Kontext& k, const pub::Profil& p) {
+    k.Fehler << "Das Protokoll „" << pub::ProtokollName(p.Art) << "“ ist in diesem Programm nicht verfügbar.\n";
+}
+
+void VertrauenMelden(Kontext& k, const pub::Profil& p, const std::string& fingerabdruck) {
+    k.Fehler << "Dem Server " << p.Host << " wird vertraut; sein Fingerabdruck " << fingerabdruck
+             << " wird gespeichert.\n";
+}
+
 } // namespace tf::cli

@@ -1,9 +1,12 @@
 #pragma once
 // What the commands publish and profile share: the profile file and reading a password.
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/befehle.h"
+#include "core/publish/bericht.h"
 #include "core/publish/gegenstelle.h"
 #include "core/publish/profil.h"
 
@@ -35,5 +38,37 @@ void Vertrauensfrage(Kontext& k, const publish::Profil& p, const publish::Uebert
 
 // True for the failures Vertrauensfrage explains.
 bool Vertrauensfehler(publish::Uebertragungsfehler f);
+
+// "Das Protokoll ... ist in diesem Programm nicht verfügbar." on the error stream.
+void ProtokollFehlt(Kontext& k, const publish::Profil& p);
+// "Dem Server ... wird vertraut; ..." on the error stream.
+void VertrauenMelden(Kontext& k, const publish::Profil& p, const std::string& fingerabdruck);
+
+// Runs `lauf(Gegenstelle&)` on a new connection of `angaben`. With `vertrauen` (--trust-host),
+// a server not trusted yet is trusted with the fingerprint it showed and `lauf` runs once more.
+// The password in `angaben` is forgotten afterwards. nullopt when the protocol is not
+// available in this program (said on the error stream).
+template <class Lauf>
+auto MitVertrauenAusfuehren(Kontext& k, const publish::Profil& p, publish::Verbindungsangaben& angaben,
+                            bool vertrauen, Lauf lauf)
+    -> std::optional<decltype(lauf(std::declval<publish::Gegenstelle&>()))> {
+    std::optional<decltype(lauf(std::declval<publish::Gegenstelle&>()))> ergebnis;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        const std::unique_ptr<publish::Gegenstelle> g = publish::GegenstelleErzeugen(angaben);
+        if (!g) {
+            ProtokollFehlt(k, p);
+            ergebnis.reset();
+            break;
+        }
+        ergebnis = lauf(*g);
+        if (!publish::VertrauenErfragbar(ergebnis->Fehler, ergebnis->Schluessel) || !vertrauen ||
+            angaben.VertrauterFingerabdruck)
+            break;
+        VertrauenMelden(k, p, ergebnis->Schluessel.Fingerabdruck);
+        angaben.VertrauterFingerabdruck = ergebnis->Schluessel.Fingerabdruck;
+    }
+    angaben.Passwort.reset();
+    return ergebnis;
+}
 
 } // namespace tf::cli
