@@ -90,6 +90,10 @@ struct Ferneintrag {
     std::string Name;
     std::uint64_t Groesse = 0;
     bool Ordner = false;
+    // The modification time the listing shows, in seconds since 1970-01-01 UTC (as precise as
+    // the listing gives it); nullopt where the listing names none. Only ever compared with
+    // what an earlier listing of the same server showed, never with a local clock.
+    std::optional<std::int64_t> Zeit;
 };
 
 struct Auflistung : Uebertragungsergebnis {
