@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <new>
 #include <random>
+#include <vector>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,14 +32,27 @@ std::string Zufallsendung() {
     return s;
 }
 
+constexpr mode_t kPrivateDatei = 0600;
+constexpr mode_t kPrivaterOrdner = 0700;
+
 // Creates a new temporary file beside `ziel` and opens it for writing; -1 when none could be
-// made. `temp` names the last file tried.
-int ZwischendateiAnlegen(const fs::path& ziel, fs::path& temp) {
+// made. `temp` names the last file tried. A private file is created 0600 and set to exactly
+// that (a umask may take away more), before anything is written into it.
+int ZwischendateiAnlegen(const fs::path& ziel, fs::path& temp, Dateirechte rechte) {
+    const bool privat = rechte == Dateirechte::Privat;
     const std::string anfang =
         "." + ziel.filename().string() + std::string(kMarke) + std::to_string(::getpid()) + "-";
     for (int versuch = 0; versuch < 100; ++versuch) {
         temp = ziel.parent_path() / (anfang + Zufallsendung());
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              privat ? kPrivateDatei : 0666);
+        if (fd >= 0 && privat && ::fchmod(fd, kPrivateDatei) != 0) {
+            const int grund = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = grund;
+            return -1;
+        }
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -109,9 +123,10 @@ bool HatInhalt(const fs::path& ziel, std::string_view inhalt) {
 }
 
 // DateiErsetzen; `sichern` flushes the file before and its folder after the rename.
-Dateiergebnis Ersetzen(const fs::path& ziel, std::string_view inhalt, bool sichern) {
+Dateiergebnis Ersetzen(const fs::path& ziel, std::string_view inhalt, bool sichern,
+                       Dateirechte rechte) {
     fs::path temp;
-    const int fd = ZwischendateiAnlegen(ziel, temp);
+    const int fd = ZwischendateiAnlegen(ziel, temp, rechte);
     if (fd < 0)
         return {Dateifehler::NichtAngelegt, 0,
                 "Die Datei " + temp.string() +
@@ -251,18 +266,59 @@ Dateianfang DateianfangLesen(const fs::path& pfad, std::size_t n) {
     return anfang;
 }
 
-Dateiergebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt) {
-    return Ersetzen(ziel, inhalt, false);
+Dateiergebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt, Dateirechte rechte) {
+    return Ersetzen(ziel, inhalt, false, rechte);
 }
 
 Dateiergebnis DateiAktualisieren(const fs::path& ziel, std::string_view inhalt) {
     if (HatInhalt(ziel, inhalt))
         return {};
-    return Ersetzen(ziel, inhalt, false);
+    return Ersetzen(ziel, inhalt, false, Dateirechte::Ueblich);
 }
 
-Dateiergebnis DateiSicherErsetzen(const fs::path& ziel, std::string_view inhalt) {
-    return Ersetzen(ziel, inhalt, true);
+Dateiergebnis DateiSicherErsetzen(const fs::path& ziel, std::string_view inhalt,
+                                  Dateirechte rechte) {
+    return Ersetzen(ziel, inhalt, true, rechte);
+}
+
+Dateiergebnis PrivatenOrdnerAnlegen(const fs::path& ordner) {
+    const fs::path ziel = ordner.has_filename() ? ordner : ordner.parent_path();
+    auto nichtAngelegt = [](const fs::path& p, int grund) {
+        return Dateiergebnis{Dateifehler::NichtAngelegt, 0,
+                             "Der Ordner " + p.string() +
+                                 " kann nicht angelegt werden: " + Systemfehlertext(grund)};
+    };
+    // The missing folders, from the innermost outwards.
+    std::vector<fs::path> fehlend;
+    struct stat st {};
+    for (fs::path p = ziel; !p.empty(); p = p.parent_path()) {
+        if (::stat(p.c_str(), &st) == 0)
+            break;
+        if (errno != ENOENT)
+            return nichtAngelegt(p, errno);
+        fehlend.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    for (auto it = fehlend.rbegin(); it != fehlend.rend(); ++it) {
+        // Another process may create it at the same moment; the checks below hold for both.
+        if (::mkdir(it->c_str(), kPrivaterOrdner) != 0 && errno != EEXIST)
+            return nichtAngelegt(*it, errno);
+        if (it + 1 != fehlend.rend())
+            ::chmod(it->c_str(), kPrivaterOrdner); // a umask may have taken the owner's bits
+    }
+    if (::stat(ziel.c_str(), &st) != 0)
+        return nichtAngelegt(ziel, errno);
+    if (!S_ISDIR(st.st_mode))
+        return {Dateifehler::NichtAngelegt, 0, ziel.string() + " ist kein Ordner."};
+    // Another user's folder (a shared one set up by an administrator) is left as it is.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != kPrivaterOrdner &&
+        ::chmod(ziel.c_str(), kPrivaterOrdner) != 0)
+        return {Dateifehler::NichtAngelegt, 0,
+                "Die Rechte des Ordners " + ziel.string() +
+                    " können nicht auf den Benutzer allein beschränkt werden: " +
+                    Systemfehlertext(errno)};
+    return {};
 }
 
 Dateiergebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel) {

@@ -29,6 +29,11 @@ enum class Dateifehler : std::uint8_t {
 
 using Dateiergebnis = Ergebnis<Dateifehler>;
 
+// Who may read a file that is written: Ueblich as the user's umask allows, Privat the user
+// alone (0600; the temporary file has these rights before its first byte is written).
+// Everything under the user's configuration that names servers or holds records is Privat.
+enum class Dateirechte : std::uint8_t { Ueblich, Privat };
+
 inline constexpr std::uintmax_t kOhneGrenze = std::numeric_limits<std::uintmax_t>::max();
 
 // Reads the whole regular file `pfad` into `inhalt` (empty after a failure). A file larger
@@ -53,7 +58,8 @@ Dateianfang DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
 // two writers of one target never share a temporary file. The temporary file is named
 // "." + target name + ".tf-" + process id + "-" + six random letters or digits, for example
 // ".0101.html.tf-4711-a8Zq0B"; a failure removes it again. No flush to the device.
-Dateiergebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
+Dateiergebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view inhalt,
+                            Dateirechte rechte = Dateirechte::Ueblich);
 
 // DateiErsetzen, but a plain file `ziel` that already holds exactly `inhalt` is left untouched:
 // nothing is written, its modification time and inode stay. The comparison reads the old file
@@ -65,10 +71,17 @@ Dateiergebnis DateiAktualisieren(const std::filesystem::path& ziel, std::string_
 // the temporary file is flushed to the device before the rename and the folder after it, so
 // that a power cut keeps either the old file or the complete new one. A folder that cannot be
 // flushed is reported as NichtGesichert after the file has been replaced.
-Dateiergebnis DateiSicherErsetzen(const std::filesystem::path& ziel, std::string_view inhalt);
+Dateiergebnis DateiSicherErsetzen(const std::filesystem::path& ziel, std::string_view inhalt,
+                                  Dateirechte rechte = Dateirechte::Ueblich);
 
 // Copies a file: DateiLesen, then DateiAktualisieren (a target with the same bytes stays).
 Dateiergebnis DateiKopieren(const std::filesystem::path& quelle, const std::filesystem::path& ziel);
+
+// Makes `ordner` a folder that the user alone may enter (0700): missing folders along the path
+// are created 0700, and an existing `ordner` of the user's own is narrowed to 0700 (the folders
+// above it stay as they are). Fails with NichtAngelegt when a folder cannot be created, when
+// something else stands at the path, or when its rights cannot be narrowed.
+Dateiergebnis PrivatenOrdnerAnlegen(const std::filesystem::path& ordner);
 
 // Removes a file if it is there; fails only when it is there and cannot be removed.
 Dateiergebnis DateiEntfernen(const std::filesystem::path& ziel);

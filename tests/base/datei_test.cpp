@@ -194,6 +194,132 @@ TEST_F(Datei, SicherErsetzen) {
     EXPECT_EQ(Namen(), (std::vector<std::string>{"belegt", "ilOptions3.dat"}));
 }
 
+// The rights of a file as written, whatever the umask: private files are the user's alone
+// (also when they replace a file others could read), ordinary ones follow the umask.
+struct Rechtefall {
+    std::string_view Name;
+    Dateirechte Rechte;
+    bool Sicher;        // DateiSicherErsetzen instead of DateiErsetzen
+    mode_t Umask;
+    mode_t Vorher;      // rights of a file there before; 0 = none
+    mode_t Erwartet;
+};
+
+class Rechte : public ::testing::TestWithParam<Rechtefall> {};
+
+mode_t RechteVon(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+// Sets the umask for the lifetime of the object.
+class Umask {
+  public:
+    explicit Umask(mode_t m) : alt_(::umask(m)) {}
+    ~Umask() { ::umask(alt_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t alt_;
+};
+
+TEST_P(Rechte, DerDateiNachDemSchreiben) {
+    const Rechtefall& fall = GetParam();
+    test::TempOrdner tmp;
+    const fs::path ziel = tmp.Pfad() / "Profile.conf";
+    if (fall.Vorher) {
+        ASSERT_TRUE(test::DateiAnlegen(ziel, "alt"));
+        ASSERT_EQ(::chmod(ziel.c_str(), fall.Vorher), 0);
+    }
+    {
+        const Umask u(fall.Umask);
+        const Dateiergebnis e = fall.Sicher ? DateiSicherErsetzen(ziel, "neu", fall.Rechte)
+                                            : DateiErsetzen(ziel, "neu", fall.Rechte);
+        ASSERT_TRUE(e) << e.Beschreibung;
+    }
+    EXPECT_EQ(test::DateiInhalt(ziel), "neu");
+    EXPECT_EQ(RechteVon(ziel), fall.Erwartet) << std::oct << RechteVon(ziel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Rechte,
+    ::testing::Values(
+        Rechtefall{"UeblichFolgtDerUmask", Dateirechte::Ueblich, false, 022, 0, 0644},
+        Rechtefall{"UeblichOhneUmask", Dateirechte::Ueblich, false, 0, 0, 0666},
+        Rechtefall{"PrivatNeu", Dateirechte::Privat, false, 022, 0, 0600},
+        Rechtefall{"PrivatOhneUmask", Dateirechte::Privat, false, 0, 0, 0600},
+        Rechtefall{"PrivatTrotzEngerUmask", Dateirechte::Privat, false, 0277, 0, 0600},
+        Rechtefall{"PrivatErsetztLesbareDatei", Dateirechte::Privat, false, 022, 0644, 0600},
+        Rechtefall{"SicherPrivatNeu", Dateirechte::Privat, true, 022, 0, 0600},
+        Rechtefall{"SicherPrivatErsetztLesbareDatei", Dateirechte::Privat, true, 0, 0666, 0600}),
+    tf::test::NachName());
+
+struct Ordnerfall {
+    std::string_view Name;
+    std::string_view Ziel; // below basis
+    std::function<void(const fs::path& basis)> Vorher;
+    std::vector<std::pair<std::string_view, mode_t>> Erwartet; // below basis
+};
+
+class PrivaterOrdner : public ::testing::TestWithParam<Ordnerfall> {};
+
+TEST_P(PrivaterOrdner, IstDemBenutzerAllein) {
+    const Ordnerfall& fall = GetParam();
+    test::TempOrdner tmp;
+    const fs::path basis = tmp.Pfad() / "basis";
+    fs::create_directories(basis);
+    ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+    if (fall.Vorher)
+        fall.Vorher(basis);
+    const Umask u(022);
+    const Dateiergebnis e = PrivatenOrdnerAnlegen(basis / fall.Ziel);
+    ASSERT_TRUE(e) << e.Beschreibung;
+    EXPECT_TRUE(PrivatenOrdnerAnlegen(basis / fall.Ziel)); // again: nothing to do
+    EXPECT_EQ(RechteVon(basis), 0755u) << "the folder above stays";
+    for (const auto& [pfad, rechte] : fall.Erwartet)
+        EXPECT_EQ(RechteVon(basis / pfad), rechte) << pfad << ": " << std::oct << RechteVon(basis / pfad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, PrivaterOrdner,
+    ::testing::Values(
+        Ordnerfall{"FehltGanz", "a/b", {}, {{"a", 0700}, {"a/b", 0700}}},
+        Ordnerfall{"ObererDaLesbar", "a/b",
+                   [](const fs::path& b) {
+                       fs::create_directory(b / "a");
+                       ::chmod((b / "a").c_str(), 0755);
+                   },
+                   {{"a", 0755}, {"a/b", 0700}}},
+        Ordnerfall{"DaUndLesbar", "a/b",
+                   [](const fs::path& b) {
+                       fs::create_directories(b / "a" / "b");
+                       ::chmod((b / "a").c_str(), 0755);
+                       ::chmod((b / "a" / "b").c_str(), 0775);
+                   },
+                   {{"a", 0755}, {"a/b", 0700}}},
+        Ordnerfall{"DaMitSonderbits", "a/b",
+                   [](const fs::path& b) {
+                       fs::create_directories(b / "a" / "b");
+                       ::chmod((b / "a" / "b").c_str(), 02750);
+                   },
+                   {{"a/b", 0700}}},
+        Ordnerfall{"MitSchraegstrichAmEnde", "a/b/", {}, {{"a", 0700}, {"a/b", 0700}}}),
+    tf::test::NachName());
+
+TEST_F(Datei, PrivaterOrdnerScheitertAnEinerDatei) {
+    ASSERT_TRUE(test::DateiAnlegen(ordner_ / "datei", "x"));
+    const Dateiergebnis e = PrivatenOrdnerAnlegen(ordner_ / "datei");
+    EXPECT_EQ(e.Fehler, Dateifehler::NichtAngelegt);
+    EXPECT_EQ(e.Beschreibung, (ordner_ / "datei").string() + " ist kein Ordner.");
+    const Dateiergebnis darunter = PrivatenOrdnerAnlegen(ordner_ / "datei" / "x");
+    EXPECT_EQ(darunter.Fehler, Dateifehler::NichtAngelegt);
+    EXPECT_EQ(darunter.Beschreibung, "Der Ordner " + (ordner_ / "datei" / "x").string() +
+                                         " kann nicht angelegt werden: ein Teil des Pfades ist "
+                                         "kein Ordner");
+    EXPECT_EQ(RechteVon(ordner_ / "datei") & 0700, 0600u);
+}
+
 TEST_F(Datei, LesenNenntDenGrund) {
     const fs::path datei = ordner_ / "d.bin";
     ASSERT_TRUE(DateiErsetzen(datei, std::string("ab\0c", 4)));
