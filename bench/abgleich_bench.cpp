@@ -70,7 +70,7 @@ void BM_PlanOhneAenderung(benchmark::State& state) {
         stand.Dateien[d.Pfad()] = {d.Groesse, d.Sha256};
     }
     for (auto _ : state) {
-        const pub::Plan p = pub::Planen(b.Dateien, b.Ordner, listen, stand, true);
+        const pub::Plan p = pub::Planen(b, listen, stand);
         if (p.Dateien != 0) {
             state.SkipWithError("plan not empty");
             break;

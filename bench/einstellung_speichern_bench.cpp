@@ -12,6 +12,13 @@
 
 namespace {
 
+tf::Dateiergebnis OhneFlush(const std::filesystem::path& ziel, std::string_view inhalt) {
+    return tf::DateiErsetzen(ziel, inhalt);
+}
+tf::Dateiergebnis MitFlush(const std::filesystem::path& ziel, std::string_view inhalt) {
+    return tf::DateiSicherErsetzen(ziel, inhalt);
+}
+
 template <tf::Dateiergebnis (*Ersetzen)(const std::filesystem::path&, std::string_view)>
 void BM_EinstellungSpeichern(benchmark::State& state) {
     const std::filesystem::path ordner =
@@ -31,10 +38,10 @@ void BM_EinstellungSpeichern(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     std::filesystem::remove_all(ordner);
 }
-BENCHMARK(BM_EinstellungSpeichern<tf::DateiErsetzen>)
+BENCHMARK(BM_EinstellungSpeichern<OhneFlush>)
     ->Name("BM_EinstellungSpeichern/ohneFlush")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EinstellungSpeichern<tf::DateiSicherErsetzen>)
+BENCHMARK(BM_EinstellungSpeichern<MitFlush>)
     ->Name("BM_EinstellungSpeichern/mitFlush")
     ->Unit(benchmark::kMicrosecond);
 

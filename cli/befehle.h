@@ -11,6 +11,8 @@ namespace tf::cli {
 inline constexpr int kErfolg = 0;
 inline constexpr int kAbgelehnt = 1;    // the system refuses (precondition, data file)
 inline constexpr int kAufruffehler = 2; // usage error
+inline constexpr int kGesperrt = 3;     // publish: another run holds the destination
+inline constexpr int kUnterbrochen = 4; // publish: cancelled by a signal
 
 struct Kontext {
     Arbeitsbereich Bereich;

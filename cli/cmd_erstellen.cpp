@@ -79,7 +79,7 @@ int Erstellen(Kontext& k) {
     auftrag.Bereich = k.Bereich;
     auftrag.Stil = stand.Aktuell();
     auftrag.Jahrgang = gewaehlt;
-    auftrag.Modern = modern;
+    auftrag.Ausgaben.Setzen(Ausgabe::Modern, modern);
     bool vermerkt = false;
     Laufbegleitung begleitung;
     begleitung.Begonnen = [&](int) {
@@ -99,8 +99,8 @@ int Erstellen(Kontext& k) {
     if (!r)
         return kAbgelehnt;
     k.Aus << r.Jahrgangsordner.string() << "\n";
-    if (!r.ModernOrdner.empty())
-        k.Aus << r.ModernOrdner.string() << "\n";
+    for (const fs::path& ordner : r.WeitereAusgaben)
+        k.Aus << ordner.string() << "\n";
     return kErfolg;
 }
 

@@ -6,7 +6,7 @@
 #include "core/publish/geheimnis.h"
 #include "core/publish/bericht.h"
 #include "core/publish/stand.h"
-#include "core/publish/verbindungstest.h"
+#include "core/publish/veroeffentlichung.h"
 
 namespace tf::cli {
 namespace {
@@ -20,9 +20,11 @@ const Befehlsbeschreibung kProfil{
       "legt ein Profil zum Veröffentlichen an (oder ändert es)"},
      {"profile show [NAME]", "zeigt die Profile (ohne Passwörter)"},
      {"profile remove NAME", "entfernt ein Profil mit seinem Passwort im Schlüsselbund"},
+     {"profile rename ALT NEU",
+      "benennt ein Profil um; Passwort und Vermerk des Veröffentlichten ziehen mit"},
      {"profile password NAME",
       "liest das Passwort von der Standardeingabe und speichert es im Schlüsselbund"},
-     {"profile test NAME [--trust-host]",
+     {"profile test NAME [--trust-host[=SHA256:...]]",
       "verbindet, listet den Ordner, legt eine Probedatei ab und löscht sie wieder"}},
     "Ein Profil sagt, wohin „tagesfunke publish“ die Tagesfunke hochlädt. Die Profile\n"
     "stehen in ~/.config/Editor für Tagesfunke/Profile.conf (bzw. unter\n"
@@ -123,8 +125,7 @@ int Anlegen(Kontext& k, const pub::Profilorte& orte) {
     bool geaendert = false;
     for (pub::Profil& vorhanden : *profile)
         if (vorhanden.Name == p.Name) {
-            p.Verbindungsfrist = vorhanden.Verbindungsfrist;
-            p.Stillstandsfrist = vorhanden.Stillstandsfrist;
+            pub::VerborgeneFelderUebernehmen(p, vorhanden);
             vorhanden = p;
             geaendert = true;
         }
@@ -154,6 +155,14 @@ std::string_view Passwortort(const pub::Profil& p, const pub::Profilorte& orte) 
     return "nicht gespeichert";
 }
 
+// The years the record of the profile's destination shows online: "2026, 2027" or "nichts".
+std::string OnlineJahre(const pub::Profil& p, const pub::Profilorte& orte) {
+    std::string text;
+    for (const int j : pub::VeroeffentlichteJahre(p, orte))
+        text += (text.empty() ? "" : ", ") + std::to_string(j);
+    return text.empty() ? "nichts" : text;
+}
+
 int Zeigen(Kontext& k, const pub::Profilorte& orte) {
     if (k.Argumente.size() > 2)
         return Aufruffehler(k, kProfil);
@@ -168,10 +177,10 @@ int Zeigen(Kontext& k, const pub::Profilorte& orte) {
             k.Aus << "\n";
         gefunden = true;
         k.Aus << "[" << p.Name << "]\n" << pub::ProfilZeilen(p) << "# Passwort: "
-              << Passwortort(p, orte) << "\n";
+              << Passwortort(p, orte) << "\n# Online: " << OnlineJahre(p, orte) << "\n";
     }
     if (k.Argumente.size() == 2 && !gefunden) {
-        k.Fehler << UnbekanntesProfil(k.Argumente[1], *profile) << "\n";
+        k.Fehler << pub::UnbekanntesProfilText(k.Argumente[1], *profile) << "\n";
         return kAbgelehnt;
     }
     if (profile->empty())
@@ -189,7 +198,7 @@ int Entfernen(Kontext& k, const pub::Profilorte& orte) {
         return p.Name == k.Argumente[1];
     });
     if (it == profile->end()) {
-        k.Fehler << UnbekanntesProfil(k.Argumente[1], *profile) << "\n";
+        k.Fehler << pub::UnbekanntesProfilText(k.Argumente[1], *profile) << "\n";
         return kAbgelehnt;
     }
     const pub::Profil weg = *it;
@@ -198,8 +207,20 @@ int Entfernen(Kontext& k, const pub::Profilorte& orte) {
         return kAbgelehnt;
     if (const auto e = pub::SchluesselbundEntfernen(weg); !e)
         k.Fehler << e.Beschreibung << "\n";
-    pub::StandEntfernen(pub::Standdatei(orte, weg.Name));
+    pub::StaendeEntfernen(orte, weg.Name);
     k.Fehler << "Profil " << Angefuehrt(weg.Name) << " entfernt.\n";
+    return kErfolg;
+}
+
+int Umbenennen(Kontext& k, const pub::Profilorte& orte) {
+    const std::vector<std::string>& a = k.Argumente;
+    if (a.size() != 3 || a[1].empty() || a[2].empty() || a[2][0] == '-')
+        return Aufruffehler(k, kProfil);
+    if (const pub::Profilergebnis e = pub::ProfilUmbenennen(orte, a[1], a[2]); !e) {
+        k.Fehler << e.Beschreibung << "\n";
+        return kAbgelehnt;
+    }
+    k.Fehler << "Profil " << Angefuehrt(a[1]) << " heißt jetzt " << Angefuehrt(a[2]) << ".\n";
     return kErfolg;
 }
 
@@ -211,7 +232,7 @@ int PasswortSpeichern(Kontext& k, const pub::Profilorte& orte) {
         return kAbgelehnt;
     const pub::Profil* p = pub::ProfilSuchen(*profile, k.Argumente[1]);
     if (!p) {
-        k.Fehler << UnbekanntesProfil(k.Argumente[1], *profile) << "\n";
+        k.Fehler << pub::UnbekanntesProfilText(k.Argumente[1], *profile) << "\n";
         return kAbgelehnt;
     }
     const auto passwort = PasswortEinlesen(
@@ -236,35 +257,19 @@ int PasswortSpeichern(Kontext& k, const pub::Profilorte& orte) {
 
 int Testen(Kontext& k, const pub::Profilorte& orte) {
     const std::vector<std::string>& a = k.Argumente;
-    const bool vertrauen = a.size() == 3 && a[2] == "--trust-host";
-    if (a.size() != 2 && !vertrauen)
+    if (a.size() < 2)
         return Aufruffehler(k, kProfil);
-    auto profile = ProfileLaden(k, orte);
-    if (!profile)
-        return kAbgelehnt;
-    const pub::Profil* p = pub::ProfilSuchen(*profile, a[1]);
-    if (!p) {
-        k.Fehler << UnbekanntesProfil(a[1], *profile) << "\n";
-        return kAbgelehnt;
+    pub::Testauftrag auftrag;
+    auftrag.Profilname = a[1];
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        bool falsch = false;
+        if (!VertrauensoptionLesen(a, i, auftrag.Vertrauen, falsch) || falsch)
+            return Aufruffehler(k, kProfil);
     }
-    if (pub::Unverschluesselt(*p))
-        k.Fehler << pub::UnverschluesseltText(*p) << "\n";
-    bool abbruch = false;
-    pub::Verbindungsangaben angaben = pub::VerbindungsangabenErstellen(*p, orte);
-    angaben.Passwort = PasswortBeschaffen(k, *p, orte, abbruch);
-    if (abbruch)
-        return kAbgelehnt;
-    const std::optional<pub::Verbindungstest> test = MitVertrauenAusfuehren(
-        k, *p, angaben, vertrauen, [&](pub::Gegenstelle& g) { return pub::VerbindungTesten(g, angaben); });
-    if (!test)
-        return kAbgelehnt;
-    const pub::Verbindungstest& t = *test;
-    if (Vertrauensfehler(t.Fehler)) {
-        Vertrauensfrage(k, *p, t, t.Schluessel);
-        return kAbgelehnt;
-    }
+    Terminalrueckfragen rueckfragen(k);
+    const pub::Profiltest t = pub::ProfilTesten(orte, auftrag, rueckfragen);
     k.Fehler << t.Satz << "\n";
-    return t ? kErfolg : kAbgelehnt;
+    return Ausgangscode(t.Ausgang);
 }
 
 int Profile(Kontext& k) {
@@ -278,6 +283,8 @@ int Profile(Kontext& k) {
         return Zeigen(k, orte);
     if (was == "remove")
         return Entfernen(k, orte);
+    if (was == "rename")
+        return Umbenennen(k, orte);
     if (was == "password")
         return PasswortSpeichern(k, orte);
     if (was == "test")

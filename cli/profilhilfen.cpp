@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-#include "core/publish/geheimnis.h"
+#include "core/publish/bericht.h"
+#include "core/publish/curl/zertifikatsnadeln.h"
 
 namespace tf::cli {
 
@@ -18,24 +19,6 @@ std::optional<std::vector<publish::Profil>> ProfileLaden(Kontext& k,
         return std::nullopt;
     }
     return std::move(l.Profile);
-}
-
-std::string UnbekanntesProfil(std::string_view name, const std::vector<publish::Profil>& profile) {
-    std::string s = "Es gibt kein Profil „";
-    s += name;
-    s += "“.";
-    if (profile.empty()) {
-        s += " Es ist noch keines angelegt (tagesfunke profile add).";
-        return s;
-    }
-    s += " Vorhanden: ";
-    for (std::size_t i = 0; i < profile.size(); ++i) {
-        if (i > 0)
-            s += ", ";
-        s += profile[i].Name;
-    }
-    s += '.';
-    return s;
 }
 
 bool EingabeIstTerminal() {
@@ -84,62 +67,103 @@ std::optional<std::string> PasswortEinlesen(Kontext& k, std::string_view aufford
 
 namespace pub = tf::publish;
 
-std::optional<std::string> PasswortBeschaffen(Kontext& k, const pub::Profil& p,
-                                              const pub::Profilorte& orte, bool& abbruch) {
-    abbruch = false;
-    pub::Passwortfund f = pub::PasswortSuchen(p, orte.Netrc);
-    if (f.Passwort)
-        return std::move(f.Passwort);
-    // SFTP can log in with a key (the profile's, the agent's or a default one).
-    if (p.Art == pub::Protokoll::Sftp)
-        return std::nullopt;
-    if (!f.NetrcMeldung.empty())
-        k.Fehler << "~/.netrc wird nicht verwendet, sie ist fehlerhaft: " << f.NetrcMeldung
-                 << "\n";
-    if (EingabeIstTerminal()) {
-        auto pw = PasswortEinlesen(k, "Passwort für " + p.Benutzer + "@" + p.Host + ": ");
-        if (pw && !pw->empty())
-            return pw;
+bool VertrauensoptionLesen(const std::vector<std::string>& a, std::size_t& i,
+                           pub::Vertrauensvorgabe& vorgabe, bool& fehler) {
+    constexpr std::string_view kOption = "--trust-host";
+    const std::string& arg = a[i];
+    if (arg.rfind(kOption, 0) != 0)
+        return false;
+    std::optional<std::string> fingerabdruck;
+    if (arg.size() > kOption.size()) {
+        if (arg[kOption.size()] != '=')
+            return false;
+        fingerabdruck = arg.substr(kOption.size() + 1);
+    } else if (i + 1 < a.size() && a[i + 1].rfind("SHA256:", 0) == 0) {
+        fingerabdruck = a[++i];
     }
-    k.Fehler << "Für das Profil „" << p.Name << "“ ist kein Passwort gespeichert"
-             << (f.SchluesselbundErreichbar ? "" : ", und es ist kein Schlüsselbund erreichbar")
-             << ".\nSpeichern Sie es mit „tagesfunke profile password " << p.Name
-             << "“ im Schlüsselbund oder, für den Betrieb ohne Anmeldung am Desktop (cron), in "
-                "~/.netrc (nur für Sie lesbar, chmod 600):\n  machine "
-             << p.Host << " login " << p.Benutzer << " password ...\n";
-    abbruch = true;
+    if (vorgabe.NeueServer || vorgabe.Fingerabdruck ||
+        (fingerabdruck && !pub::IstFingerabdruck(*fingerabdruck))) {
+        fehler = true;
+        return true;
+    }
+    if (fingerabdruck)
+        vorgabe.Fingerabdruck = fingerabdruck;
+    else
+        vorgabe.NeueServer = true;
+    return true;
+}
+
+Terminalrueckfragen::Terminalrueckfragen(Kontext& k)
+    : k_(k), fortschrittZeigen_(::isatty(STDERR_FILENO) == 1) {}
+
+bool Terminalrueckfragen::NeuemServerVertrauen(const pub::Vertrauensfrage& f) {
+    FortschrittBeenden();
+    k_.Fehler << f.Grund << "\n"
+              << "Fingerabdruck (" << f.Art << "): " << f.Fingerabdruck << "\n"
+              << "Vergleichen Sie ihn mit dem, den Ihr Anbieter nennt. Stimmt er, rufen Sie den "
+                 "Befehl mit --trust-host="
+              << f.Fingerabdruck << " noch einmal auf.\n";
+    return false;
+}
+
+std::optional<std::string> Terminalrueckfragen::GeaendertenSchluesselBestaetigen(
+    const pub::Vertrauensfrage& f) {
+    FortschrittBeenden();
+    k_.Fehler << "Der Server " << f.Host << " zeigt einen anderen Schlüssel als bisher (" << f.Art
+              << ").\n"
+              << "Bekannter Fingerabdruck: " << f.Bekannt << "\n"
+              << "Jetzt gezeigt:           " << f.Fingerabdruck << "\n"
+              << "Das kann ein Angriff sein. Nur wenn Ihr Anbieter bestätigt, dass der Server "
+                 "diesen neuen Fingerabdruck hat, rufen Sie den Befehl mit --trust-host="
+              << f.Fingerabdruck << " noch einmal auf.\n";
     return std::nullopt;
 }
 
-bool Vertrauensfehler(pub::Uebertragungsfehler f) {
-    return f == pub::Uebertragungsfehler::HostUnbekannt ||
-           f == pub::Uebertragungsfehler::HostGeaendert ||
-           f == pub::Uebertragungsfehler::Zertifikat;
+std::optional<std::string> Terminalrueckfragen::PasswortErfragen(const pub::Profil& p) {
+    if (!EingabeIstTerminal())
+        return std::nullopt;
+    FortschrittBeenden();
+    return PasswortEinlesen(k_, "Passwort für " + p.Benutzer + "@" + p.Host + ": ");
 }
 
-void Vertrauensfrage(Kontext& k, const pub::Profil& p, const pub::Uebertragungsergebnis& r,
-                     const pub::Gegenstellenschluessel& schluessel) {
-    k.Fehler << r.Beschreibung << "\n";
-    if (r.Fehler == pub::Uebertragungsfehler::HostGeaendert) {
-        k.Fehler << "Bekannter Fingerabdruck: " << schluessel.BekannterFingerabdruck << "\n"
-                 << "Jetzt gezeigt:           " << schluessel.Fingerabdruck << "\n"
-                 << "Ein geänderter Schlüssel wird nie angenommen, auch nicht mit --trust-host. "
-                    "Fragen Sie Ihren Anbieter, ob er den Schlüssel von "
-                 << p.Host << " gewechselt hat.\n";
+void Terminalrueckfragen::Fortschritt(const pub::Fortschrittsstand& f) {
+    if (!fortschrittZeigen_)
         return;
+    const auto jetzt = std::chrono::steady_clock::now();
+    const bool fertig = f.DateienFertig == f.DateienGesamt;
+    if (!fertig && jetzt - zuletzt_ < std::chrono::milliseconds(100))
+        return;
+    zuletzt_ = jetzt;
+    k_.Fehler << "\r" << f.DateienFertig << "/" << f.DateienGesamt << " Dateien, "
+              << pub::Bytetext(f.BytesFertig) << " von " << pub::Bytetext(f.BytesGesamt) << "  "
+              << f.Datei << "\x1b[K" << std::flush;
+    gezeigt_ = true;
+}
+
+void Terminalrueckfragen::FortschrittBeenden() {
+    if (gezeigt_)
+        k_.Fehler << "\r\x1b[K" << std::flush;
+    gezeigt_ = false;
+}
+
+void Terminalrueckfragen::Hinweis(const std::string& text) {
+    FortschrittBeenden();
+    k_.Fehler << text << "\n";
+}
+
+int Ausgangscode(pub::Laufausgang ausgang) {
+    switch (ausgang) {
+    case pub::Laufausgang::Erfolg:
+        return kErfolg;
+    case pub::Laufausgang::Gesperrt:
+        return kGesperrt;
+    case pub::Laufausgang::Abgebrochen:
+        return kUnterbrochen;
+    case pub::Laufausgang::Abgelehnt:
+    case pub::Laufausgang::Gescheitert:
+        break;
     }
-    k.Fehler << "Fingerabdruck (" << schluessel.Art << "): " << schluessel.Fingerabdruck << "\n"
-             << "Vergleichen Sie ihn mit dem, den Ihr Anbieter nennt. Stimmt er, rufen Sie den "
-                "Befehl mit --trust-host noch einmal auf.\n";
-}
-
-void ProtokollFehlt(Kontext& k, const pub::Profil& p) {
-    k.Fehler << "Das Protokoll „" << pub::ProtokollName(p.Art) << "“ ist in diesem Programm nicht verfügbar.\n";
-}
-
-void VertrauenMelden(Kontext& k, const pub::Profil& p, const std::string& fingerabdruck) {
-    k.Fehler << "Dem Server " << p.Host << " wird vertraut; sein Fingerabdruck " << fingerabdruck
-             << " wird gespeichert.\n";
+    return kAbgelehnt;
 }
 
 } // namespace tf::cli

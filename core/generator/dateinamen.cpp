@@ -25,10 +25,29 @@ bool IstTagesseite(std::string_view name) {
 
 } // namespace
 
-bool IstErzeugteDatei(Ausgabeordner ordner, std::string_view name, int jahr) {
+std::string_view AusgabeName(Ausgabe a) {
+    return a == Ausgabe::Klassisch ? "Klassisch" : "Modern";
+}
+
+std::string Ausgabeordner(Ausgabe a, int jahr) {
+    if (a == Ausgabe::Klassisch)
+        return std::to_string(jahr);
+    return std::string(kModernOrdner) + "/" + std::to_string(jahr);
+}
+
+Dateirolle RolleIn(Ausgabe a, std::string_view name) {
+    if (name.size() < 5 || name.substr(name.size() - 5) != ".html")
+        return Dateirolle::Ressource;
+    if (a == Ausgabe::Klassisch)
+        return name == "kalender.html" ? Dateirolle::Uebersicht : Dateirolle::Seite;
+    return name == kModernKalender || name == kModernHeute ? Dateirolle::Uebersicht
+                                                           : Dateirolle::Seite;
+}
+
+bool IstErzeugteDatei(Ausgabe a, std::string_view name, int jahr) {
     if (IstTagesseite(name))
         return true;
-    if (ordner == Ausgabeordner::Jahrgang) {
+    if (a == Ausgabe::Klassisch) {
         if (name.size() == 10 && name[0] == 'd' && IstTagesseite(name.substr(1)))
             return true;
         for (const std::string_view n : kJahrgangsdateien)

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "core/data/datendatei.h"
-#include "core/generator/modern/jahrgang.h"
 
 namespace tf {
 
@@ -22,9 +21,13 @@ bool OrdnerDa(const fs::path& p) {
 } // namespace
 
 Jahreseintrag JahreseintragErmitteln(const Arbeitsbereich& ab, const Jahr& jahr) {
-    const fs::path ordner = ab.Datenordner / jahr.Text();
-    return {jahr, DateiDa(ordner / "kalender.html") && DateiDa(ordner / "0417.html"),
-            OrdnerDa(ab.Datenordner / std::string(kModernOrdner) / jahr.Text())};
+    const fs::path ordner = ab.Datenordner / Ausgabeordner(Ausgabe::Klassisch, jahr.Zahl());
+    Jahreseintrag e{jahr, DateiDa(ordner / "kalender.html") && DateiDa(ordner / "0417.html"), {}};
+    for (const Ausgabe a : kAusgaben)
+        e.Ausgaben.Setzen(a, a == Ausgabe::Klassisch
+                                 ? e.Erstellt
+                                 : OrdnerDa(ab.Datenordner / Ausgabeordner(a, jahr.Zahl())));
+    return e;
 }
 
 std::vector<Jahreseintrag> JahreslisteErmitteln(const Arbeitsbereich& ab) {

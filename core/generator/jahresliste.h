@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data/jahr.h"
+#include "core/generator/dateinamen.h"
 #include "core/workspace/arbeitsbereich.h"
 
 namespace tf {
@@ -12,8 +13,8 @@ struct Jahreseintrag {
     Jahr Jahrgang;
     // The year's folder holds "kalender.html" and "0417.html" (the test page can show it).
     bool Erstellt = false;
-    // The modern edition's folder modern/YEAR exists.
-    bool Modern = false;
+    // The editions whose folder of the year exists (the classic one when Erstellt).
+    Ausgabenmenge Ausgaben;
 
     bool operator==(const Jahreseintrag&) const = default;
 };

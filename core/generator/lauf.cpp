@@ -145,8 +145,7 @@ Tagestextfehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfra
 // The modern edition of the year into Datenordner/modern/YEAR; returns that folder.
 fs::path ModerneAusgabeSchreiben(const Arbeitsbereich& ab, const Einstellung& stil,
                                  const ModernerJahrgang& jahrgang, Dateibilanz& bilanz) {
-    const fs::path ordner =
-        ab.Datenordner / std::string(kModernOrdner) / std::to_string(jahrgang.Jahr);
+    const fs::path ordner = ab.Datenordner / Ausgabeordner(Ausgabe::Modern, jahrgang.Jahr);
     std::error_code ec;
     fs::create_directories(ordner, ec);
     VerwaisteZwischendateienEntfernen(ordner);
@@ -252,7 +251,7 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     bilanz.Entfernen(jg / "framesetnachladenx.js");
     AlteBilderEntfernen(stil, jg, bilanz);
     if (jahrgang)
-        r.ModernOrdner = ModerneAusgabeSchreiben(ab, stil, *jahrgang, bilanz);
+        r.WeitereAusgaben.push_back(ModerneAusgabeSchreiben(ab, stil, *jahrgang, bilanz));
 
     BilanzUebernehmen(r, bilanz);
     if (bilanz.Fehler > 0) {
@@ -273,7 +272,7 @@ Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
     if (begleitung.Begonnen)
         begleitung.Begonnen(v.Tage);
     return JahrgangSchreiben(auftrag.Bereich, auftrag.Stil, auftrag.Jahrgang->Text(), v.Tage,
-                             begleitung, auftrag.Modern);
+                             begleitung, auftrag.Ausgaben.Enthaelt(Ausgabe::Modern));
 }
 
 } // namespace tf

@@ -13,6 +13,7 @@
 #include "core/base/ergebnis.h"
 #include "core/data/datendatei.h"
 #include "core/data/jahr.h"
+#include "core/generator/dateinamen.h"
 #include "core/style/einstellung.h"
 #include "core/workspace/arbeitsbereich.h"
 
@@ -67,7 +68,8 @@ struct Erstellungsergebnis : Ergebnis<Laufgrund> {
     std::filesystem::path ErsteFehlerhafteDatei;
     Dateiergebnis ErsterDateifehler; // the first failure with its cause
     std::filesystem::path Jahrgangsordner;
-    std::filesystem::path ModernOrdner; // the modern edition's folder when it was written
+    // The folders of the editions written beside the classic one (the modern edition's).
+    std::vector<std::filesystem::path> WeitereAusgaben;
 };
 
 // What a run tells its caller while it works. Every member may be empty.
@@ -86,7 +88,9 @@ struct Erstellungsauftrag {
     Arbeitsbereich Bereich;
     Einstellung Stil;
     std::optional<Jahr> Jahrgang; // nullopt = no year chosen
-    bool Modern = false;      // also write the modern edition into Datenordner/modern/YEAR
+    // The editions to write; the classic edition is always written, the others (the modern
+    // one into Datenordner/modern/YEAR) when they are in the set.
+    Ausgabenmenge Ausgaben{Ausgabe::Klassisch};
 };
 
 // The whole run without questions: preconditions, then the day pages and print pages, the

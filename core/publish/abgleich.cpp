@@ -1,10 +1,12 @@
 #include "core/publish/abgleich.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "core/publish/plan.h"
+#include "core/publish/sperre.h"
 #include "core/publish/stand.h"
 
 namespace tf::publish {
@@ -25,9 +27,13 @@ class Lauf {
     Abgleichergebnis Ausfuehren() {
         const auto anfang = Uhr::now();
         Ablauf();
+        AbbruchVermerken();
+        if (sperre_)
+            sperre_->Freigeben();
         journal_.Schliessen();
         if (standGeaendert_ && !a_.Probelauf && !a_.Standdatei.empty())
             StandSchreiben(a_.Standdatei, stand_);
+        r_.Nachher = stand_;
         r_.Dauer = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - anfang);
         return std::move(r_);
     }
@@ -56,17 +62,40 @@ class Lauf {
         return !Abgebrochen();
     }
 
+    bool FristVorbei() const { return frist_ && Uhr::now() >= *frist_; }
+
+    Uebertragungsergebnis FristUeberschritten() const {
+        const auto minuten =
+            std::chrono::duration_cast<std::chrono::minutes>(*frist_ - beginn_).count();
+        return {Uebertragungsfehler::Zeitueberschreitung, 0,
+                "Der Lauf hat seine Frist von " + std::to_string(std::max<long long>(1, minuten)) +
+                    " Minuten überschritten und gibt auf (Profilschlüssel „mindestrate“)."};
+    }
+
     // After a transient fault: waits (doubling each time) and connects again, up to the
-    // allowed attempts since the last progress. False when no attempt is left, the run was
-    // cancelled, or the new connection failed for good; `fehler` is then the cause.
+    // allowed attempts since the last progress and in the whole run, and not past the run's
+    // deadline. False when no attempt is left, the run was cancelled, or the new connection
+    // failed for good; `fehler` is then the cause.
     bool Erholen(Uebertragungsergebnis& fehler) {
         while (versuche_ < a_.Wiederholungen) {
+            if (static_cast<int>(r_.Wiederaufnahmen) >= a_.Unterbrechungen) {
+                fehler.Beschreibung += " Die Verbindung brach " +
+                                       std::to_string(r_.Wiederaufnahmen + 1) +
+                                       "-mal ab; der Lauf gibt auf.";
+                return false;
+            }
+            if (FristVorbei()) {
+                fehler = FristUeberschritten();
+                return false;
+            }
             if (!Warten(a_.Wartezeit * (1 << versuche_)))
                 return false;
             ++versuche_;
             const Verbindungsergebnis v = g_.Verbinden();
-            if (v)
+            if (v) {
+                ++r_.Wiederaufnahmen;
                 return true;
+            }
             fehler = v;
             if (!Voruebergehend(v.Fehler))
                 return false;
@@ -94,6 +123,7 @@ class Lauf {
         if (!v && Voruebergehend(v.Fehler)) {
             Uebertragungsergebnis grund = v;
             if (Erholen(grund)) {
+                --r_.Wiederaufnahmen; // the first connection, not one taken up again
                 v = Verbindungsergebnis{};
             } else if (grund.Fehler != v.Fehler || grund.Beschreibung != v.Beschreibung) {
                 v = Verbindungsergebnis(grund);
@@ -116,6 +146,11 @@ class Lauf {
             Scheitern(l);
             return false;
         }
+        for (const Ferneintrag& e : l.Eintraege)
+            if (!e.Ordner) {
+                dateienGelistet_ = true;
+                zeitenGelistet_ = zeitenGelistet_ || e.Zeit.has_value();
+            }
         listen_[ordner] = std::move(l);
         return true;
     }
@@ -175,13 +210,37 @@ class Lauf {
         }
     }
 
-    // Uploads the files of one phase; false when the run must stop (cancelled, connection
-    // lost for good, or a file of this phase failed: the next phase would link to it).
-    bool PhaseHochladen(std::vector<std::size_t> offen) {
+    // Files of a batch at most: between batches the lock is refreshed and the deadline
+    // looked at.
+    static constexpr std::size_t kStapel = 256;
+
+    // Uploads the files of one phase; false when the run must stop (cancelled, deadline,
+    // connection lost for good, or a file of this phase failed: the next phase would link to
+    // it).
+    bool PhaseHochladen(const std::vector<std::size_t>& phase) {
         const std::size_t fehlerVorher = r_.Fehlgeschlagen;
+        for (std::size_t anfang = 0; anfang < phase.size(); anfang += kStapel) {
+            const std::size_t ende = std::min(phase.size(), anfang + kStapel);
+            if (!StapelHochladen({phase.begin() + static_cast<std::ptrdiff_t>(anfang),
+                                  phase.begin() + static_cast<std::ptrdiff_t>(ende)})) {
+                r_.Ausstehend += phase.size() - ende;
+                return false;
+            }
+        }
+        return r_.Fehlgeschlagen == fehlerVorher;
+    }
+
+    bool StapelHochladen(std::vector<std::size_t> offen) {
         while (!offen.empty()) {
             if (Abgebrochen())
                 break;
+            if (FristVorbei()) {
+                Scheitern(FristUeberschritten());
+                r_.Ausstehend += offen.size();
+                return false;
+            }
+            if (sperre_)
+                sperre_->Erneuern();
             std::vector<Hochladeauftrag> auftraege;
             for (const std::size_t i : offen) {
                 const LokaleDatei& d = bestand_.Dateien[i];
@@ -212,7 +271,7 @@ class Lauf {
                 const LokaleDatei& d = bestand_.Dateien[offen[k]];
                 const std::string pfad = d.Pfad();
                 if (e) {
-                    const Standeintrag eintrag{d.Groesse, d.Sha256};
+                    const Standeintrag eintrag{d.Groesse, d.Sha256, std::nullopt, d.Zeit};
                     journal_.Hochgeladen(pfad, eintrag);
                     stand_.Dateien[pfad] = eintrag;
                     standGeaendert_ = true;
@@ -220,6 +279,7 @@ class Lauf {
                     r_.BytesHochgeladen += d.Groesse;
                     fertigBytes += d.Groesse;
                     versuche_ = 0;
+                    geschrieben_.insert(d.Ordner);
                 } else if (Voruebergehend(e.Fehler)) {
                     nochmal.push_back(offen[k]);
                     if (voruebergehend)
@@ -250,51 +310,35 @@ class Lauf {
             if (!Voruebergehend(grund.Fehler) || !Erholen(grund)) {
                 Scheitern(grund);
                 r_.Ausstehend += offen.size();
-                if (r_.ErsteFehlerhafteDatei.empty())
-                    r_.ErsteFehlerhafteDatei = bestand_.Dateien[offen.front()].Pfad();
                 return false;
             }
-            // Connected again: look once more at the folders of the files still to go, for
-            // leftovers of the broken transfers.
+            // Connected again: the broken transfers may have left temporary names behind;
+            // they go before the files are sent again.
             std::set<std::string> ordner;
             for (const std::size_t i : offen)
                 ordner.insert(bestand_.Dateien[i].Ordner);
+            std::vector<Entfernauftrag> reste;
             for (const std::string& o : ordner) {
                 if (!Auflisten(o)) {
                     r_.Ausstehend += offen.size();
                     return false;
                 }
-                ResteAufnehmen(o);
+                for (const Ferneintrag& e : listen_[o].Eintraege)
+                    if (!e.Ordner && IstHochladename(e.Name))
+                        reste.push_back({o, e.Name});
             }
+            Entfernen(reste);
         }
         if (!offen.empty()) { // cancelled
             r_.Ausstehend += offen.size();
             return false;
         }
-        return r_.Fehlgeschlagen == fehlerVorher;
+        return true;
     }
 
-    void ResteAufnehmen(const std::string& ordner) {
-        const auto it = listen_.find(ordner);
-        if (it == listen_.end() || !it->second.Vorhanden)
-            return;
-        for (const Ferneintrag& e : it->second.Eintraege) {
-            if (e.Ordner || !IstHochladename(e.Name))
-                continue;
-            const bool bekannt = std::any_of(plan_.Reste.begin(), plan_.Reste.end(),
-                                             [&](const Entfernauftrag& r) {
-                                                 return r.Ordner == ordner && r.Name == e.Name;
-                                             });
-            if (!bekannt)
-                plan_.Reste.push_back({ordner, e.Name});
-        }
-    }
-
-    // Removes leftovers and, when everything is online, the stale files of ours.
-    void Entfernen(bool veralteteAuch) {
-        std::vector<Entfernauftrag> auftraege = plan_.Reste;
-        if (veralteteAuch)
-            auftraege.insert(auftraege.end(), plan_.Veraltet.begin(), plan_.Veraltet.end());
+    // Removes files: leftovers of ours, whose failure does no harm and is not counted, or
+    // stale files, which are counted. False when the connection was lost for good.
+    bool Entfernen(std::vector<Entfernauftrag> auftraege) {
         while (!auftraege.empty() && !Abgebrochen()) {
             std::vector<bool> gemeldet(auftraege.size(), false);
             Stapelbericht bericht;
@@ -334,53 +378,145 @@ class Lauf {
                 grund = {Uebertragungsfehler::Protokoll, 0,
                          "Die Verbindung hat nicht jede Datei als entfernt gemeldet."};
             if (!Voruebergehend(grund.Fehler) || !Erholen(grund)) {
-                for (const Entfernauftrag& x : auftraege)
-                    if (!IstHochladename(x.Name) && r_.ErsteFehlerhafteDatei.empty())
-                        r_.ErsteFehlerhafteDatei = FernerPfad(x.Ordner, x.Name);
                 Scheitern(grund);
-                break;
+                for (const Entfernauftrag& x : auftraege)
+                    if (!IstHochladename(x.Name))
+                        ++r_.Ausstehend;
+                return false;
             }
         }
         for (const Entfernauftrag& x : auftraege) // cancelled before these were removed
             if (!IstHochladename(x.Name))
                 ++r_.Ausstehend;
+        return true;
+    }
+
+    // The record keeps, per file online, the time the server's listing shows and the local
+    // file's time (so that the next run need not read it again). Files recorded before times
+    // were kept take the time of this run's listing, if their size and SHA-256 agree.
+    void ZeitenVermerken(const Fernlisten& listen) {
+        for (const LokaleDatei& d : bestand_.Dateien) {
+            const auto it = stand_.Dateien.find(d.Pfad());
+            if (it == stand_.Dateien.end() || it->second.Sha256 != d.Sha256 ||
+                it->second.Groesse != d.Groesse)
+                continue;
+            Standeintrag neu = it->second;
+            neu.LokalZeit = d.Zeit;
+            if (const auto l = listen.find(d.Ordner); l != listen.end() && l->second.Vorhanden)
+                for (const Ferneintrag& e : l->second.Eintraege)
+                    if (!e.Ordner && e.Name == d.Name) {
+                        if (e.Groesse == d.Groesse && e.Zeit &&
+                            (!neu.FernZeit || geschrieben_.count(d.Ordner)))
+                            neu.FernZeit = e.Zeit;
+                        break;
+                    }
+            if (!(neu == it->second)) {
+                it->second = neu;
+                standGeaendert_ = true;
+            }
+        }
+    }
+
+    // After the uploads: the folders written to are listed again for the server's times.
+    void NachUploadAuflisten() {
+        if (dateienGelistet_ && !zeitenGelistet_)
+            return; // this server lists no times: size alone decides
+        Fernlisten nachher;
+        for (const std::string& o : geschrieben_) {
+            if (Abgebrochen())
+                return;
+            const Auflistung l = g_.Auflisten(o);
+            if (!l || !l.Vorhanden)
+                continue;
+            const bool mitZeit = std::any_of(l.Eintraege.begin(), l.Eintraege.end(),
+                                             [](const Ferneintrag& e) { return e.Zeit.has_value(); });
+            if (!mitZeit)
+                return; // this server lists no times: size alone decides
+            nachher[o] = l;
+        }
+        ZeitenVermerken(nachher);
+    }
+
+    // The remote folder exists and the run holds its lock; false when it must stop.
+    bool SperreNehmen() {
+        if (a_.Sperrablage.empty())
+            return true;
+        const auto wurzel = listen_.find("");
+        if (wurzel == listen_.end() || !wurzel->second.Vorhanden) {
+            const Uebertragungsergebnis e = Wiederholt([&] { return g_.OrdnerAnlegen(""); });
+            if (!e) {
+                Scheitern(e);
+                return false;
+            }
+        }
+        sperre_.emplace(g_, a_.Sperrablage);
+        Uebertragungsergebnis e;
+        if (sperre_->Nehmen(e) != Fernsperre::Ausgang::Gehalten) {
+            sperre_.reset();
+            Scheitern(e);
+            return false;
+        }
+        listen_.erase(""); // listed again with the claim and without the ended runs' claims
+        return true;
     }
 
     void Ablauf() {
-        bestand_ = BestandErmitteln(a_.Datenordner, a_.Umfang);
+        beginn_ = Uhr::now();
+        if (a_.Vorher)
+            stand_ = *a_.Vorher;
+        else if (!a_.Standdatei.empty())
+            stand_ = StandLesen(a_.Standdatei, a_.Ziel);
+        stand_.Ziel = a_.Ziel;
+        bestand_ = BestandErmitteln(a_.Datenordner, a_.Umfang, &stand_);
         if (!bestand_) {
             Scheitern(bestand_);
             return;
         }
-        if (!Verbinden() || !AllesAuflisten())
+        r_.Gelesen = bestand_.Gelesen;
+        if (!Verbinden() || Abgebrochen())
             return;
-        if (!a_.Standdatei.empty())
-            stand_ = StandLesen(a_.Standdatei, a_.Ziel);
-        stand_.Ziel = a_.Ziel;
+        if (!a_.Probelauf) {
+            if (!Auflisten("") || !SperreNehmen())
+                return;
+        }
+        if (!AllesAuflisten())
+            return;
         StandBereinigen();
         // Without the record every file counts as changed and goes up again.
         const Stand ohneStand{a_.Ziel, {}};
-        plan_ = Planen(bestand_.Dateien, bestand_.Ordner, listen_,
-                       a_.AllesHochladen ? ohneStand : stand_, a_.Loeschen);
+        plan_ = Planen(bestand_, listen_, a_.AllesHochladen ? ohneStand : stand_);
+        ZeitenVermerken(listen_);
 
+        r_.Geplant = true;
         r_.Unveraendert = plan_.Unveraendert;
         r_.AnzulegendeOrdner = plan_.AnzulegendeOrdner;
         for (const auto& phase : plan_.Hochladen)
             for (const std::size_t i : phase)
                 r_.Hochzuladen.push_back(bestand_.Dateien[i].Pfad());
-        for (const Entfernauftrag& e : plan_.Veraltet)
-            r_.Zuloeschen.push_back(FernerPfad(e.Ordner, e.Name));
+        if (a_.Loeschen)
+            for (const Entfernauftrag& e : plan_.Veraltet)
+                r_.Zuloeschen.push_back(FernerPfad(e.Ordner, e.Name));
+        else
+            r_.Veraltet = plan_.Veraltet.size();
         fortschritt_.DateienGesamt = plan_.Dateien;
         fortschritt_.BytesGesamt = plan_.Bytes;
         if (a_.Probelauf)
             return;
+        frist_ = Uhr::now() + a_.Grundfrist +
+                 std::chrono::seconds(plan_.Bytes / std::max<std::uint64_t>(1, a_.Mindestrate));
         standGeaendert_ = true; // a journal of an earlier run is folded in as well
 
+        // Leftovers of earlier runs first: under the lock none of them is still being written.
+        const std::size_t ausstehendVorher = r_.Ausstehend;
+        if (!Entfernen(plan_.Reste) || Abgebrochen()) {
+            r_.Ausstehend = ausstehendVorher + plan_.Dateien + (a_.Loeschen ? plan_.Veraltet.size() : 0);
+            return;
+        }
         for (const std::string& o : plan_.AnzulegendeOrdner) {
             const Uebertragungsergebnis e = Wiederholt([&] { return g_.OrdnerAnlegen(o); });
             if (!e) {
                 Scheitern(e);
-                r_.Ausstehend = plan_.Dateien + plan_.Veraltet.size();
+                r_.Ausstehend = plan_.Dateien + (a_.Loeschen ? plan_.Veraltet.size() : 0);
                 return;
             }
         }
@@ -400,18 +536,20 @@ class Lauf {
         if (r_.Hochgeladen > 0)
             r_.NichtAtomar = !g_.AtomaresErsetzen();
 
-        // Leftovers go whenever the connection still stands; stale pages only when everything
-        // is online, so that no page still links them.
+        // Stale pages only when everything is online, so that no page still links them.
         const bool verbunden = r_.Fehler == Uebertragungsfehler::Keiner ||
                                !Voruebergehend(r_.Fehler);
-        bool veralteteVersucht = false;
-        if (!Abgebrochen() && verbunden) {
-            Entfernen(weiter);
-            veralteteVersucht = weiter;
+        if (a_.Loeschen) {
+            if (weiter && verbunden && !Abgebrochen())
+                Entfernen(plan_.Veraltet);
+            else
+                r_.Ausstehend += plan_.Veraltet.size();
         }
-        if (!veralteteVersucht)
-            r_.Ausstehend += plan_.Veraltet.size();
+        if (verbunden && !Abgebrochen())
+            NachUploadAuflisten();
+    }
 
+    void AbbruchVermerken() {
         if (Abgebrochen() && r_.Fehler == Uebertragungsfehler::Keiner) {
             r_.Fehler = Uebertragungsfehler::Abgebrochen;
             r_.Beschreibung = "Das Veröffentlichen wurde abgebrochen.";
@@ -427,7 +565,13 @@ class Lauf {
     Plan plan_;
     Standjournal journal_;
     Fortschrittsstand fortschritt_;
+    std::optional<Fernsperre> sperre_;
+    std::set<std::string> geschrieben_; // folders that files were uploaded into
+    Uhr::time_point beginn_{};
+    std::optional<Uhr::time_point> frist_;
     bool standGeaendert_ = false;
+    bool dateienGelistet_ = false; // a listing of this run named a file
+    bool zeitenGelistet_ = false;  // ... and a modification time
     int versuche_ = 0;
 };
 

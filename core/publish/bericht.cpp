@@ -36,36 +36,44 @@ std::string Dauertext(std::chrono::milliseconds dauer) {
 }
 
 std::vector<std::string> Zusammenfassung(const Abgleichergebnis& r, bool probelauf,
-                                         std::string_view fortsetzen) {
+                                         const Berichtsworte& worte) {
     std::vector<std::string> zeilen;
     const std::string dauer = Dauertext(r.Dauer);
-    if (probelauf) {
+    if (probelauf && r) {
         zeilen.push_back("Probelauf: " + std::to_string(r.Hochzuladen.size()) + " hochzuladen, " +
                          std::to_string(r.Zuloeschen.size()) + " zu löschen, " +
                          std::to_string(r.Unveraendert) + " unverändert (" + dauer + ").");
-        return zeilen;
-    }
-    if (r && r.Hochgeladen == 0 && r.Geloescht == 0) {
+    } else if (r && r.Hochgeladen == 0 && r.Geloescht == 0) {
         zeilen.push_back("Nichts zu tun: alle " + Dateitext(r.Unveraendert) +
                          " sind schon online (" + dauer + ").");
-    } else if (r.Verbunden && (r || r.Hochgeladen + r.Geloescht + r.Fehlgeschlagen > 0)) {
+    } else if (r.Geplant && !probelauf) {
         zeilen.push_back(
             "Hochgeladen: " + std::to_string(r.Hochgeladen) + " (" + Bytetext(r.BytesHochgeladen) +
             "), unverändert: " + std::to_string(r.Unveraendert) +
             ", gelöscht: " + std::to_string(r.Geloescht) +
             ", fehlgeschlagen: " + std::to_string(r.Fehlgeschlagen) + " (" + dauer + ").");
+    } else {
+        zeilen.push_back("Nichts hochgeladen (" + dauer + ").");
     }
+    if (r.Wiederaufnahmen > 0)
+        zeilen.push_back("Verbindung " + std::to_string(r.Wiederaufnahmen) +
+                         "-mal unterbrochen und wieder aufgenommen.");
     if (r.NichtAtomar)
         zeilen.push_back("Hinweis: Der Server kann eine Datei nicht in einem Schritt ersetzen; "
                          "die alte wurde jeweils erst entfernt, so dass eine Seite für einen "
                          "Moment fehlte.");
+    if (r.Veraltet > 0)
+        zeilen.push_back("Auf dem Server " + std::string(r.Veraltet == 1 ? "liegt " : "liegen ") +
+                         Dateitext(r.Veraltet) +
+                         " des Programms, die es im Datenordner nicht mehr gibt; " +
+                         std::string(worte.VeraltetLoeschen) + " entfernt sie.");
     if (!r) {
-        if (!r.ErsteFehlerhafteDatei.empty())
+        if (r.Fehlgeschlagen > 0 && !r.ErsteFehlerhafteDatei.empty())
             zeilen.push_back("Zuerst fehlgeschlagen: " + r.ErsteFehlerhafteDatei);
         zeilen.push_back(r.Beschreibung);
         if (r.Ausstehend > 0)
             zeilen.push_back("Noch nicht online: " + Dateitext(r.Ausstehend) + ". " +
-                             std::string(fortsetzen));
+                             std::string(worte.Fortsetzen));
     }
     return zeilen;
 }

@@ -19,11 +19,20 @@ std::string Dateitext(std::size_t anzahl);
 // "2,5 s".
 std::string Dauertext(std::chrono::milliseconds dauer);
 
-// The summary of a run, one sentence per line: what was done (or planned in a dry run), the
-// note about a server without atomic replace, and for a failed run the first failing file, the
-// cause and what is still missing, ending with `fortsetzen` (how the user completes the tree).
+// What a frontend words its own way in the summary.
+struct Berichtsworte {
+    std::string_view Fortsetzen;       // how the user completes the tree ("Ein neuer Aufruf ...")
+    std::string_view VeraltetLoeschen; // how stale files are removed ("„--delete“")
+    // How a password is stored for the profile; empty: "tagesfunke profile password NAME".
+    std::string_view PasswortSpeichern;
+};
+
+// The summary of a run, one sentence per line: what was done (or planned in a dry run; also a
+// run that stopped before its plan), connections taken up again, the note about a server
+// without atomic replace, stale files left on the server, and for a failed run the first
+// failing file, the cause and what is still missing.
 std::vector<std::string> Zusammenfassung(const Abgleichergebnis& r, bool probelauf,
-                                         std::string_view fortsetzen);
+                                         const Berichtsworte& worte);
 
 // The warning of every run over plain FTP or WebDAV over http.
 std::string UnverschluesseltText(const Profil& p);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "core/generator/modern/jahrgang.h"
+#include "core/publish/stand.h"
 
 namespace tf::publish {
 namespace fs = std::filesystem;
@@ -79,11 +81,37 @@ std::string FernerPfad(std::string_view ordner, std::string_view name) {
 
 Ausgabeinhalt AusgabeErkunden(const fs::path& datenordner) {
     Ausgabeinhalt a;
-    a.Jahre = Jahrgangsordner(datenordner);
-    a.ModerneJahre = Jahrgangsordner(datenordner / std::string(kModernOrdner));
+    // An edition's year folder is Ausgabeordner(edition, year): the folder above the year is
+    // where its years are looked for.
+    for (const Ausgabe art : kAusgaben) {
+        const fs::path eltern = fs::path(Ausgabeordner(art, 2000)).parent_path();
+        a.JahreJeAusgabe[static_cast<std::size_t>(art)] = Jahrgangsordner(datenordner / eltern);
+    }
+    a.Jahre = a.JahreVon(Ausgabe::Klassisch);
     std::error_code ec;
-    a.Heute = fs::is_regular_file(datenordner / "heute.html", ec);
+    a.Heute = fs::is_regular_file(datenordner / std::string(kHeuteSeite), ec);
     return a;
+}
+
+namespace {
+
+std::string Hex(const unsigned char* wert, unsigned int laenge) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < laenge; ++i) {
+        hex += kHex[wert[i] >> 4];
+        hex += kHex[wert[i] & 0xF];
+    }
+    return hex;
+}
+
+} // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> wert{};
+    unsigned int laenge = 0;
+    EVP_Digest(bytes.data(), bytes.size(), wert.data(), &laenge, EVP_sha256(), nullptr);
+    return Hex(wert.data(), laenge);
 }
 
 std::optional<std::string> DateiSha256(const fs::path& datei) {
@@ -108,16 +136,11 @@ std::optional<std::string> DateiSha256(const fs::path& datei) {
     unsigned int laenge = 0;
     if (!gut || EVP_DigestFinal_ex(ctx.get(), wert.data(), &laenge) != 1)
         return std::nullopt;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < laenge; ++i) {
-        hex += kHex[wert[i] >> 4];
-        hex += kHex[wert[i] & 0xF];
-    }
-    return hex;
+    return Hex(wert.data(), laenge);
 }
 
-Bestand BestandErmitteln(const fs::path& datenordner, const Auswahl& auswahl) {
+Bestand BestandErmitteln(const fs::path& datenordner, const Auswahl& auswahl,
+                         const Stand* stand) {
     const Ausgabeinhalt inhalt = AusgabeErkunden(datenordner);
     std::vector<int> jahre = auswahl.Jahre.empty() ? inhalt.Jahre : auswahl.Jahre;
     std::sort(jahre.begin(), jahre.end());
@@ -134,42 +157,56 @@ Bestand BestandErmitteln(const fs::path& datenordner, const Auswahl& auswahl) {
     if (auswahl.Heute && inhalt.Heute) {
         b.Ordner.emplace_back();
         LokaleDatei heute;
-        heute.Name = "heute.html";
-        heute.Quelle = datenordner / "heute.html";
+        heute.Name = kHeuteSeite;
+        heute.Quelle = datenordner / std::string(kHeuteSeite);
         d.push_back(std::move(heute));
     }
-    auto einlesen = [&](const fs::path& ordner, const std::string& fern) {
-        b.Ordner.push_back(fern);
-        return OrdnerEinlesen(ordner, fern, d);
-    };
-    for (const int j : jahre)
-        if (Uebertragungsergebnis e = einlesen(datenordner / std::to_string(j), std::to_string(j));
-            !e)
-            return e;
-    const std::string modern(kModernOrdner);
-    bool modernOrdner = false;
-    for (const int j : jahre) {
-        if (!auswahl.Modern ||
-            !std::binary_search(inhalt.ModerneJahre.begin(), inhalt.ModerneJahre.end(), j))
+    for (const Ausgabe art : kAusgaben) {
+        if (!auswahl.Ausgaben.Enthaelt(art))
             continue;
-        if (!modernOrdner) {
-            b.Ordner.push_back(modern);
-            modernOrdner = true;
+        const std::vector<int>& vorhanden = inhalt.JahreVon(art);
+        for (const int j : jahre) {
+            if (!std::binary_search(vorhanden.begin(), vorhanden.end(), j))
+                continue;
+            const std::string fern = Ausgabeordner(art, j);
+            // Parents first: "modern" before "modern/2026".
+            for (std::size_t p = fern.find('/'); p != std::string::npos; p = fern.find('/', p + 1))
+                if (std::find(b.Ordner.begin(), b.Ordner.end(), fern.substr(0, p)) ==
+                    b.Ordner.end())
+                    b.Ordner.push_back(fern.substr(0, p));
+            b.Ordner.push_back(fern);
+            b.Teile.push_back({fern, art, j});
+            const std::size_t erste = d.size();
+            if (Uebertragungsergebnis e = OrdnerEinlesen(datenordner / fern, fern, d); !e)
+                return e;
+            for (std::size_t i = erste; i < d.size(); ++i)
+                d[i].Art = art;
         }
-        const std::string fern = modern + "/" + std::to_string(j);
-        if (Uebertragungsergebnis e = einlesen(datenordner / modern / std::to_string(j), fern); !e)
-            return e;
     }
     for (LokaleDatei& datei : d) {
-        std::error_code ec;
-        const auto groesse = fs::file_size(datei.Quelle, ec);
-        auto sha = ec ? std::nullopt : DateiSha256(datei.Quelle);
+        struct stat st {};
+        if (::stat(datei.Quelle.c_str(), &st) != 0)
+            return Uebertragungsergebnis{Uebertragungsfehler::Lokal, 0,
+                                         "Die Datei kann nicht gelesen werden: " +
+                                             datei.Quelle.string()};
+        datei.Groesse = static_cast<std::uint64_t>(st.st_size);
+        datei.Zeit = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                     st.st_mtim.tv_nsec;
+        if (stand) {
+            const auto it = stand->Dateien.find(datei.Pfad());
+            if (it != stand->Dateien.end() && it->second.Groesse == datei.Groesse &&
+                it->second.LokalZeit == datei.Zeit) {
+                datei.Sha256 = it->second.Sha256;
+                continue;
+            }
+        }
+        auto sha = DateiSha256(datei.Quelle);
         if (!sha)
             return Uebertragungsergebnis{Uebertragungsfehler::Lokal, 0,
                                          "Die Datei kann nicht gelesen werden: " +
                                              datei.Quelle.string()};
-        datei.Groesse = groesse;
         datei.Sha256 = std::move(*sha);
+        ++b.Gelesen;
     }
     return b;
 }

@@ -40,6 +40,7 @@ enum class Uebertragungsfehler : std::uint8_t {
     Protokoll,           // an answer that does not follow the protocol
     Abgebrochen,         // the user cancelled
     Lokal,               // a local file could not be read
+    Gesperrt,            // another run holds the destination (sperre.h)
 };
 using Uebertragungsergebnis = Ergebnis<Uebertragungsfehler>;
 

@@ -5,36 +5,9 @@
 #include <tuple>
 
 #include "core/generator/dateinamen.h"
-#include "core/generator/modern/jahrgang.h"
 
 namespace tf::publish {
 namespace {
-
-bool EndetAuf(std::string_view s, std::string_view ende) {
-    return s.size() >= ende.size() && s.substr(s.size() - ende.size()) == ende;
-}
-
-// The kind of a remote folder for the removal of stale files, and its year.
-std::optional<std::pair<Ausgabeordner, int>> Jahrgangsart(std::string_view ordner) {
-    auto jahr = [](std::string_view s) -> std::optional<int> {
-        if (s.size() != 4)
-            return std::nullopt;
-        int j = 0;
-        for (const char c : s) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            j = j * 10 + (c - '0');
-        }
-        return j;
-    };
-    if (const auto j = jahr(ordner))
-        return std::pair{Ausgabeordner::Jahrgang, *j};
-    const std::string modern = std::string(kModernOrdner) + "/";
-    if (ordner.substr(0, modern.size()) == modern)
-        if (const auto j = jahr(ordner.substr(modern.size())))
-            return std::pair{Ausgabeordner::ModernerJahrgang, *j};
-    return std::nullopt;
-}
 
 const Auflistung* Liste(const Fernlisten& listen, std::string_view ordner) {
     const auto it = listen.find(ordner);
@@ -43,25 +16,23 @@ const Auflistung* Liste(const Fernlisten& listen, std::string_view ordner) {
 
 } // namespace
 
-Phase PhaseVon(std::string_view ordner, std::string_view name) {
-    if (ordner.empty())
+Phase PhaseVon(const LokaleDatei& datei) {
+    if (!datei.Art)
         return Phase::Einstieg;
-    if (!EndetAuf(name, ".html"))
+    switch (RolleIn(*datei.Art, datei.Name)) {
+    case Dateirolle::Ressource:
         return Phase::Ressourcen;
-    if (const auto art = Jahrgangsart(ordner)) {
-        if (art->first == Ausgabeordner::Jahrgang && name == "kalender.html")
-            return Phase::Uebersichten;
-        if (art->first == Ausgabeordner::ModernerJahrgang &&
-            (name == kModernKalender || name == kModernHeute))
-            return Phase::Uebersichten;
+    case Dateirolle::Seite:
+        return Phase::Seiten;
+    case Dateirolle::Uebersicht:
+        return Phase::Uebersichten;
     }
     return Phase::Seiten;
 }
 
-Plan Planen(const std::vector<LokaleDatei>& dateien, const std::vector<std::string>& ordner,
-            const Fernlisten& listen, const Stand& stand, bool loeschen) {
+Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand) {
     Plan plan;
-    for (const std::string& o : ordner)
+    for (const std::string& o : bestand.Ordner)
         if (!Liste(listen, o))
             plan.AnzulegendeOrdner.push_back(o);
 
@@ -74,8 +45,8 @@ Plan Planen(const std::vector<LokaleDatei>& dateien, const std::vector<std::stri
                     fernDateien[o][e.Name] = &e;
 
     std::map<std::string_view, std::set<std::string_view>> lokal; // folder -> names
-    for (std::size_t i = 0; i < dateien.size(); ++i) {
-        const LokaleDatei& d = dateien[i];
+    for (std::size_t i = 0; i < bestand.Dateien.size(); ++i) {
+        const LokaleDatei& d = bestand.Dateien[i];
         lokal[d.Ordner].insert(d.Name);
         const Ferneintrag* fern = nullptr;
         if (const auto o = fernDateien.find(d.Ordner); o != fernDateien.end())
@@ -85,31 +56,33 @@ Plan Planen(const std::vector<LokaleDatei>& dateien, const std::vector<std::stri
         const bool gleich = fern && fern->Groesse == d.Groesse &&
                             vermerkt != stand.Dateien.end() &&
                             vermerkt->second.Groesse == d.Groesse &&
-                            vermerkt->second.Sha256 == d.Sha256;
+                            vermerkt->second.Sha256 == d.Sha256 &&
+                            (!vermerkt->second.FernZeit || !fern->Zeit ||
+                             *vermerkt->second.FernZeit == *fern->Zeit);
         if (gleich) {
             ++plan.Unveraendert;
             continue;
         }
-        plan.Hochladen[static_cast<std::size_t>(PhaseVon(d.Ordner, d.Name))].push_back(i);
+        plan.Hochladen[static_cast<std::size_t>(PhaseVon(d))].push_back(i);
         ++plan.Dateien;
         plan.Bytes += d.Groesse;
     }
 
-    // Every listed folder: leftovers always; stale files of ours only in year folders that
-    // are being published, and only with `loeschen`.
+    // Every listed folder: leftovers always; stale files of ours only in the editions' year
+    // folders of this run.
     for (const auto& [o, liste] : listen) {
         if (!liste.Vorhanden)
             continue;
-        const auto art = Jahrgangsart(o);
-        const bool imUmfang = std::find(ordner.begin(), ordner.end(), o) != ordner.end();
+        const auto teil = std::find_if(bestand.Teile.begin(), bestand.Teile.end(),
+                                       [&](const Ausgabeteil& t) { return t.Ordner == o; });
         const auto& namen = lokal[o];
         for (const Ferneintrag& e : liste.Eintraege) {
             if (e.Ordner)
                 continue;
             if (IstHochladename(e.Name)) {
                 plan.Reste.push_back({o, e.Name});
-            } else if (loeschen && art && imUmfang && !namen.count(e.Name) &&
-                       IstErzeugteDatei(art->first, e.Name, art->second)) {
+            } else if (teil != bestand.Teile.end() && !namen.count(e.Name) &&
+                       IstErzeugteDatei(teil->Art, e.Name, teil->Jahr)) {
                 plan.Veraltet.push_back({o, e.Name});
             }
         }

@@ -20,7 +20,8 @@ namespace tf::publish {
 enum class Phase : std::uint8_t { Ressourcen, Seiten, Uebersichten, Einstieg };
 inline constexpr std::size_t kPhasen = 4;
 
-Phase PhaseVon(std::string_view ordner, std::string_view name);
+// The phase of a local file: its role in its edition, heute.html of the Datenordner last.
+Phase PhaseVon(const LokaleDatei& datei);
 
 // The remote listings by folder; a folder that is missing from the map was not listed
 // because its parent does not hold it, and counts as not there.
@@ -37,12 +38,13 @@ struct Plan {
     std::uint64_t Bytes = 0;    // their bytes
 };
 
-// Decides per local file: upload when the remote folder lacks it, its remote size differs, or
-// the record has no entry or another size or SHA-256 for it; unchanged otherwise. With
-// `loeschen`, remote files in a year folder ("YYYY", "modern/YYYY") of `ordner` that the local
-// edition lacks are removed when a run writes files of that name. Leftover upload names are
-// always removed.
-Plan Planen(const std::vector<LokaleDatei>& dateien, const std::vector<std::string>& ordner,
-            const Fernlisten& listen, const Stand& stand, bool loeschen);
+// Decides per local file: upload when the remote folder lacks it, or the remote size or time
+// differs from the record, or the record has no entry or another size or SHA-256 for it;
+// unchanged otherwise. Where neither the listing nor the record has a time (a protocol that
+// lists none, a file recorded before times were kept) size and SHA-256 decide alone.
+// Stale files: remote files in an edition's year folder of the run that the local edition
+// lacks, when a run writes files of that name (removed only with --delete). Leftover upload
+// names are found in every listed folder.
+Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand);
 
 } // namespace tf::publish

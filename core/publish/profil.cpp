@@ -74,7 +74,7 @@ struct Feld {
     Profilergebnis (*Setzen)(Profil&, std::string_view);
 };
 
-const std::array<Feld, 11> kFelder = {{
+const std::array<Feld, 13> kFelder = {{
     {"protokoll", true, [](const Profil& p) { return std::string(ProtokollName(p.Art)); },
      [](Profil& p, std::string_view w) -> Profilergebnis {
          const auto art = ProtokollAusName(w);
@@ -142,6 +142,28 @@ const std::array<Feld, 11> kFelder = {{
          return p.Stillstandsfrist ? std::to_string(p.Stillstandsfrist) : std::string();
      },
      [](Profil& p, std::string_view w) { return FristSetzen(p.Stillstandsfrist, w); }},
+    {"wiederholungen", false,
+     [](const Profil& p) {
+         return p.Wiederholungen ? std::to_string(p.Wiederholungen) : std::string();
+     },
+     [](Profil& p, std::string_view w) -> Profilergebnis {
+         const auto n = ZahlLesen(w, 1000);
+         if (!n)
+             return Ungueltig("Die Zahl der Wiederholungen " + Angefuehrt(w) +
+                              " ist keine Zahl von 1 bis 1000.");
+         p.Wiederholungen = *n;
+         return {};
+     }},
+    {"mindestrate", false,
+     [](const Profil& p) { return p.Mindestrate ? std::to_string(p.Mindestrate) : std::string(); },
+     [](Profil& p, std::string_view w) -> Profilergebnis {
+         const auto n = ZahlLesen(w, 1000000);
+         if (!n)
+             return Ungueltig("Die Mindestrate " + Angefuehrt(w) +
+                              " ist keine Zahl von 1 bis 1000000 (kB/s).");
+         p.Mindestrate = *n;
+         return {};
+     }},
 }};
 
 const Feld* FeldSuchen(std::string_view schluessel) {
@@ -453,6 +475,14 @@ Profilorte ProfilorteErmitteln() {
     return ProfilorteUnter(konfiguration, heim);
 }
 
+void VerborgeneFelderUebernehmen(Profil& p, const Profil& alt) {
+    p.Zertifizierungsstelle = alt.Zertifizierungsstelle;
+    p.Verbindungsfrist = alt.Verbindungsfrist;
+    p.Stillstandsfrist = alt.Stillstandsfrist;
+    p.Wiederholungen = alt.Wiederholungen;
+    p.Mindestrate = alt.Mindestrate;
+}
+
 Verbindungsangaben VerbindungsangabenErstellen(const Profil& p, const Profilorte& orte) {
     Verbindungsangaben a;
     a.Art = p.Art;
@@ -471,24 +501,6 @@ Verbindungsangaben VerbindungsangabenErstellen(const Profil& p, const Profilorte
     if (p.Stillstandsfrist > 0)
         a.Stillstandsfrist = std::chrono::seconds(p.Stillstandsfrist);
     return a;
-}
-
-fs::path Standdatei(const Profilorte& orte, std::string_view profilname) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    std::string name;
-    for (std::size_t i = 0; i < profilname.size(); ++i) {
-        const auto c = static_cast<unsigned char>(profilname[i]);
-        const bool frei = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
-        if (frei) {
-            name += static_cast<char>(c);
-        } else {
-            name += '%';
-            name += kHex[c >> 4];
-            name += kHex[c & 0xF];
-        }
-    }
-    return orte.Standordner / (name + ".stand");
 }
 
 } // namespace tf::publish

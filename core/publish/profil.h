@@ -34,6 +34,8 @@ struct Profil {
     std::string Zertifizierungsstelle; // FTPS/https: CA file to verify against; empty = system's
     int Verbindungsfrist = 0;    // seconds; 0 = the standard connect time-out
     int Stillstandsfrist = 0;    // seconds without progress; 0 = the standard stall time-out
+    int Wiederholungen = 0;      // reconnects in one run; 0 = the standard (10)
+    int Mindestrate = 0;         // kB/s the run's deadline allows for; 0 = the standard (4)
 
     bool operator==(const Profil&) const = default;
 };
@@ -103,6 +105,10 @@ std::string ProfilZeilen(const Profil& p);
 Profilergebnis ProfileSpeichern(const std::filesystem::path& datei,
                                 const std::vector<Profil>& profile);
 
+// Keeps what the frontends do not edit (the CA file, the time-outs and the run's bounds) of the
+// stored profile `alt` in its new version `p`.
+void VerborgeneFelderUebernehmen(Profil& p, const Profil& alt);
+
 const Profil* ProfilSuchen(const std::vector<Profil>& profile, std::string_view name);
 
 // Where our publishing files live: $XDG_CONFIG_HOME (else ~/.config) + "Editor für Tagesfunke/",
@@ -123,7 +129,5 @@ Profilorte ProfilorteUnter(const std::filesystem::path& konfigurationsordner,
 // What a connection for the profile needs, without the secret (the caller adds it).
 Verbindungsangaben VerbindungsangabenErstellen(const Profil& p, const Profilorte& orte);
 
-// The record file of a profile below Standordner (the name made safe as a file name).
-std::filesystem::path Standdatei(const Profilorte& orte, std::string_view profilname);
 
 } // namespace tf::publish

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include "core/base/datei.h"
+#include "core/publish/bestand.h"
 #include "core/publish/profil.h"
 #include "core/publish/text.h"
 
@@ -13,7 +17,8 @@ namespace tf::publish {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view kKopf = "tagesfunke-stand 1";
+constexpr std::string_view kKopf1 = "tagesfunke-stand 1";
+constexpr std::string_view kKopf2 = "tagesfunke-stand 2";
 constexpr std::string_view kZiel = "ziel ";
 constexpr std::uintmax_t kGroessterStand = 64u << 20;
 
@@ -26,34 +31,74 @@ bool IstSha256(std::string_view s) {
     return true;
 }
 
-// "<sha256> <size> <path>"
-bool EintragLesen(std::string_view zeile, std::string& pfad, Standeintrag& e) {
-    const std::size_t a = zeile.find(' ');
-    if (a == std::string_view::npos)
+// The next field up to a blank; false when there is none or it is empty.
+bool Feld(std::string_view& rest, std::string_view& feld) {
+    const std::size_t a = rest.find(' ');
+    if (a == 0 || a == std::string_view::npos)
         return false;
-    const std::size_t b = zeile.find(' ', a + 1);
-    if (b == std::string_view::npos || b == a + 1 || b - a - 1 > 19 || b + 1 >= zeile.size())
-        return false;
-    const std::string_view sha = zeile.substr(0, a);
-    const std::string_view groesse = zeile.substr(a + 1, b - a - 1);
-    if (!IstSha256(sha))
-        return false;
+    feld = rest.substr(0, a);
+    rest.remove_prefix(a + 1);
+    return true;
+}
+
+std::optional<std::uint64_t> Zahl(std::string_view s) {
+    if (s.empty() || s.size() > 19)
+        return std::nullopt;
     std::uint64_t n = 0;
-    for (const char c : groesse) {
+    for (const char c : s) {
         if (c < '0' || c > '9')
-            return false;
+            return std::nullopt;
         n = n * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    e.Sha256 = sha;
-    e.Groesse = n;
-    pfad = zeile.substr(b + 1);
+    return n;
+}
+
+// "-" or a number of at most 19 digits.
+bool Zeitfeld(std::string_view s, std::optional<std::int64_t>& zeit) {
+    if (s == "-") {
+        zeit.reset();
+        return true;
+    }
+    const auto n = Zahl(s);
+    if (!n)
+        return false;
+    zeit = static_cast<std::int64_t>(*n);
     return true;
+}
+
+// Version 1: "<sha256> <size> <path>"; version 2: "<sha256> <size> <remote> <local> <path>".
+bool EintragLesen(std::string_view zeile, int version, std::string& pfad, Standeintrag& e) {
+    std::string_view sha, groesse;
+    if (!Feld(zeile, sha) || !Feld(zeile, groesse) || !IstSha256(sha))
+        return false;
+    const auto n = Zahl(groesse);
+    if (!n)
+        return false;
+    e = Standeintrag{*n, std::string(sha), std::nullopt, std::nullopt};
+    if (version == 2) {
+        std::string_view fern, lokal;
+        if (!Feld(zeile, fern) || !Feld(zeile, lokal) || !Zeitfeld(fern, e.FernZeit) ||
+            !Zeitfeld(lokal, e.LokalZeit))
+            return false;
+    }
+    if (zeile.empty())
+        return false;
+    pfad = zeile;
+    return true;
+}
+
+std::string Zeittext(const std::optional<std::int64_t>& zeit) {
+    return zeit && *zeit >= 0 ? std::to_string(*zeit) : std::string("-");
 }
 
 std::string EintragText(std::string_view pfad, const Standeintrag& e) {
     std::string s = e.Sha256;
     s += ' ';
     s += std::to_string(e.Groesse);
+    s += ' ';
+    s += Zeittext(e.FernZeit);
+    s += ' ';
+    s += Zeittext(e.LokalZeit);
     s += ' ';
     s += pfad;
     return s;
@@ -70,16 +115,37 @@ void JournalAnwenden(std::string_view bytes, std::string_view ziel, Stand& s) {
         zeile.substr(kZiel.size()) != ziel)
         return;
     while (leser.Naechste(zeile)) {
-        if (zeile.substr(0, 2) == "+ ") {
+        const std::string_view art = zeile.substr(0, 2);
+        if (art == "* " || art == "+ ") {
             std::string pfad;
             Standeintrag e;
-            if (EintragLesen(zeile.substr(2), pfad, e))
+            if (EintragLesen(zeile.substr(2), art == "* " ? 2 : 1, pfad, e))
                 s.Dateien[pfad] = std::move(e);
-        } else if (zeile.substr(0, 2) == "- " && zeile.size() > 2) {
+        } else if (art == "- " && zeile.size() > 2) {
             if (const auto it = s.Dateien.find(zeile.substr(2)); it != s.Dateien.end())
                 s.Dateien.erase(it);
         }
     }
+}
+
+// A profile name as a file name: letters, digits, "_", "-" and inner dots stay, every other
+// byte is written "%XX".
+std::string Dateiname(std::string_view profilname) {
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string name;
+    for (std::size_t i = 0; i < profilname.size(); ++i) {
+        const auto c = static_cast<unsigned char>(profilname[i]);
+        const bool frei = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
+        if (frei) {
+            name += static_cast<char>(c);
+        } else {
+            name += '%';
+            name += kHex[c >> 4];
+            name += kHex[c & 0xF];
+        }
+    }
+    return name;
 }
 
 } // namespace
@@ -101,7 +167,7 @@ std::string Zielkennung(const Verbindungsangaben& a) {
 }
 
 std::string StandText(const Stand& s) {
-    std::string t(kKopf);
+    std::string t(kKopf2);
     t += '\n';
     t += kZiel;
     t += s.Ziel;
@@ -117,19 +183,33 @@ Stand StandAuswerten(std::string_view bytes) {
     Stand s;
     Zeilenleser leser(bytes);
     std::string_view zeile;
-    if (!leser.Naechste(zeile) || zeile != kKopf)
+    if (!leser.Naechste(zeile) || (zeile != kKopf1 && zeile != kKopf2))
         return {};
+    const int version = zeile == kKopf1 ? 1 : 2;
     if (!leser.Naechste(zeile) || zeile.substr(0, kZiel.size()) != kZiel)
         return {};
     s.Ziel = zeile.substr(kZiel.size());
     while (leser.Naechste(zeile)) {
         std::string pfad;
         Standeintrag e;
-        if (!EintragLesen(zeile, pfad, e))
+        if (!EintragLesen(zeile, version, pfad, e))
             return {};
         s.Dateien[pfad] = std::move(e);
     }
     return s;
+}
+
+fs::path Profilstandordner(const Profilorte& orte, std::string_view profilname) {
+    return orte.Standordner / Dateiname(profilname);
+}
+
+fs::path Standdatei(const Profilorte& orte, std::string_view profilname, std::string_view ziel) {
+    const std::string hash = Sha256Hex(ziel);
+    return Profilstandordner(orte, profilname) / (hash.substr(0, 16) + ".stand");
+}
+
+fs::path AlteStanddatei(const Profilorte& orte, std::string_view profilname) {
+    return orte.Standordner / (Dateiname(profilname) + ".stand");
 }
 
 fs::path Journaldatei(const fs::path& standdatei) {
@@ -151,12 +231,29 @@ Stand StandLesen(const fs::path& standdatei, std::string_view ziel) {
     return s;
 }
 
-bool StandSchreiben(const fs::path& standdatei, const Stand& s) {
+Stand StandLaden(const Profilorte& orte, std::string_view profilname, std::string_view ziel) {
+    const fs::path datei = Standdatei(orte, profilname, ziel);
     std::error_code ec;
-    fs::create_directories(standdatei.parent_path(), ec);
+    if (fs::exists(datei, ec) || fs::exists(Journaldatei(datei), ec))
+        return StandLesen(datei, ziel);
+    return StandLesen(AlteStanddatei(orte, profilname), ziel);
+}
+
+void AltenStandEntfernen(const Profilorte& orte, std::string_view profilname,
+                         std::string_view ziel) {
+    const fs::path alt = AlteStanddatei(orte, profilname);
+    std::string bytes;
+    if (!DateiLesen(alt, bytes, kGroessterStand) || StandAuswerten(bytes).Ziel != ziel)
+        return;
+    DateiEntfernen(alt);
+    DateiEntfernen(Journaldatei(alt));
+}
+
+bool StandSchreiben(const fs::path& standdatei, const Stand& s) {
+    PrivatenOrdnerAnlegen(standdatei.parent_path());
     // Not flushed to the device means not sure to survive a power cut: the journal stays, so
     // that the next run reads the same again.
-    if (!DateiSicherErsetzen(standdatei, StandText(s)))
+    if (!DateiSicherErsetzen(standdatei, StandText(s), Dateirechte::Privat))
         return false;
     DateiEntfernen(Journaldatei(standdatei));
     return true;
@@ -168,17 +265,18 @@ Standjournal::~Standjournal() {
 
 bool Standjournal::Oeffnen(const fs::path& standdatei, std::string_view ziel) {
     Schliessen();
-    std::error_code ec;
-    fs::create_directories(standdatei.parent_path(), ec);
+    PrivatenOrdnerAnlegen(standdatei.parent_path());
     const fs::path j = Journaldatei(standdatei);
     // A journal of another target (or a torn first line) is started afresh.
     std::string alt;
     const bool passend = DateiLesen(j, alt, kGroessterStand) &&
                          alt.rfind(std::string(kZiel) + std::string(ziel) + "\n", 0) == 0;
-    fd_ = ::open(j.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (passend ? 0 : O_TRUNC),
+    fd_ = ::open(j.c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (passend ? 0 : O_TRUNC),
                  0600);
     if (fd_ < 0)
         return false;
+    ::fchmod(fd_, 0600);
     // A torn last line of a killed run must not swallow the next one.
     if (passend && !alt.empty() && alt.back() != '\n')
         Zeile("");
@@ -188,7 +286,7 @@ bool Standjournal::Oeffnen(const fs::path& standdatei, std::string_view ziel) {
 }
 
 void Standjournal::Hochgeladen(std::string_view pfad, const Standeintrag& e) {
-    Zeile("+ " + EintragText(pfad, e));
+    Zeile("* " + EintragText(pfad, e));
 }
 
 void Standjournal::Entfernt(std::string_view pfad) {
@@ -216,24 +314,33 @@ void Standjournal::Zeile(const std::string& zeile) {
     }
 }
 
-} // namespace tf::publish
-
-namespace tf::publish {
-
-void StandEntfernen(const fs::path& standdatei) {
+void StaendeEntfernen(const Profilorte& orte, std::string_view profilname) {
     std::error_code ec;
-    fs::remove(standdatei, ec);
-    fs::remove(Journaldatei(standdatei), ec);
+    fs::remove_all(Profilstandordner(orte, profilname), ec);
+    const fs::path alt = AlteStanddatei(orte, profilname);
+    fs::remove(alt, ec);
+    fs::remove(Journaldatei(alt), ec);
+}
+
+std::vector<int> VeroeffentlichteJahre(const Profil& p, const Profilorte& orte) {
+    const Stand s = StandLaden(orte, p.Name, Zielkennung(VerbindungsangabenErstellen(p, orte)));
+    std::vector<int> jahre;
+    for (const auto& [pfad, e] : s.Dateien) {
+        const std::size_t schraeg = pfad.find('/');
+        if (schraeg != 4)
+            continue;
+        const auto jahr = Zahl(std::string_view(pfad).substr(0, 4));
+        if (jahr && (jahre.empty() || jahre.back() != static_cast<int>(*jahr)))
+            jahre.push_back(static_cast<int>(*jahr));
+    }
+    return jahre;
 }
 
 const Profil* VeroeffentlichtMit(const std::vector<Profil>& profile, const Profilorte& orte,
                                  int jahr) {
-    const std::string ordner = std::to_string(jahr) + "/";
     for (const Profil& p : profile) {
-        const Stand s =
-            StandLesen(Standdatei(orte, p.Name), Zielkennung(VerbindungsangabenErstellen(p, orte)));
-        const auto erster = s.Dateien.lower_bound(ordner);
-        if (erster != s.Dateien.end() && erster->first.compare(0, ordner.size(), ordner) == 0)
+        const std::vector<int> jahre = VeroeffentlichteJahre(p, orte);
+        if (std::binary_search(jahre.begin(), jahre.end(), jahr))
             return &p;
     }
     return nullptr;

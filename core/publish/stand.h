@@ -1,21 +1,32 @@
 #pragma once
-// The local record of what was last published with a profile: size and SHA-256 per remote
-// path, and the target it describes (protocol, user, host, port, folder), so that a changed
-// profile does not trust an old record. A run appends each finished file to a journal beside
-// the record and at its end folds the journal into the record, which is then replaced whole.
+// The local record of what was last published with a profile to one destination: per remote
+// path the size and SHA-256 of the file that went up, the modification time the server's
+// listing showed for it afterwards, and the local file's modification time when its SHA-256
+// was taken. A profile keeps one record per destination (protocol, user, host, port, folder),
+// so that a changed profile neither trusts nor overwrites the record of another destination:
 //
-//   tagesfunke-stand 1
+//   Veroeffentlicht/<profile>/<first 16 hex digits of the SHA-256 of the target>.stand
+//
+// A run appends each finished file to a journal beside the record and at its end folds the
+// journal into the record, which is then replaced whole. Version 2 of the record:
+//
+//   tagesfunke-stand 2
 //   ziel sftp://anna@web.example.org:22/var/www/losung
-//   <sha256> <size> 2026/0101.html
+//   <sha256> <size> <remote time|-> <local time|-> 2026/0101.html
 //
-// Journal lines: "+ <sha256> <size> <path>" for a file now online, "- <path>" for one removed;
-// its first line names the target as the record does.
+// Remote time: seconds since 1970 as the listing showed them; local time: nanoseconds since
+// 1970; "-" where none is known. Version 1 (written by earlier versions, without both times:
+// "<sha256> <size> <path>") is read as well. Journal lines: "* <entry of version 2>" for a file
+// now online ("+ <entry of version 1>" in journals of earlier versions), "- <path>" for one
+// removed; its first line names the target as the record does.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/publish/gegenstelle.h"
 #include "core/publish/profil.h"
@@ -25,6 +36,8 @@ namespace tf::publish {
 struct Standeintrag {
     std::uint64_t Groesse = 0;
     std::string Sha256;
+    std::optional<std::int64_t> FernZeit;  // as the server's listing showed it after the upload
+    std::optional<std::int64_t> LokalZeit; // the local file's, when its SHA-256 was taken
     bool operator==(const Standeintrag&) const = default;
 };
 
@@ -37,9 +50,18 @@ struct Stand {
 // "sftp://anna@web.example.org:22/var/www/losung" (WebDAV over http: "webdav+http://...").
 std::string Zielkennung(const Verbindungsangaben& a);
 
-// The record's bytes, and back. A text that is not a record of ours reads as an empty one.
+// The record's bytes (version 2), and back. A text that is not a record of ours reads as an
+// empty one.
 std::string StandText(const Stand& s);
 Stand StandAuswerten(std::string_view bytes);
+
+// The folder of a profile's records below Standordner (the name made safe as a file name).
+std::filesystem::path Profilstandordner(const Profilorte& orte, std::string_view profilname);
+// The record of a profile for the destination `ziel` (a Zielkennung).
+std::filesystem::path Standdatei(const Profilorte& orte, std::string_view profilname,
+                                 std::string_view ziel);
+// The one record per profile that earlier versions kept: Standordner/<profile>.stand.
+std::filesystem::path AlteStanddatei(const Profilorte& orte, std::string_view profilname);
 
 // The journal beside a record: record path + ".journal".
 std::filesystem::path Journaldatei(const std::filesystem::path& standdatei);
@@ -48,8 +70,17 @@ std::filesystem::path Journaldatei(const std::filesystem::path& standdatei);
 // describes another target. A torn last journal line is ignored.
 Stand StandLesen(const std::filesystem::path& standdatei, std::string_view ziel);
 
-// Replaces the record (flushed to the device: it cannot be written again cheaply) and then
-// removes the journal. False when the record could not be written (the journal then stays).
+// The record of the profile for `ziel`: its own file, else the old single record of the
+// profile when that describes `ziel` (taken over by the next StandSchreiben of the run, which
+// then removes the old file through AltenStandEntfernen).
+Stand StandLaden(const Profilorte& orte, std::string_view profilname, std::string_view ziel);
+// Removes the old single record of the profile (and its journal) when it describes `ziel`.
+void AltenStandEntfernen(const Profilorte& orte, std::string_view profilname,
+                         std::string_view ziel);
+
+// Replaces the record (flushed to the device: it cannot be written again cheaply; readable by
+// the user alone) and then removes the journal. False when the record could not be written
+// (the journal then stays).
 bool StandSchreiben(const std::filesystem::path& standdatei, const Stand& s);
 
 // Appends to the journal of a record; every line is handed to the system at once, so a run
@@ -72,8 +103,12 @@ class Standjournal {
     int fd_ = -1;
 };
 
-// Removes the record of a profile and its journal (the profile is gone).
-void StandEntfernen(const std::filesystem::path& standdatei);
+// Removes every record of a profile with its journals (the profile is gone).
+void StaendeEntfernen(const Profilorte& orte, std::string_view profilname);
+
+// The years whose year folder ("2026/...") the record of the profile's present destination
+// holds a file of: what is online with it, ascending.
+std::vector<int> VeroeffentlichteJahre(const Profil& p, const Profilorte& orte);
 
 // The first of `profile` whose record holds a file of the year folder `jahr` ("2026/..."):
 // that year was published with it before. nullptr when none.

@@ -247,7 +247,8 @@ void Bibeltext::Verbinden() {
         modell_.RollbalkenZuruecksetzen();
         tabStrip3_->setFocus();
     });
-    connect(checkModern_, &QCheckBox::toggled, &modell_, &Fenstermodell::ModernSetzen);
+    connect(checkModern_, &QCheckBox::toggled, &modell_,
+            [this](bool an) { modell_.AusgabeSetzen(Ausgabe::Modern, an); });
     // A close asked for while work ran happens once the work has ended.
     connect(arbeit_, &Sperrarbeit::Beendet, this, [this] {
         if (std::exchange(schliessenNachArbeit_, false))
@@ -270,9 +271,9 @@ void Bibeltext::ModellGeaendert(Aenderung art) {
         break;
     case Aenderung::Jahre:
         break;
-    case Aenderung::Modern: {
+    case Aenderung::Ausgaben: {
         const QSignalBlocker sperre(checkModern_);
-        checkModern_->setChecked(modell_.Modern());
+        checkModern_->setChecked(modell_.Ausgaben().Enthaelt(Ausgabe::Modern));
         break;
     }
     }
@@ -283,7 +284,7 @@ void Bibeltext::Starten() {
     hilfeSeite_->DokumentLaden(bereich_.Hilfeordner / kHilfedatei);
     Ladeergebnis geladen = EinstellungLaden(bereich_.Systemordner);
     modell_.StandSetzen(std::move(geladen.Stand));
-    ModellGeaendert(Aenderung::Modern);
+    ModellGeaendert(Aenderung::Ausgaben);
     gestartet_ = true;
     QCoreApplication::processEvents();
     BeispieleAktualisieren();

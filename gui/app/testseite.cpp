@@ -4,6 +4,7 @@
 
 #include "gui/basis/platzieren.h"
 
+#include "core/generator/dateinamen.h"
 #include "core/generator/modern/jahrgang.h"
 
 #include <QCheckBox>
@@ -128,9 +129,8 @@ void TestSeite::ModernAnbieten() {
     const QString jahr = GewaehltesJahr();
     std::error_code ec;
     checkModernZeigen_->setEnabled(
-        !jahr.isEmpty() && fs::is_directory(bereich_.Datenordner / std::string(kModernOrdner) /
-                                                jahr.toStdString(),
-                                            ec));
+        !jahr.isEmpty() &&
+        fs::is_directory(bereich_.Datenordner / Ausgabeordner(Ausgabe::Modern, jahr.toInt()), ec));
 }
 
 void TestSeite::FramesetLaden() {
@@ -169,8 +169,8 @@ bool TestSeite::SeiteOeffnen(const QString& datei) {
         return false;
     const bool modern = checkModernZeigen_->isEnabled() && checkModernZeigen_->isChecked();
     const fs::path pfad =
-        modern ? bereich_.Datenordner / std::string(kModernOrdner) / jahr.toStdString() /
-                     (datei == kKalender ? std::string("index.html") : datei.toStdString())
+        modern ? bereich_.Datenordner / Ausgabeordner(Ausgabe::Modern, jahr.toInt()) /
+                     (datei == kKalender ? std::string(kModernKalender) : datei.toStdString())
                : bereich_.Datenordner / jahr.toStdString() / datei.toStdString();
     if (!DateiVorhanden(pfad))
         return false;

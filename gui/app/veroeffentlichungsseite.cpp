@@ -257,6 +257,8 @@ void VeroeffentlichungsSeite::Anbinden(Veroeffentlichungssteuerung& steuerung) {
             &VeroeffentlichungsSeite::Getestet);
     connect(&steuerung, &Veroeffentlichungssteuerung::Veroeffentlicht, this,
             &VeroeffentlichungsSeite::Veroeffentlicht);
+    connect(&steuerung, &Veroeffentlichungssteuerung::Hinweis, this,
+            [this](const QString& text) { hinweise_ << text; });
     connect(befAbbrechen_, &QPushButton::clicked, this, [this] {
         steuerung_->Abbrechen();
         befAbbrechen_->setEnabled(false);
@@ -360,11 +362,8 @@ Feldpruefung VeroeffentlichungsSeite::FelderPruefen() const {
     if (const pub::Profilergebnis e = pub::ProfilPruefen(p); !e)
         return {std::nullopt, Text(e.Beschreibung), textName_};
     // Keep what the page does not show (CA file, time-outs) of the stored profile.
-    if (const pub::Profil* alt = pub::ProfilSuchen(modell_.Profile().Profile(), p.Name)) {
-        p.Zertifizierungsstelle = alt->Zertifizierungsstelle;
-        p.Verbindungsfrist = alt->Verbindungsfrist;
-        p.Stillstandsfrist = alt->Stillstandsfrist;
-    }
+    if (const pub::Profil* alt = pub::ProfilSuchen(modell_.Profile().Profile(), p.Name))
+        pub::VerborgeneFelderUebernehmen(p, *alt);
     return {std::move(p), {}, nullptr};
 }
 
@@ -392,14 +391,18 @@ void VeroeffentlichungsSeite::Neu() {
 }
 
 void VeroeffentlichungsSeite::Speichern() {
+    ProfilSichern(true);
+}
+
+bool VeroeffentlichungsSeite::ProfilSichern(bool mitPasswort) {
     const std::optional<pub::Profil> p = GeprueftesProfil();
     if (!p)
-        return;
+        return false;
     // Taken before the list shows the saved profile (which empties the field).
-    const std::optional<std::string> passwort = Passwort();
+    const std::optional<std::string> passwort = mitPasswort ? Passwort() : std::nullopt;
     if (const pub::Profilergebnis e = modell_.Profile().Speichern(*p); !e) {
         Melden(QStringLiteral("Profil speichern"), Text(e.Beschreibung), Symbol::Kritisch);
-        return;
+        return false;
     }
     listeProfile_->setCurrentIndex(modell_.Profile().index(modell_.Profile().Zeile(p->Name)));
     QString satz = QStringLiteral("Das Profil „%1“ ist gespeichert.").arg(Text(p->Name));
@@ -413,13 +416,14 @@ void VeroeffentlichungsSeite::Speichern() {
                        "für Sie lesbar, chmod 600):\r\nmachine " +
                        Text(p->Host) + " login " + Text(p->Benutzer) + " password ...",
                    Symbol::Kritisch);
-            return;
+            return false;
         }
         textPasswort_->clear();
         satz += QStringLiteral(" Das Passwort steht im Schlüsselbund.");
     }
     labelTest_->setStyleSheet({});
     labelTest_->setText(satz);
+    return true;
 }
 
 void VeroeffentlichungsSeite::Loeschen() {
@@ -452,20 +456,42 @@ void VeroeffentlichungsSeite::SchluesselWaehlen() {
         felder_[kSchluesselzeile]->setText(datei);
 }
 
+std::optional<pub::Profil> VeroeffentlichungsSeite::GespeichertesProfil() {
+    std::optional<pub::Profil> p = GeprueftesProfil();
+    if (!p)
+        return std::nullopt;
+    const pub::Profil* gespeichert = pub::ProfilSuchen(modell_.Profile().Profile(), p->Name);
+    if (gespeichert && *gespeichert == *p)
+        return p;
+    // The engine works on the profile file only: an edited profile is saved first.
+    const Antwort a = meldungen_.Zeigen(
+        window(), {QStringLiteral("Profil"),
+                   QStringLiteral("Das Profil „%1“ ist geändert und noch nicht gespeichert. "
+                                  "Jetzt speichern und dann fortfahren?")
+                       .arg(Text(p->Name)),
+                   Symbol::Frage, Knoepfe::JaNein});
+    // The password typed for this run is not stored by this save.
+    if (a != Antwort::Ja || !ProfilSichern(false))
+        return std::nullopt;
+    return p;
+}
+
 void VeroeffentlichungsSeite::Testen() {
     if (!steuerung_)
         return;
-    const std::optional<pub::Profil> p = GeprueftesProfil();
+    const std::optional<std::string> passwort = Passwort();
+    const std::optional<pub::Profil> p = GespeichertesProfil();
     if (!p)
         return;
     laufprofil_ = p;
+    hinweise_.clear();
     labelTest_->setStyleSheet({});
     labelTest_->setText(QStringLiteral("Verbindung zu %1 wird getestet …").arg(Text(p->Host)));
-    steuerung_->Testen(*p, Passwort());
+    steuerung_->Testen(p->Name, passwort);
 }
 
-void VeroeffentlichungsSeite::Getestet(const pub::Verbindungstest& t) {
-    labelTest_->setStyleSheet(t ? kGutfarbe : kWarnfarbe);
+void VeroeffentlichungsSeite::Getestet(const pub::Profiltest& t) {
+    labelTest_->setStyleSheet(t.Ausgang == pub::Laufausgang::Erfolg ? kGutfarbe : kWarnfarbe);
     labelTest_->setText(Text(t.Satz));
 }
 
@@ -480,7 +506,7 @@ void VeroeffentlichungsSeite::JahreAktualisieren() {
         auto* item = new QListWidgetItem(Text(e.Jahrgang.Text()), listeJahre_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(abgewaehlt_.contains(item->text()) ? Qt::Unchecked : Qt::Checked);
-        item->setData(Qt::UserRole, e.Modern);
+        item->setData(Qt::UserRole, e.Ausgaben.Enthaelt(Ausgabe::Modern));
     }
     UmfangAbgleichen();
 }
@@ -501,7 +527,8 @@ void VeroeffentlichungsSeite::UmfangAbgleichen() {
 void VeroeffentlichungsSeite::Starten(bool probelauf) {
     if (!steuerung_)
         return;
-    const std::optional<pub::Profil> p = GeprueftesProfil();
+    const std::optional<std::string> passwort = Passwort();
+    const std::optional<pub::Profil> p = GespeichertesProfil();
     if (!p)
         return;
     Veroeffentlichungsauftrag auftrag;
@@ -515,15 +542,17 @@ void VeroeffentlichungsSeite::Starten(bool probelauf) {
                Symbol::Information);
         return;
     }
-    auftrag.Profil = *p;
-    auftrag.Passwort = Passwort();
+    auftrag.Profilname = p->Name;
+    auftrag.Passwort = passwort;
     auftrag.Datenordner = modell_.Bereich().Datenordner;
     auftrag.Umfang.Heute = checkHeute_->isEnabled() && checkHeute_->isChecked();
-    auftrag.Umfang.Modern = checkModern_->isEnabled() && checkModern_->isChecked();
+    auftrag.Umfang.Ausgaben.Setzen(Ausgabe::Modern,
+                                   checkModern_->isEnabled() && checkModern_->isChecked());
     auftrag.Loeschen = checkVeraltete_->isChecked();
     auftrag.AllesHochladen = !checkNurAenderungen_->isChecked();
     auftrag.Probelauf = probelauf;
     laufprofil_ = p;
+    hinweise_.clear();
     website_.clear();
     befWebsite_->hide();
     textBericht_->setPlainText(
@@ -594,15 +623,13 @@ void VeroeffentlichungsSeite::Fortschritt(const pub::Fortschrittsstand& f) {
         labelDatei_->setText(f.Datei.empty() ? QString() : "Datei: " + Text(f.Datei));
 }
 
-void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Abgleichergebnis& r, bool probelauf) {
-    QStringList bericht;
-    if (laufprofil_ && pub::Unverschluesselt(*laufprofil_))
-        bericht << Text(pub::UnverschluesseltText(*laufprofil_));
-    const QString zusammenfassung = Zeilen(pub::Zusammenfassung(
-        r, probelauf && r, "Ein neuer Klick auf „Veröffentlichen“ setzt fort."));
+void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Veroeffentlichung& v, bool probelauf) {
+    const pub::Abgleichergebnis& r = v.Lauf;
+    QStringList bericht = hinweise_;
+    const QString zusammenfassung = Zeilen(v.Zeilen);
     bericht << zusammenfassung;
     // The dry run's plan below its summary.
-    if (probelauf && r) {
+    if (probelauf && r.Geplant) {
         for (const std::string& o : r.AnzulegendeOrdner)
             bericht << "Anlegen: " + Text(o.empty() ? "." : o) + "/";
         for (const std::string& d : r.Hochzuladen)
@@ -612,16 +639,17 @@ void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Abgleichergebnis& r, bo
     }
     textBericht_->setPlainText(bericht.join("\n"));
     labelDatei_->clear();
-    if (r && !probelauf && laufprofil_) {
-        website_ = Text(pub::HeuteAdresse(*laufprofil_));
+    if (v.Ausgang == pub::Laufausgang::Erfolg && !probelauf && v.Profil) {
+        website_ = Text(pub::HeuteAdresse(*v.Profil));
         befWebsite_->setVisible(!website_.isEmpty());
     }
     // A failure is told in a box as well; a cancel or an untrusted server only on the page
     // (a changed key has had its own box).
-    const bool eigenesFenster = r.Fehler == pub::Uebertragungsfehler::Abgebrochen ||
+    const bool eigenesFenster = v.Ausgang == pub::Laufausgang::Abgebrochen ||
+                                v.Ausgang == pub::Laufausgang::Erfolg ||
                                 r.Fehler == pub::Uebertragungsfehler::HostGeaendert ||
                                 pub::VertrauenErfragbar(r.Fehler, r.Schluessel);
-    if (!r && !eigenesFenster)
+    if (!eigenesFenster)
         Melden(kVeroeffentlichenTitel, QString(zusammenfassung).replace("\n", "\r\n"),
                Symbol::Kritisch);
 }

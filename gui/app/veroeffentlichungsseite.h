@@ -11,9 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "core/publish/abgleich.h"
 #include "core/publish/profil.h"
-#include "core/publish/verbindungstest.h"
+#include "core/publish/veroeffentlichung.h"
 #include "gui/basis/meldungen.h"
 #include "gui/basis/oeffner.h"
 
@@ -72,10 +71,16 @@ class VeroeffentlichungsSeite : public QWidget {
     Feldpruefung FelderPruefen() const;
     // The fields' profile, or nullopt after a box naming the problem.
     std::optional<publish::Profil> GeprueftesProfil();
+    // The fields' profile as it is saved; an edited one is offered to be saved first.
+    std::optional<publish::Profil> GespeichertesProfil();
     std::optional<std::string> Passwort() const;
     void ProtokollGeaendert();
     void Neu();
+    // "Speichern": the fields' profile and a typed password into the keyring.
     void Speichern();
+    // Saves the fields' profile, with the typed password into the keyring or without it;
+    // false when it was not saved.
+    bool ProfilSichern(bool mitPasswort);
     void Loeschen();
     void Testen();
     void Starten(bool probelauf);
@@ -86,8 +91,8 @@ class VeroeffentlichungsSeite : public QWidget {
     // While work runs only "Abbrechen" (and reading) is possible.
     void Sperren(bool gesperrt);
     void Fortschritt(const publish::Fortschrittsstand& f);
-    void Getestet(const publish::Verbindungstest& t);
-    void Veroeffentlicht(const publish::Abgleichergebnis& r, bool probelauf);
+    void Getestet(const publish::Profiltest& t);
+    void Veroeffentlicht(const publish::Veroeffentlichung& v, bool probelauf);
     void Melden(const QString& titel, const QString& text, Symbol art);
 
     Fenstermodell& modell_;
@@ -98,6 +103,7 @@ class VeroeffentlichungsSeite : public QWidget {
     bool laufend_ = false;                      // a publish run (not a test) is on the worker
     std::optional<publish::Profil> laufprofil_; // the profile of the running work
     QString website_;                           // the published heute.html of the last run
+    QStringList hinweise_;                      // the running work's notes
     std::string gemeldeterLadefehler_; // a broken profile file is told once, not at every visit
 
     QListView* listeProfile_;

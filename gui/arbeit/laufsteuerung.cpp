@@ -46,7 +46,7 @@ void Laufsteuerung::Erstellen() {
 
     // The run works on the style, year and choice of this moment.
     const Erstellungsauftrag auftrag{modell_.Bereich(), modell_.Stil(), fenster_.GewaehltesJahr(),
-                                     modell_.Modern()};
+                                     modell_.Ausgaben()};
     // Refusals come before the lock and the preset, each with the field it points to.
     if (const Vorbedingungsergebnis v =
             VorbedingungenPruefen(auftrag.Bereich, auftrag.Stil, auftrag.Jahrgang);

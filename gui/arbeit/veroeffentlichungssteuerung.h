@@ -1,18 +1,17 @@
 #pragma once
-// Publishing from the window: "Verbindung testen", the dry run and the publish run, each on the
-// window's one worker (the one of the generation run) while the window is locked but for the
-// page's cancel button. The engine does the work; this controller finds the password (the
-// page's field, else keyring or ~/.netrc), asks the trust question on the GUI thread and runs
-// again with the confirmed fingerprint, refuses a changed host key with both fingerprints,
-// and reports progress and results to the page.
+// Publishing from the window: "Verbindung testen", the dry run and the publish run of a saved
+// profile, each the engine's use case (core/publish/veroeffentlichung.h) on the window's one
+// worker while the window is locked but for the page's cancel button. This controller is the
+// window's side of the use case: it asks the trust question on the GUI thread, refuses a
+// changed key with both fingerprints, and hands progress, notes and results to the page. The
+// keyring is asked on the worker, never on the GUI thread.
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <string>
 
-#include "core/publish/abgleich.h"
 #include "core/publish/profil.h"
-#include "core/publish/verbindungstest.h"
+#include "core/publish/veroeffentlichung.h"
 #include "gui/basis/meldungen.h"
 
 namespace tf::gui {
@@ -25,7 +24,7 @@ struct Arbeitsmittel;
 inline const QString kVeroeffentlichenTitel = QStringLiteral("Veröffentlichen");
 
 struct Veroeffentlichungsauftrag {
-    publish::Profil Profil;
+    std::string Profilname; // a saved profile
     // Typed on the page and not stored; without it the keyring or ~/.netrc is asked.
     std::optional<std::string> Passwort;
     std::filesystem::path Datenordner;
@@ -36,12 +35,9 @@ struct Veroeffentlichungsauftrag {
 };
 
 // The trust question for an unknown host or an unverified certificate, and the refusal of a
-// changed host key; `r` holds the reason and the key the server showed.
-Meldung Vertrauensfrage(const publish::Profil& p, const publish::Uebertragungsergebnis& r,
-                        const publish::Gegenstellenschluessel& schluessel);
-Meldung GeaenderterSchluessel(const publish::Profil& p, const publish::Uebertragungsergebnis& r,
-                              const publish::Gegenstellenschluessel& schluessel,
-                              const std::filesystem::path& bekannteHosts);
+// changed key with both fingerprints.
+Meldung Vertrauensfrage(const publish::Vertrauensfrage& frage);
+Meldung GeaenderterSchluessel(const publish::Vertrauensfrage& frage);
 
 class Veroeffentlichungssteuerung : public QObject {
     Q_OBJECT
@@ -50,7 +46,7 @@ class Veroeffentlichungssteuerung : public QObject {
                                 publish::Profilorte orte, QObject* parent = nullptr);
 
     // Starts the work and returns at once; false (nothing started) while other work runs.
-    bool Testen(const publish::Profil& profil, std::optional<std::string> passwort);
+    bool Testen(const std::string& profilname, std::optional<std::string> passwort);
     bool Veroeffentlichen(Veroeffentlichungsauftrag auftrag);
     // Stops a publish run after the files in flight.
     void Abbrechen();
@@ -60,20 +56,15 @@ class Veroeffentlichungssteuerung : public QObject {
     void Gestartet();
     // Queued from the worker, at most a few times a second, and once at the end.
     void Fortschritt(const tf::publish::Fortschrittsstand& stand);
-    void Getestet(const tf::publish::Verbindungstest& ergebnis);
-    void Veroeffentlicht(const tf::publish::Abgleichergebnis& ergebnis, bool probelauf);
+    // The use case's notes (an unencrypted connection, a fingerprint now trusted), queued.
+    void Hinweis(const QString& text);
+    void Getestet(const tf::publish::Profiltest& ergebnis);
+    void Veroeffentlicht(const tf::publish::Veroeffentlichung& ergebnis, bool probelauf);
     // After Getestet or Veroeffentlicht: the window is free again.
     void Beendet();
 
   private:
-    // Password and connection of the profile, then `lauf` with the trust question between two
-    // attempts. `R` is the engine's result (it carries the reason and the server's key).
-    template <class R, class Lauf>
-    void Arbeiten(const publish::Profil& profil, std::optional<std::string> passwort,
-                  const Arbeitsmittel& mittel, R& ergebnis, Lauf lauf);
-    // The box for a refused trust (a changed key) after the work.
-    void Vertrauensabschluss(const publish::Profil& profil, const publish::Uebertragungsergebnis& r,
-                             const publish::Gegenstellenschluessel& schluessel);
+    class Fensterrueckfragen;
 
     Arbeitsfenster& fenster_;
     Sperrarbeit& arbeit_;

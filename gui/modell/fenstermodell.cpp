@@ -24,7 +24,9 @@ Fenstermodell::Fenstermodell(Arbeitsbereich bereich, QString einstellungsdatei, 
     : QObject(parent), bereich_(std::move(bereich)),
       einstellungsdatei_(std::move(einstellungsdatei)),
       profile_(publish::ProfilorteErmitteln()) {
-    modern_ = Speicher(einstellungsdatei_)->value(kModernSchluessel, false).toBool();
+    for (const Ausgabe a : kAusgaben)
+        if (a != Ausgabe::Klassisch)
+            ausgaben_.Setzen(a, Speicher(einstellungsdatei_)->value(Ausgabeschluessel(a), false).toBool());
 }
 
 void Fenstermodell::StandSetzen(EinstellungsStand stand) {
@@ -100,12 +102,17 @@ void Fenstermodell::JahrAktualisieren(const Jahr& jahr) {
     emit Geaendert(Aenderung::Jahre);
 }
 
-void Fenstermodell::ModernSetzen(bool an) {
-    if (an == modern_)
+void Fenstermodell::AusgabeSetzen(Ausgabe a, bool an) {
+    if (a == Ausgabe::Klassisch || an == ausgaben_.Enthaelt(a))
         return;
-    modern_ = an;
-    Speicher(einstellungsdatei_)->setValue(kModernSchluessel, an);
-    emit Geaendert(Aenderung::Modern);
+    ausgaben_.Setzen(a, an);
+    Speicher(einstellungsdatei_)->setValue(Ausgabeschluessel(a), an);
+    emit Geaendert(Aenderung::Ausgaben);
+}
+
+QString Ausgabeschluessel(Ausgabe a) {
+    return QStringLiteral("Ausgabe/") + QString::fromUtf8(AusgabeName(a).data(),
+                                                           static_cast<int>(AusgabeName(a).size()));
 }
 
 } // namespace tf::gui

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/generator/dateinamen.h"
 #include "core/generator/jahresliste.h"
 #include "gui/modell/jahresmodell.h"
 #include "gui/modell/profilmodell.h"
@@ -26,11 +27,11 @@ enum class Aenderung {
     Stil,             // the whole style was replaced (preset, "Std.", "Alle Std", loading)
     Liste,            // only the presets list (an entry deleted, a run recorded)
     Jahre,            // the year list
-    Modern,           // the modern edition switch
+    Ausgaben,         // the editions a run writes beside the classic one
 };
 
-// Key of the modern edition switch in the per-user settings store.
-inline const QString kModernSchluessel = QStringLiteral("Ausgabe/Modern");
+// Key of an edition's switch in the per-user settings store: "Ausgabe/Modern".
+QString Ausgabeschluessel(Ausgabe a);
 
 class Fenstermodell : public QObject {
     Q_OBJECT
@@ -74,9 +75,9 @@ class Fenstermodell : public QObject {
     // file-name order.
     void JahrAktualisieren(const Jahr& jahr);
 
-    // ---- modern edition
-    bool Modern() const { return modern_; }
-    void ModernSetzen(bool an);
+    // ---- the editions a run writes: the classic one always, the others when switched on
+    const Ausgabenmenge& Ausgaben() const { return ausgaben_; }
+    void AusgabeSetzen(Ausgabe a, bool an);
 
     // ---- publishing profiles (the profile file of both programs)
     Profilmodell& Profile() { return profile_; }
@@ -93,7 +94,7 @@ class Fenstermodell : public QObject {
     EinstellungsStand stand_;
     Jahresmodell jahre_;
     Profilmodell profile_;
-    bool modern_ = false;
+    Ausgabenmenge ausgaben_{Ausgabe::Klassisch};
 };
 
 } // namespace tf::gui

@@ -22,7 +22,7 @@ QVariant Jahresmodell::data(const QModelIndex& index, int role) const {
     case ErstelltRolle:
         return e.Erstellt;
     case ModernRolle:
-        return e.Modern;
+        return e.Ausgaben.Enthaelt(Ausgabe::Modern);
     default:
         return {};
     }

@@ -58,9 +58,7 @@ pub::Profilergebnis Profilmodell::Speichern(pub::Profil profil) {
     const auto alt = std::find_if(neu.begin(), neu.end(),
                                   [&](const pub::Profil& p) { return p.Name == profil.Name; });
     if (alt != neu.end()) {
-        profil.Zertifizierungsstelle = alt->Zertifizierungsstelle;
-        profil.Verbindungsfrist = alt->Verbindungsfrist;
-        profil.Stillstandsfrist = alt->Stillstandsfrist;
+        pub::VerborgeneFelderUebernehmen(profil, *alt);
         *alt = profil;
     } else {
         neu.push_back(profil);
@@ -87,7 +85,7 @@ pub::Profilergebnis Profilmodell::Entfernen(const std::string& name) {
     beginRemoveRows({}, zeile, zeile);
     profile_ = std::move(neu);
     endRemoveRows();
-    pub::StandEntfernen(pub::Standdatei(orte_, weg.Name));
+    pub::StaendeEntfernen(orte_, weg.Name);
     if (const pub::Schluesselbundergebnis s = pub::SchluesselbundEntfernen(weg); !s)
         return {pub::Profilfehler::NichtGeschrieben, 0,
                 "Das Profil ist entfernt, sein Passwort im Schlüsselbund aber nicht: " +

@@ -56,7 +56,9 @@ class Lauf : public ::testing::Test {
     fs::path Jg(std::string_view jahr) const { return ab_.Datenordner / std::string(jahr); }
     // A run of `jahr` (empty: no year chosen) in the fixture's style and folders.
     Erstellungsauftrag Auftrag(std::string_view jahr, bool modern = false) const {
-        return {ab_, stil_, Jahr::AusText(jahr), modern};
+        Erstellungsauftrag a{ab_, stil_, Jahr::AusText(jahr)};
+        a.Ausgaben.Setzen(Ausgabe::Modern, modern);
+        return a;
     }
 
     std::size_t Dateien(const fs::path& ordner) const {
@@ -209,7 +211,7 @@ TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
     Datendatei(2005, 365);
     stil_.Druckformat = stil_.BibLink = stil_.FramesetNachladen = 1;
     Erstellungsauftrag auftrag = Auftrag("2005");
-    auftrag.Modern = true;
+    auftrag.Ausgaben.Setzen(Ausgabe::Modern, true);
     ASSERT_TRUE(TagesfunkeErstellen(auftrag));
     const auto baum = test::Baum(ab_.Datenordner);
     AlteZeitSetzen(ab_.Datenordner);
@@ -220,7 +222,7 @@ TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
     // Nothing of the run depends on the clock: the same bytes again.
     EXPECT_EQ(test::Baum(ab_.Datenordner), baum);
     // The classic edition alone leaves the modern one as it is, too.
-    auftrag.Modern = false;
+    auftrag.Ausgaben.Setzen(Ausgabe::Modern, false);
     ASSERT_TRUE(TagesfunkeErstellen(auftrag));
     EXPECT_EQ(Dateistaende(ab_.Datenordner), staende);
 }
@@ -228,7 +230,7 @@ TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
 TEST_F(Lauf, GeaenderterStilErsetztNurGeaenderteDateien) {
     Datendatei(2005, 365);
     Erstellungsauftrag auftrag = Auftrag("2005");
-    auftrag.Modern = true;
+    auftrag.Ausgaben.Setzen(Ausgabe::Modern, true);
     ASSERT_TRUE(TagesfunkeErstellen(auftrag));
     const auto vorher = test::Baum(ab_.Datenordner);
     AlteZeitSetzen(ab_.Datenordner);
@@ -264,7 +266,7 @@ TEST_F(Lauf, ModerneAusgabeNebenDerKlassischenUnveraendert) {
     ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_EQ(r.TageOhneText, std::vector<int>{3});
     const fs::path modern = ab_.Datenordner / "modern" / "2005";
-    EXPECT_EQ(r.ModernOrdner, modern);
+    EXPECT_EQ(r.WeitereAusgaben, std::vector<fs::path>{modern});
 
     // The classic edition is the same, byte for byte.
     auto beide = test::Baum(ab_.Datenordner);

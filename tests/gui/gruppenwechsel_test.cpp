@@ -143,7 +143,7 @@ class GruppenwechselTest : public QObject {
         const auto klassisch = tf::test::Baum(daten / "2026");
 
         kasten->click();
-        QVERIFY(w->Modell().Modern());
+        QVERIFY(w->Modell().Ausgaben().Enthaelt(Ausgabe::Modern));
         QCOMPARE(QSettings(umgebung->Speicher(), QSettings::IniFormat)
                      .value("Ausgabe/Modern")
                      .toString(),

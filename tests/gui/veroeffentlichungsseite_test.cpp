@@ -326,10 +326,12 @@ class VeroeffentlichungsseiteTest : public QObject {
                        {"TextBenutzer", QString::fromStdString(server.Benutzer())},
                        {"TextOrdner", "/losung"},
                        {"TextPasswort", falsch}});
-        u.Fenster.Meldungen.Antworten({Antwort::Vertrauen});
+        // The new profile is offered to be saved first (without the password typed for the run).
+        u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Vertrauen});
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
-        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 2);
-        const Meldung m = u.Fenster.Meldungen.Gezeigt[1];
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 3);
+        QVERIFY(u.Fenster.Meldungen.Gezeigt[0].Text.contains("noch nicht gespeichert"));
+        const Meldung m = u.Fenster.Meldungen.Gezeigt[2];
         QCOMPARE(m.Titel, QString("Veröffentlichen"));
         QCOMPARE(m.Art, Symbol::Kritisch);
         QVERIFY2(m.Text.contains("Die Anmeldung als „" + QString::fromStdString(server.Benutzer()) +
@@ -340,7 +342,7 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(!m.Text.contains(falsch));
         QVERIFY(!Bericht(f).contains(falsch));
         QVERIFY(Fern(server.Wurzel()).empty());
-        // Nothing was saved: the typed password is in no file and not in the keyring.
+        // The typed password is in no file and not in the keyring.
         QCOMPARE(DateienMit(qgetenv("HOME").toStdString(), falsch.toStdString()), QStringList{});
         pub::Profil p;
         p.Name = "Dav";

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "core/publish/abgleich.h"
+#include "core/publish/bericht.h"
 #include "core/publish/plan.h"
+#include "core/publish/sperre.h"
 #include "core/publish/stand.h"
 #include "speicher_gegenstelle.h"
 #include "tests/support/hilfen.h"
@@ -17,12 +20,12 @@ using namespace tf::test;
 using test::SpeicherGegenstelle;
 
 // A small edition: two years, the modern edition of 2026, and heute.html.
-struct Ausgabe {
+struct Testausgabe {
     TempOrdner Temp;
     fs::path Daten = Temp.Pfad() / "losung";
     fs::path Standdatei = Temp.Pfad() / "stand" / "test.stand";
 
-    Ausgabe() {
+    Testausgabe() {
         const std::map<std::string, std::string> dateien = {
             {"heute.html", "<html>heute</html>"},
             {"2026/0101.html", "Neujahr 2026 <img src=xgnext001.gif>"},
@@ -66,7 +69,7 @@ struct Ausgabe {
 };
 
 TEST(Abgleich, ErstesHochladenAufLeerenServerErgibtDenLokalenBaumInPhasenfolge) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     std::vector<Fortschrittsstand> fortschritt;
     Abgleichauftrag a = aus.Auftrag();
@@ -87,8 +90,15 @@ TEST(Abgleich, ErstesHochladenAufLeerenServerErgibtDenLokalenBaumInPhasenfolge) 
     std::vector<Phase> phasen;
     for (const std::string& p : hoch) {
         const std::size_t s = p.rfind('/');
-        phasen.push_back(s == std::string::npos ? PhaseVon("", p)
-                                                : PhaseVon(p.substr(0, s), p.substr(s + 1)));
+        LokaleDatei d;
+        if (s != std::string::npos) {
+            d.Ordner = p.substr(0, s);
+            d.Name = p.substr(s + 1);
+            d.Art = d.Ordner.rfind("modern/", 0) == 0 ? tf::Ausgabe::Modern : tf::Ausgabe::Klassisch;
+        } else {
+            d.Name = p;
+        }
+        phasen.push_back(PhaseVon(d));
     }
     EXPECT_TRUE(std::is_sorted(phasen.begin(), phasen.end())) << ::testing::PrintToString(hoch);
     EXPECT_EQ(hoch.back(), "heute.html");
@@ -108,7 +118,7 @@ TEST(Abgleich, ErstesHochladenAufLeerenServerErgibtDenLokalenBaumInPhasenfolge) 
 }
 
 TEST(Abgleich, ZweiterLaufLaedtNichtsHochUndEineAenderungNurDieGeaendertenDateien) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
     g.Protokoll.clear();
@@ -132,7 +142,7 @@ TEST(Abgleich, ZweiterLaufLaedtNichtsHochUndEineAenderungNurDieGeaendertenDateie
 }
 
 TEST(Abgleich, AllesHochladenSendetJedeDateiUndBehaeltDenStand) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
     g.Protokoll.clear();
@@ -150,7 +160,7 @@ TEST(Abgleich, AllesHochladenSendetJedeDateiUndBehaeltDenStand) {
 }
 
 TEST(Abgleich, StandEinesAnderenZielsWirdNichtVertraut) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
     // Another server with the same folder and the same sizes but older bytes.
@@ -168,7 +178,7 @@ TEST(Abgleich, StandEinesAnderenZielsWirdNichtVertraut) {
 
 TEST(Abgleich,
      VerloreneVerbindungWirdNeuAufgebautUndDerLaufGehtOhneWiederholungFertigerDateienWeiter) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.VerlorenNach = 5;
     g.VerbindenScheitert = 0;
@@ -192,7 +202,7 @@ TEST(Abgleich,
 }
 
 TEST(Abgleich, NachDreiGescheitertenNeuverbindungenEndetDerLaufUndDerNaechsteWirdFertig) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.VerlorenNach = 6;
     g.NachDatei = [&](const std::string&) {
@@ -206,7 +216,8 @@ TEST(Abgleich, NachDreiGescheitertenNeuverbindungenEndetDerLaufUndDerNaechsteWir
     EXPECT_EQ(g.Verbindungen, 1 + 3);
     EXPECT_EQ(r.Hochgeladen, 6u);
     EXPECT_EQ(r.Ausstehend, 8u);
-    EXPECT_FALSE(r.ErsteFehlerhafteDatei.empty());
+    EXPECT_EQ(r.Fehlgeschlagen, 0u);
+    EXPECT_TRUE(r.ErsteFehlerhafteDatei.empty()); // no file failed: the connection did
     // Every file on the server is complete, and the record knows exactly those.
     for (const auto& [pfad, bytes] : g.Dateien) {
         if (!IstHochladename(pfad.substr(pfad.rfind('/') + 1))) {
@@ -227,7 +238,7 @@ TEST(Abgleich, NachDreiGescheitertenNeuverbindungenEndetDerLaufUndDerNaechsteWir
 }
 
 TEST(Abgleich, GetoeteterLaufHinterlaesstEinJournalDemDerNaechsteLaufVertraut) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     Abgleichauftrag a = aus.Auftrag();
     ASSERT_TRUE(Abgleichen(g, a));
@@ -251,7 +262,7 @@ TEST(Abgleich, GetoeteterLaufHinterlaesstEinJournalDemDerNaechsteLaufVertraut) {
 }
 
 TEST(Abgleich, FehlgeschlageneDateiWirdMitUrsacheGenanntUndNichtsWasAufSieVerweistGehtHoch) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.Dateifehler["2026/0102.html"] = Uebertragungsfehler::KeinZugriff;
     const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
@@ -270,7 +281,7 @@ TEST(Abgleich, FehlgeschlageneDateiWirdMitUrsacheGenanntUndNichtsWasAufSieVerwei
 }
 
 TEST(Abgleich, AbbruchEndetNachDerLaufendenDateiUndDerNaechsteLaufWirdFertig) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     std::atomic<bool> abbrechen{false};
     g.NachDatei = [&](const std::string&) {
@@ -297,7 +308,7 @@ TEST(Abgleich, AbbruchEndetNachDerLaufendenDateiUndDerNaechsteLaufWirdFertig) {
 }
 
 TEST(Abgleich, AbbruchAusEinemAnderenThreadLaesstDieLangsameLaufendeDateiFertigWerden) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.LangsameDatei = "2026/0101.html";
     g.Langsam = std::chrono::milliseconds(300);
@@ -318,7 +329,7 @@ TEST(Abgleich, AbbruchAusEinemAnderenThreadLaesstDieLangsameLaufendeDateiFertigW
 }
 
 TEST(Abgleich, ProbelaufVerbindetUndListetAberAendertNichts) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.Ordner = {"", "2026"};
     g.Dateien["2026/0101.html"] = "alt";
@@ -341,7 +352,7 @@ TEST(Abgleich, ProbelaufVerbindetUndListetAberAendertNichts) {
 }
 
 TEST(Abgleich, LoeschenEntferntVeralteteEigeneDateienErstWennAllesOnlineIst) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
     g.Dateien["2026/0103.html"] = "alt";
@@ -372,7 +383,7 @@ TEST(Abgleich, LoeschenEntferntVeralteteEigeneDateienErstWennAllesOnlineIst) {
 }
 
 TEST(Abgleich, AbgelehnteAnmeldungEndetSofortMitIhrerMeldung) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.AnmeldungAblehnen = true;
     const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
@@ -385,7 +396,7 @@ TEST(Abgleich, AbgelehnteAnmeldungEndetSofortMitIhrerMeldung) {
 }
 
 TEST(Abgleich, UnbekannterHostKommtMitFingerabdruckZurueckUndGiltImNaechstenLaufAlsVertraut) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     g.Hostschluessel = "SHA256:abcdef";
     const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
@@ -403,7 +414,7 @@ TEST(Abgleich, UnbekannterHostKommtMitFingerabdruckZurueckUndGiltImNaechstenLauf
 
 TEST(Abgleich,
      SagtWennDerServerNichtInEinemSchrittErsetzenKonnteOderDieLeitungUnverschluesseltIst) {
-    Ausgabe aus;
+    Testausgabe aus;
     Verbindungsangaben ftp;
     ftp.Art = Protokoll::Ftp;
     SpeicherGegenstelle g(ftp);
@@ -415,7 +426,7 @@ TEST(Abgleich,
 }
 
 TEST(Abgleich, GewaehlteJahreNehmenNurIhreOrdnerUndEinFehlendesJahrWirdAbgelehnt) {
-    Ausgabe aus;
+    Testausgabe aus;
     SpeicherGegenstelle g;
     Abgleichauftrag a = aus.Auftrag();
     a.Umfang.Jahre = {2025};
@@ -431,13 +442,171 @@ TEST(Abgleich, GewaehlteJahreNehmenNurIhreOrdnerUndEinFehlendesJahrWirdAbgelehnt
     EXPECT_EQ(g.Verbindungen, 1); // refused before connecting
 }
 
+TEST(Abgleich, ResteFruehererLaeufeGehenVorDemErstenHochladen) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    const std::string rest2026 = "2026/" + Hochladename("0101.html");
+    const std::string restWurzel = Hochladename("heute.html");
+    g.Dateien[rest2026] = "halb";
+    g.Dateien[restWurzel] = "";
+    aus.Schreiben("2026/0102.html", "Tag 2, neu");
+    g.Protokoll.clear();
+
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.ResteEntfernt, 2u);
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+    const auto erstesHoch = std::find_if(g.Protokoll.begin(), g.Protokoll.end(), [](const std::string& z) {
+        return z.rfind("hoch ", 0) == 0;
+    });
+    for (const std::string& weg : {rest2026, restWurzel}) {
+        const auto w = std::find(g.Protokoll.begin(), g.Protokoll.end(), "weg " + weg);
+        ASSERT_NE(w, g.Protokoll.end()) << weg;
+        EXPECT_LT(w, erstesHoch) << ::testing::PrintToString(g.Protokoll);
+    }
+}
+
+// A page changed on the server after a publish: by hand, from a backup, by another tool.
+struct Eingriff {
+    const char* name;
+    std::function<void(SpeicherGegenstelle&)> machen;
+};
+
+class Eingriffe : public ::testing::TestWithParam<Eingriff> {};
+
+TEST_P(Eingriffe, DerNaechsteLaufRepariertDieSeite) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    g.MitZeiten = true;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    GetParam().machen(g);
+    ASSERT_NE(g.Dateien, aus.Lokal());
+
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Hochgeladen, 1u);
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+    EXPECT_EQ(Abgleichen(g, aus.Auftrag()).Hochgeladen, 0u);
+}
+
+const Eingriff kEingriffe[] = {
+    {"Geloescht", [](SpeicherGegenstelle& g) { g.Dateien.erase("2026/0102.html"); }},
+    {"Gekuerzt", [](SpeicherGegenstelle& g) { g.Dateien["2026/0102.html"] = "Ta"; g.Zeiten["2026/0102.html"] = 1; }},
+    {"GleichGrossUeberschrieben",
+     [](SpeicherGegenstelle& g) {
+         g.Dateien["2026/0102.html"] = "Tag X";
+         g.Zeiten["2026/0102.html"] = 5000;
+     }},
+    {"GegenDieAndereFassungGleicherGroesseGetauscht",
+     [](SpeicherGegenstelle& g) {
+         // An older version of the same size, restored with its older time.
+         g.Dateien["2026/0102.html"] = "Tag 3";
+         g.Zeiten["2026/0102.html"] = 7;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Eingriffe, ::testing::ValuesIn(kEingriffe), NachName());
+
+TEST(Abgleich, LiestUnveraenderteLokaleDateienNichtNochEinmal) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    const Abgleichergebnis erster = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(erster);
+    EXPECT_EQ(erster.Gelesen, 14u);
+    EXPECT_EQ(Abgleichen(g, aus.Auftrag()).Gelesen, 0u);
+    // A file written again with other bytes of the same size is read (its time changed).
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    aus.Schreiben("2026/0102.html", "Tag 9");
+    const Abgleichergebnis dritter = Abgleichen(g, aus.Auftrag());
+    EXPECT_EQ(dritter.Gelesen, 1u);
+    EXPECT_EQ(dritter.Hochgeladen, 1u);
+}
+
+TEST(Abgleich, OhneLoeschenNenntDieZusammenfassungDieVeraltetenDateien) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    fs::remove(aus.Daten / "2026" / "0102.html");
+    fs::remove(aus.Daten / "2026" / "d0101.html");
+    const Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.Veraltet, 2u);
+    EXPECT_TRUE(g.Dateien.count("2026/0102.html"));
+    const std::vector<std::string> z =
+        Zusammenfassung(r, false, {"Ein neuer Aufruf setzt fort.", "„--delete“"});
+    EXPECT_NE(std::find(z.begin(), z.end(),
+                        "Auf dem Server liegen 2 Dateien des Programms, die es im Datenordner "
+                        "nicht mehr gibt; „--delete“ entfernt sie."),
+              z.end())
+        << ::testing::PrintToString(z);
+}
+
+TEST(Abgleich, EinLaufMitSperreRaeumtSeinenVermerkAufUndHaeltVorEinemLebendenAn) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Sperrablage = aus.Temp.Pfad() / "sperre";
+    ASSERT_TRUE(Abgleichen(g, a));
+    for (const auto& [pfad, bytes] : g.Dateien)
+        EXPECT_FALSE(IstSperrname(pfad)) << pfad;
+
+    // Another computer holds the destination and reported a minute ago.
+    const auto jetzt = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    const std::string fremd = SperrvermerkName({jetzt - 600, jetzt - 60, 4711, "abc-1", "anderer-rechner"});
+    g.Dateien[fremd] = "";
+    aus.Schreiben("2026/0102.html", "Tag 2, neu");
+    g.Protokoll.clear();
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Gesperrt);
+    EXPECT_NE(r.Beschreibung.find("Rechner „anderer-rechner“, Prozess 4711"), std::string::npos)
+        << r.Beschreibung;
+    EXPECT_EQ(g.Hochgeladen().size(), 1u); // only the claim, taken down again
+    EXPECT_TRUE(g.Dateien.count(fremd));
+    EXPECT_EQ(std::count_if(g.Dateien.begin(), g.Dateien.end(),
+                            [](const auto& e) { return IstSperrname(e.first); }),
+              1);
+
+    // Not refreshed for longer than the expiry: taken over, and gone afterwards.
+    g.Dateien.erase(fremd);
+    g.Dateien[SperrvermerkName({jetzt - 3600, jetzt - 1200, 4711, "abc-1", "anderer-rechner"})] = "";
+    ASSERT_TRUE(Abgleichen(g, a));
+    EXPECT_EQ(g.Dateien, aus.Lokal());
+}
+
+TEST(Abgleich, VerbindungsabbruecheWerdenGezaehltUndDasBudgetBegrenztSie) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    g.VerlorenNach = 3;
+    Abgleichergebnis r = Abgleichen(g, aus.Auftrag());
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Wiederaufnahmen, 1u);
+    const std::vector<std::string> z = Zusammenfassung(r, false, {"", ""});
+    EXPECT_NE(std::find(z.begin(), z.end(),
+                        "Verbindung 1-mal unterbrochen und wieder aufgenommen."),
+              z.end());
+
+    SpeicherGegenstelle ohne;
+    ohne.VerlorenNach = 3;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Standdatei.clear();
+    a.Unterbrechungen = 0;
+    r = Abgleichen(ohne, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Unterbrochen);
+    EXPECT_EQ(r.Hochgeladen + r.Ausstehend + r.Fehlgeschlagen, 14u);
+    EXPECT_EQ(r.Fehlgeschlagen, 0u);
+    EXPECT_TRUE(r.ErsteFehlerhafteDatei.empty());
+}
+
 TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
-    Ausgabe aus;
+    Testausgabe aus;
     fs::create_directories(aus.Daten / "12345");
     fs::create_directories(aus.Daten / "modern" / "abcd");
     const Ausgabeinhalt i = AusgabeErkunden(aus.Daten);
     EXPECT_EQ(i.Jahre, (std::vector<int>{2025, 2026}));
-    EXPECT_EQ(i.ModerneJahre, (std::vector<int>{2026}));
+    EXPECT_EQ(i.JahreVon(tf::Ausgabe::Modern), (std::vector<int>{2026}));
     EXPECT_TRUE(i.Heute);
 }
 

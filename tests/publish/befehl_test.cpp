@@ -2,6 +2,8 @@
 // reaches no file and no output.
 #include <gtest/gtest.h>
 
+#include "core/publish/stand.h"
+
 #include "tests/support/hilfen.h"
 
 namespace tf::publish {
@@ -69,6 +71,7 @@ TEST(BefehlProfile, LegtEinProfilInDerGemeinsamenDateiAnZeigtUndEntferntEs) {
                          schluessel.string() +
                          "\n"
                          "# Passwort: nicht gespeichert\n"
+                         "# Online: nichts\n"
                          "\n"
                          "[dav]\n"
                          "protokoll = webdav\n"
@@ -77,21 +80,43 @@ TEST(BefehlProfile, LegtEinProfilInDerGemeinsamenDateiAnZeigtUndEntferntEs) {
                          "port = 8080\n"
                          "benutzer = u\n"
                          "ordner = dav\n"
-                         "# Passwort: nicht gespeichert\n");
+                         "# Passwort: nicht gespeichert\n"
+                         "# Online: nichts\n");
 
     // Adding a profile of the same name changes it.
     a = h.Aufruf("profile add dav --protocol webdav --host dav.example.org --user u --folder d2");
     EXPECT_EQ(a.Code, 0);
     EXPECT_EQ(h.Aufruf("profile show dav").Aus, "[dav]\nprotokoll = webdav\nhttps = ja\nhost = "
                                                 "dav.example.org\nbenutzer = u\nordner = d2\n"
-                                                "# Passwort: nicht gespeichert\n");
+                                                "# Passwort: nicht gespeichert\n"
+                                                "# Online: nichts\n");
+
+    // A record of the destination moves with a new name; an existing name is refused.
+    const Profilorte orte = ProfilorteUnter(h.Konfiguration, h.Home);
+    const std::string ziel = "webdav://u@dav.example.org:443/d2";
+    Stand s;
+    s.Ziel = ziel;
+    s.Dateien["2026/0101.html"] = {7, std::string(64, 'a')};
+    s.Dateien["2027/0101.html"] = {7, std::string(64, 'a')};
+    ASSERT_TRUE(StandSchreiben(Standdatei(orte, "dav", ziel), s));
+    a = h.Aufruf("profile rename dav 'Gemeinde Süd'");
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_EQ(a.Fehler, "Es gibt schon ein Profil „Gemeinde Süd“.\n");
+    a = h.Aufruf("profile rename dav gemeinde");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_EQ(a.Fehler, "Profil „dav“ heißt jetzt „gemeinde“.\n");
+    EXPECT_EQ(StandLaden(orte, "gemeinde", ziel), s);
+    EXPECT_FALSE(fs::exists(Profilstandordner(orte, "dav")));
+    EXPECT_NE(h.Aufruf("profile show gemeinde").Aus.find("# Online: 2026, 2027\n"),
+              std::string::npos);
+    EXPECT_EQ(h.Aufruf("profile show dav").Code, 1);
 
     a = h.Aufruf("profile remove 'Gemeinde Süd'");
     EXPECT_EQ(a.Code, 0);
     EXPECT_EQ(a.Fehler, "Profil „Gemeinde Süd“ entfernt.\n");
     a = h.Aufruf("profile show 'Gemeinde Süd'");
     EXPECT_EQ(a.Code, 1);
-    EXPECT_EQ(a.Fehler, "Es gibt kein Profil „Gemeinde Süd“. Vorhanden: dav.\n");
+    EXPECT_EQ(a.Fehler, "Es gibt kein Profil „Gemeinde Süd“. Vorhanden: gemeinde.\n");
 }
 
 struct Aufruffehler {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/publish/profil.h"
+#include "core/publish/sperre.h"
 #include "tests/ausgabe/jahrgang.h"
 #include "tests/support/hilfen.h"
 #include "tests/support/server/ftpserver.h"
@@ -37,6 +38,7 @@ struct Fernziel {
     std::string Fingerabdruck;
     std::function<void()> Uebergeben = [] {};
     std::function<void()> Hostschluesselwechsel;
+    std::function<std::string()> AktuellerFingerabdruck;
     std::string BekannterHost; // SFTP: the known_hosts line
     fs::path Fern() const { return Wurzel / "losung"; }
 };
@@ -71,6 +73,7 @@ Fernziel Starten(Protokoll art, const Serverwahl& w) {
         z.BekannterHost = s->BekannterHost();
         ts::SftpServer* roh = s.get();
         z.Hostschluesselwechsel = [roh] { roh->HostschluesselWechseln(); };
+        z.AktuellerFingerabdruck = [roh] { return roh->Fingerabdruck(); };
         z.Server = std::move(s);
     } else if (art == Protokoll::Webdav) {
         ts::WebdavOptionen o;
@@ -138,10 +141,11 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
 
     Ausgabe Publish(const std::string& argumente = {}) { return Befehl("publish " + argumente); }
 
-    // A command of the program in the test's home, without a keyring or a terminal.
-    Ausgabe Befehl(const std::string& argumente) {
+    // A command of the program in the test's home, without a keyring or a terminal; `vorne`
+    // goes before the program (e.g. "timeout -s KILL 0.5").
+    Ausgabe Befehl(const std::string& argumente, const std::string& vorne = {}) {
         return ProzessAusfuehren(
-            "env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME=" +
+            vorne + " env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME=" +
             ShellWort(home_.string()) + " XDG_RUNTIME_DIR=" + ShellWort(home_.string()) + " " +
             ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
             ShellWort(jahrgang_.Programm().string()) + " --data-dir " +
@@ -233,6 +237,63 @@ TEST_P(Veroeffentlichen, LaedtDenBaumHochDannNurGeaendertesUndEntferntNurVeralte
     EXPECT_EQ(fern, Lokal());
 }
 
+// Killed at several moments of a first publish, then run to its end: no temporary file of
+// ours and no claim is left on the server or among the records, and the trees are equal.
+TEST_P(Veroeffentlichen, NachFuenfAbbruechenVervollstaendigtEinLaufDenBaumOhneReste) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    for (const char* nach : {"0.3", "0.6", "0.9", "1.3", "1.8"}) {
+        const Ausgabe a = Befehl("publish", std::string("timeout -s KILL ") + nach);
+        if (a.Code == 0)
+            break; // done before the kill
+        ziel_.Uebergeben();
+    }
+    const Ausgabe a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    GleichUndGeheim(a);
+    for (const auto& [pfad, bytes] : Baum(orte_.Standordner)) {
+        const std::string name = fs::path(pfad).filename().string();
+        EXPECT_TRUE(name.ends_with(".stand") || name == "sperre") << pfad;
+    }
+}
+
+TEST_P(Veroeffentlichen, ZweiLaeufeAufEinZielDerZweiteHaeltMitDemInhaberAn) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    // The second run comes from another configuration folder (another computer's profile).
+    const fs::path zweitesHeim = temp_.Pfad() / "zweites-heim";
+    const Profilorte zweite = ProfilorteUnter(zweitesHeim / ".config", zweitesHeim);
+    fs::create_directories(zweite.Ordner);
+    fs::copy(orte_.Ordner, zweite.Ordner, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (fs::exists(home_ / ".netrc"))
+        fs::copy_file(home_ / ".netrc", zweitesHeim / ".netrc");
+    // A claim of a run that is alive: this test's own process on this computer.
+    const Sperrvermerk lebend = EigenerSperrvermerk(0, 0);
+    fs::create_directories(ziel_.Fern());
+    DateiAnlegen(ziel_.Fern() / SperrvermerkName(lebend), "");
+    ziel_.Uebergeben();
+    const fs::path heim = home_;
+    home_ = zweitesHeim;
+    Ausgabe a = Publish();
+    EXPECT_EQ(a.Code, 3) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("Prozess " + std::to_string(lebend.Prozess)), std::string::npos)
+        << a.Fehler;
+    EXPECT_EQ(Baum(ziel_.Fern()).size(), 1u);
+
+    // Its process has ended (another start of the same id): taken over at once.
+    fs::remove(ziel_.Fern() / SperrvermerkName(lebend));
+    Sperrvermerk beendet = lebend;
+    beendet.Start += "9";
+    DateiAnlegen(ziel_.Fern() / SperrvermerkName(beendet), "");
+    ziel_.Uebergeben();
+    a = Publish();
+    home_ = heim;
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    GleichUndGeheim(a);
+}
+
 TEST_P(Veroeffentlichen, FalschesPasswortWirdAufDeutschAbgelehntUndNichtsAendertSich) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
@@ -253,31 +314,78 @@ TEST_P(Veroeffentlichen, FalschesPasswortWirdAufDeutschAbgelehntUndNichtsAendert
 class Vertrauen : public Veroeffentlichen {};
 class Zertifikat : public Veroeffentlichen {};
 
-TEST_P(Vertrauen, UnbekannterServerWirdMitFingerabdruckAbgelehntBisIhmVertrautWird) {
+// A fingerprint that no server here shows.
+const std::string kFremderFingerabdruck = "SHA256:" + std::string(43, 'A');
+
+TEST_P(Vertrauen, UnbekannterServerNurMitSeinemFingerabdruck) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Vertraut = false}));
     if (IsSkipped())
         return;
     Ausgabe a = Publish();
     EXPECT_EQ(a.Code, 1);
     EXPECT_NE(a.Fehler.find(ziel_.Fingerabdruck), std::string::npos) << a.Fehler;
-    EXPECT_NE(a.Fehler.find("--trust-host"), std::string::npos) << a.Fehler;
+    EXPECT_NE(a.Fehler.find("--trust-host=" + ziel_.Fingerabdruck), std::string::npos) << a.Fehler;
     EXPECT_FALSE(fs::exists(ziel_.Fern()));
 
-    a = Publish("--trust-host");
+    // Another fingerprint given beforehand: refused, nothing sent, nothing stored.
+    a = Publish("--trust-host=" + kFremderFingerabdruck);
+    EXPECT_EQ(a.Code, 1);
+    EXPECT_NE(a.Fehler.find("bestätigt wurde aber " + kFremderFingerabdruck), std::string::npos)
+        << a.Fehler;
+    EXPECT_FALSE(fs::exists(ziel_.Fern()));
+    a = Publish("--trust-host=SHA256:kaputt");
+    EXPECT_EQ(a.Code, 2);
+
+    a = Publish("--trust-host " + ziel_.Fingerabdruck);
     ASSERT_EQ(a.Code, 0) << a.Fehler;
     GleichUndGeheim(a);
     a = Publish();
     EXPECT_EQ(a.Code, 0) << a.Fehler;
+}
 
+TEST_P(Vertrauen, GeaenderterSchluesselNurMitDemNeuenFingerabdruck) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten({.Vertraut = false}));
+    if (IsSkipped())
+        return;
+    ASSERT_EQ(Publish("--trust-host").Code, 0);
+    // The key or certificate changes: for SFTP the server's host key, for TLS the pin on record
+    // no longer matches the certificate the server shows.
+    std::string alt, neu;
     if (ziel_.Hostschluesselwechsel) {
-        // A changed host key: refused with both fingerprints, --trust-host or not.
+        alt = ziel_.Fingerabdruck;
         ziel_.Hostschluesselwechsel();
-        for (const std::string arg : {"", "--trust-host"}) {
-            a = Publish(arg);
-            EXPECT_EQ(a.Code, 1);
-            EXPECT_NE(a.Fehler.find(ziel_.Fingerabdruck), std::string::npos) << a.Fehler;
-            EXPECT_NE(a.Fehler.find("nie angenommen"), std::string::npos) << a.Fehler;
-        }
+        neu = ziel_.AktuellerFingerabdruck();
+    } else {
+        neu = ziel_.Fingerabdruck;
+        alt = kFremderFingerabdruck;
+        std::string pins = DateiInhalt(orte_.Zertifikatsnadeln);
+        pins.replace(pins.find(neu), neu.size(), alt);
+        DateiAnlegen(orte_.Zertifikatsnadeln, pins);
+    }
+    ASSERT_NE(alt, neu);
+    const auto vorher = Fern();
+    for (const std::string& arg :
+         std::vector<std::string>{"", "--trust-host", "--trust-host=" + kFremderFingerabdruck}) {
+        const Ausgabe a = Publish(arg);
+        EXPECT_EQ(a.Code, 1) << arg;
+        EXPECT_NE(a.Fehler.find(alt), std::string::npos) << a.Fehler;
+        EXPECT_NE(a.Fehler.find(neu), std::string::npos) << a.Fehler;
+        EXPECT_EQ(Fern(), vorher);
+    }
+    EXPECT_NE(Publish().Fehler.find("--trust-host=" + neu), std::string::npos);
+
+    Ausgabe a = Publish("--trust-host=" + neu);
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    // Exactly the new fingerprint is on record, the old one is gone.
+    const std::string liste = DateiInhalt(ziel_.Hostschluesselwechsel ? orte_.BekannteHosts
+                                                                       : orte_.Zertifikatsnadeln);
+    if (ziel_.Hostschluesselwechsel) {
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), '\n'), 1) << liste;
+    } else {
+        EXPECT_NE(liste.find(neu), std::string::npos) << liste;
+        EXPECT_EQ(liste.find(alt), std::string::npos) << liste;
     }
 }
 

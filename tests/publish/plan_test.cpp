@@ -18,7 +18,23 @@ LokaleDatei Lokal(std::string ordner, std::string name, std::uint64_t groesse = 
     d.Name = std::move(name);
     d.Groesse = groesse;
     d.Sha256 = sha;
+    if (!d.Ordner.empty())
+        d.Art = d.Ordner.rfind("modern/", 0) == 0 ? Ausgabe::Modern : Ausgabe::Klassisch;
     return d;
+}
+
+// The local files with the folders of a run; "2026" and "modern/2026" are editions' years.
+Bestand Lokalbestand(std::vector<LokaleDatei> dateien, std::vector<std::string> ordner) {
+    Bestand b;
+    b.Dateien = std::move(dateien);
+    for (const std::string& o : ordner) {
+        if (o == "2026")
+            b.Teile.push_back({o, Ausgabe::Klassisch, 2026});
+        else if (o == "modern/2026")
+            b.Teile.push_back({o, Ausgabe::Modern, 2026});
+    }
+    b.Ordner = std::move(ordner);
+    return b;
 }
 
 Auflistung Liste(std::vector<Ferneintrag> eintraege) {
@@ -53,6 +69,13 @@ const Entscheidung kEntscheidungen[] = {
      true},
     {"OrdnerGleichenNamens", {{"0101.html", 10, true}}, {{"2026/0101.html", {10, kShaA}}}, true},
     {"Unveraendert", {{"0101.html", 10, false}}, {{"2026/0101.html", {10, kShaA}}}, false},
+    {"AndereZeitAufDemServer", {{"0101.html", 10, false, 200}},
+     {{"2026/0101.html", {10, kShaA, 100, {}}}}, true},
+    {"GleicheZeitAufDemServer", {{"0101.html", 10, false, 100}},
+     {{"2026/0101.html", {10, kShaA, 100, {}}}}, false},
+    {"ServerNenntKeineZeit", {{"0101.html", 10, false}}, {{"2026/0101.html", {10, kShaA, 100, {}}}},
+     false},
+    {"VermerkOhneZeit", {{"0101.html", 10, false, 200}}, {{"2026/0101.html", {10, kShaA}}}, false},
 };
 
 class Dateientscheidung : public ::testing::TestWithParam<Entscheidung> {};
@@ -60,7 +83,8 @@ class Dateientscheidung : public ::testing::TestWithParam<Entscheidung> {};
 TEST_P(Dateientscheidung, LaedtHochWasFehltInDerGroesseAbweichtOderVomStandAbweicht) {
     const Entscheidung& e = GetParam();
     const Fernlisten listen{{"", Liste({{"2026", 0, true}})}, {"2026", Liste(e.fern)}};
-    const Plan p = Planen({Lokal("2026", "0101.html")}, {"2026"}, listen, Vermerk(e.stand), false);
+    const Plan p = Planen(Lokalbestand({Lokal("2026", "0101.html")}, {"2026"}), listen,
+                          Vermerk(e.stand));
     EXPECT_EQ(p.Dateien, e.hoch ? 1u : 0u);
     EXPECT_EQ(p.Unveraendert, e.hoch ? 0u : 1u);
     EXPECT_EQ(p.Bytes, e.hoch ? 10u : 0u);
@@ -98,7 +122,7 @@ const PhasenFall kPhasenfaelle[] = {
 
 TEST(Phasen, BilderUndSkripteZuerstDannSeitenDannDieSeitenMitVerweisenDaraufUndHeuteZuletzt) {
     for (const PhasenFall& f : kPhasenfaelle)
-        EXPECT_EQ(PhaseVon(f.ordner, f.name), f.phase) << f.ordner << "/" << f.name;
+        EXPECT_EQ(PhaseVon(Lokal(f.ordner, f.name)), f.phase) << f.ordner << "/" << f.name;
 }
 
 TEST(Planen, LeererServerBekommtJedenOrdnerElternZuerstUndJedeDateiInIhrerPhase) {
@@ -108,7 +132,7 @@ TEST(Planen, LeererServerBekommtJedenOrdnerElternZuerstUndJedeDateiInIhrerPhase)
         Lokal("modern/2026", "0101.html"), Lokal("modern/2026", "heute.html"),
         Lokal("modern/2026", "stil.css")};
     const Fernlisten listen{{"", Auflistung{}}};
-    const Plan p = Planen(d, {"", "2026", "modern", "modern/2026"}, listen, Stand{}, true);
+    const Plan p = Planen(Lokalbestand(d, {"", "2026", "modern", "modern/2026"}), listen, Stand{});
     EXPECT_EQ(p.AnzulegendeOrdner,
               (std::vector<std::string>{"", "2026", "modern", "modern/2026"}));
     using V = std::vector<std::size_t>;
@@ -129,17 +153,9 @@ std::vector<std::string> Pfade(const std::vector<Entfernauftrag>& a) {
     return r;
 }
 
-struct LoeschFall {
-    const char* name;
-    bool loeschen;
-    std::vector<std::string> veraltet;
-};
-
-class Loeschen : public ::testing::TestWithParam<LoeschFall> {};
-
 // The server holds, beside the local edition, stale files of ours, files of others and
 // leftovers of an interrupted upload, in published folders and in a year not published.
-TEST_P(Loeschen, EntferntNurVeralteteEigeneDateienInVeroeffentlichtenJahrenUndImmerDieReste) {
+TEST(Planen, FindetVeralteteEigeneDateienNurInVeroeffentlichtenJahrenUndImmerDieReste) {
     const std::vector<LokaleDatei> d = {Lokal("", "heute.html"), Lokal("2026", "0101.html"),
                                         Lokal("2026", "kalender.html"),
                                         Lokal("modern/2026", "0101.html")};
@@ -173,52 +189,43 @@ TEST_P(Loeschen, EntferntNurVeralteteEigeneDateienInVeroeffentlichtenJahrenUndIm
                                {"losungen-2025.json", 10, false},
                                {"kalender.html", 10, false}})},
     };
-    const Plan p =
-        Planen(d, {"", "2026", "modern", "modern/2026"}, listen, Stand{}, GetParam().loeschen);
-    EXPECT_EQ(Pfade(p.Veraltet), GetParam().veraltet);
+    const Plan p = Planen(Lokalbestand(d, {"", "2026", "modern", "modern/2026"}), listen, Stand{});
+    EXPECT_EQ(Pfade(p.Veraltet),
+              (std::vector<std::string>{"2026/0102.html", "2026/0230.html", "2026/d0101.html",
+                                        "2026/framesetnachladenx.js", "2026/xgnext009.gif",
+                                        "modern/2026/0102.html", "modern/2026/index.html",
+                                        "modern/2026/losungen-2026.ics"}));
     EXPECT_EQ(Pfade(p.Reste), (std::vector<std::string>{restHeute, "2026/" + rest}));
 }
 
-const LoeschFall kLoeschfaelle[] = {
-    {"MitDelete",
-     true,
-     {"2026/0102.html", "2026/0230.html", "2026/d0101.html", "2026/framesetnachladenx.js",
-      "2026/xgnext009.gif", "modern/2026/0102.html", "modern/2026/index.html",
-      "modern/2026/losungen-2026.ics"}},
-    {"OhneDelete", false, {}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Faelle, Loeschen, ::testing::ValuesIn(kLoeschfaelle),
-                         tf::test::NachName());
-
 TEST(ErzeugteDateien, SindDieNamenDieEinLaufInSeinenOrdnerSchreibt) {
     struct Fall {
-        Ausgabeordner ordner;
+        Ausgabe ordner;
         const char* name;
         bool unser;
     };
     const Fall faelle[] = {
-        {Ausgabeordner::Jahrgang, "0101.html", true},
-        {Ausgabeordner::Jahrgang, "1231.html", true},
-        {Ausgabeordner::Jahrgang, "d0229.html", true},
-        {Ausgabeordner::Jahrgang, "kalender.html", true},
-        {Ausgabeordner::Jahrgang, "xgoup001.gif", true},
-        {Ausgabeordner::Jahrgang, "framesetnachladen.js", true},
-        {Ausgabeordner::Jahrgang, "0001.html", false},
-        {Ausgabeordner::Jahrgang, "0132.html", false},
-        {Ausgabeordner::Jahrgang, "x0101.html", false},
-        {Ausgabeordner::Jahrgang, "index.html", false},
-        {Ausgabeordner::Jahrgang, "heute.html", false},
-        {Ausgabeordner::Jahrgang, "stil.css", false},
-        {Ausgabeordner::ModernerJahrgang, "0101.html", true},
-        {Ausgabeordner::ModernerJahrgang, "d0101.html", false},
-        {Ausgabeordner::ModernerJahrgang, "index.html", true},
-        {Ausgabeordner::ModernerJahrgang, "heute.html", true},
-        {Ausgabeordner::ModernerJahrgang, "stil.css", true},
-        {Ausgabeordner::ModernerJahrgang, "losung.js", true},
-        {Ausgabeordner::ModernerJahrgang, "losungen-2026.json", true},
-        {Ausgabeordner::ModernerJahrgang, "losungen-2027.json", false},
-        {Ausgabeordner::ModernerJahrgang, "kalender.html", false},
+        {Ausgabe::Klassisch, "0101.html", true},
+        {Ausgabe::Klassisch, "1231.html", true},
+        {Ausgabe::Klassisch, "d0229.html", true},
+        {Ausgabe::Klassisch, "kalender.html", true},
+        {Ausgabe::Klassisch, "xgoup001.gif", true},
+        {Ausgabe::Klassisch, "framesetnachladen.js", true},
+        {Ausgabe::Klassisch, "0001.html", false},
+        {Ausgabe::Klassisch, "0132.html", false},
+        {Ausgabe::Klassisch, "x0101.html", false},
+        {Ausgabe::Klassisch, "index.html", false},
+        {Ausgabe::Klassisch, "heute.html", false},
+        {Ausgabe::Klassisch, "stil.css", false},
+        {Ausgabe::Modern, "0101.html", true},
+        {Ausgabe::Modern, "d0101.html", false},
+        {Ausgabe::Modern, "index.html", true},
+        {Ausgabe::Modern, "heute.html", true},
+        {Ausgabe::Modern, "stil.css", true},
+        {Ausgabe::Modern, "losung.js", true},
+        {Ausgabe::Modern, "losungen-2026.json", true},
+        {Ausgabe::Modern, "losungen-2027.json", false},
+        {Ausgabe::Modern, "kalender.html", false},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(IstErzeugteDatei(f.ordner, f.name, 2026), f.unser) << f.name;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/publish/profil.h"
+#include "core/publish/stand.h"
 #include "tests/support/hilfen.h"
 
 namespace tf::publish {
@@ -233,9 +234,10 @@ TEST(Profilorte, LiegenImKonfigurationsordnerDesFenstersUndDieStanddateiHatEinen
     EXPECT_EQ(o.Zertifikatsnadeln, "/home/anna/.config/Editor für Tagesfunke/zertifikate");
     EXPECT_EQ(o.SystemBekannteHosts, "/home/anna/.ssh/known_hosts");
     EXPECT_EQ(o.Netrc, "/home/anna/.netrc");
-    EXPECT_EQ(Standdatei(o, "Gemeinde/Süd").filename(), "Gemeinde%2FS%C3%BCd.stand");
-    EXPECT_EQ(Standdatei(o, "..").filename(), "%2E..stand");
-    EXPECT_EQ(Standdatei(o, "a.b-c_d").filename(), "a.b-c_d.stand");
+    EXPECT_EQ(AlteStanddatei(o, "Gemeinde/Süd").filename(), "Gemeinde%2FS%C3%BCd.stand");
+    EXPECT_EQ(Profilstandordner(o, "Gemeinde/Süd").filename(), "Gemeinde%2FS%C3%BCd");
+    EXPECT_EQ(Profilstandordner(o, "..").filename(), "%2E.");
+    EXPECT_EQ(AlteStanddatei(o, "a.b-c_d").filename(), "a.b-c_d.stand");
 }
 
 TEST(Profilorte, FolgenXdgConfigHomeWennEsGesetztIst) {

@@ -66,8 +66,11 @@ Auflistung SpeicherGegenstelle::Auflisten(const std::string& ordner) {
     if (!l.Vorhanden)
         return l;
     for (const auto& [pfad, bytes] : Dateien)
-        if (Eltern(pfad) == ordner)
+        if (Eltern(pfad) == ordner) {
             l.Eintraege.push_back({Name(pfad), bytes.size(), false});
+            if (MitZeiten && Zeiten.count(pfad))
+                l.Eintraege.back().Zeit = Zeiten.at(pfad);
+        }
     for (const std::string& o : Ordner)
         if (!o.empty() && Eltern(o) == ordner)
             l.Eintraege.push_back({Name(o), 0, true});
@@ -115,6 +118,7 @@ Uebertragungsergebnis SpeicherGegenstelle::Hochladen(const std::vector<Hochladea
         }
         Protokoll.push_back("hoch " + pfad);
         Dateien[pfad] = tf::test::DateiInhalt(a.Quelle);
+        Zeiten[pfad] = ++Uhr;
         ++hochgeladen_;
         gesendet += a.Groesse;
         if (bericht.Fortschritt)
@@ -134,6 +138,7 @@ Uebertragungsergebnis SpeicherGegenstelle::Entfernen(const std::vector<Entfernau
         const std::string pfad = FernerPfad(auftraege[i].Ordner, auftraege[i].Name);
         Protokoll.push_back("weg " + pfad);
         Dateien.erase(pfad);
+        Zeiten.erase(pfad);
         bericht.Fertig(i, {});
     }
     return {};

@@ -33,6 +33,11 @@ class SpeicherGegenstelle : public Gegenstelle {
     std::string LangsameDatei;   // this path takes `Langsam` to upload
     std::chrono::milliseconds Langsam{0};
     std::function<void(const std::string& pfad)> NachDatei; // after each finished upload
+    // Listings name a modification time: each upload sets its file's time from a clock that
+    // counts up from `Uhr` (tests change a file's time to show a change made by hand).
+    bool MitZeiten = false;
+    std::map<std::string, std::int64_t> Zeiten;
+    std::int64_t Uhr = 1000;
 
     // Log: "verbinden", "liste 2026", "anlegen 2026", "hoch 2026/0101.html", "weg 2026/x".
     std::vector<std::string> Protokoll;

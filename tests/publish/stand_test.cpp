@@ -19,19 +19,75 @@ TEST(Stand, WirdAlsTextGeschriebenUndGleichZurueckgelesen) {
     s.Dateien["ordner mit leerzeichen/a b.html"] = {0, kSha};
     const std::string text = StandText(s);
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
-              "tagesfunke-stand 1\nziel webdav+http://anna@127.0.0.1:8080/dav/losung mit "
+              "tagesfunke-stand 2\nziel webdav+http://anna@127.0.0.1:8080/dav/losung mit "
               "Leerzeichen\n");
-    EXPECT_NE(text.find(kSha + " 12 heute.html\n"), std::string::npos);
+    EXPECT_NE(text.find(kSha + " 12 - - heute.html\n"), std::string::npos);
     EXPECT_EQ(StandAuswerten(text), s);
 }
 
 TEST(Stand, KaputterStandLiestSichAlsLeer) {
     for (const std::string& kaputt :
-         {std::string("tagesfunke-stand 2\nziel x\n"), std::string("tagesfunke-stand 1\n"),
+         {std::string("tagesfunke-stand 3\nziel x\n"), std::string("tagesfunke-stand 1\n"),
+          "tagesfunke-stand 2\nziel x\n" + kSha + " 12 a.html\n",
+          "tagesfunke-stand 2\nziel x\n" + kSha + " 12 1x - a.html\n",
+          "tagesfunke-stand 2\nziel x\n" + kSha + " 12 - -\n",
           "tagesfunke-stand 1\nziel x\n" + kSha + " 12\n",
           "tagesfunke-stand 1\nziel x\n" + kSha + " -1 a.html\n",
           "tagesfunke-stand 1\nziel x\n" + kSha.substr(1) + "g 1 a.html\n"})
         EXPECT_TRUE(StandAuswerten(kaputt).Dateien.empty()) << kaputt;
+}
+
+TEST(Stand, FassungZweiBehaeltDieZeitenUndFassungEinsWirdNochGelesen) {
+    Stand s;
+    s.Ziel = "sftp://u@h:22/www";
+    s.Dateien["2026/0101.html"] = {10, kSha, 1765000000, 1765000000123456789};
+    s.Dateien["2026/0102 mit blank.html"] = {11, kSha, std::nullopt, 42};
+    s.Dateien["heute.html"] = {12, kSha, 1765000001, std::nullopt};
+    const std::string text = StandText(s);
+    EXPECT_NE(text.find("tagesfunke-stand 2\n"), std::string::npos);
+    EXPECT_NE(text.find(kSha + " 11 - 42 2026/0102 mit blank.html\n"), std::string::npos);
+    EXPECT_EQ(StandAuswerten(text), s);
+
+    const Stand alt = StandAuswerten("tagesfunke-stand 1\nziel x\n" + kSha + " 5 2026/a b.html\n");
+    ASSERT_EQ(alt.Dateien.size(), 1u);
+    EXPECT_EQ(alt.Dateien.at("2026/a b.html"), (Standeintrag{5, kSha}));
+}
+
+TEST(Stand, JedesZielHatSeinenStandUndDerAlteStandDesProfilsWirdUebernommen) {
+    TempOrdner t;
+    const Profilorte orte = ProfilorteUnter(t.Pfad() / "konfig", t.Pfad() / "heim");
+    const std::string a = "sftp://u@h:22/www", b = "sftp://u@h:22/neu";
+    EXPECT_NE(Standdatei(orte, "p", a), Standdatei(orte, "p", b));
+    EXPECT_EQ(Standdatei(orte, "p", a).parent_path(), Profilstandordner(orte, "p"));
+
+    // An earlier version kept one record per profile: it counts for its own target only.
+    Stand s;
+    s.Ziel = a;
+    s.Dateien["2026/0101.html"] = {1, kSha};
+    ASSERT_TRUE(StandSchreiben(AlteStanddatei(orte, "p"), s));
+    EXPECT_EQ(StandLaden(orte, "p", a), s);
+    EXPECT_TRUE(StandLaden(orte, "p", b).Dateien.empty());
+    AltenStandEntfernen(orte, "p", b);
+    EXPECT_TRUE(fs::exists(AlteStanddatei(orte, "p")));
+    ASSERT_TRUE(StandSchreiben(Standdatei(orte, "p", a), s));
+    AltenStandEntfernen(orte, "p", a);
+    EXPECT_FALSE(fs::exists(AlteStanddatei(orte, "p")));
+    EXPECT_EQ(StandLaden(orte, "p", a), s);
+
+    // Only the user may read a record, its journal and their folders.
+    {
+        Standjournal j;
+        ASSERT_TRUE(j.Oeffnen(Standdatei(orte, "p", a), a));
+    }
+    for (const fs::path& pfad : {Standdatei(orte, "p", a), Journaldatei(Standdatei(orte, "p", a))})
+        EXPECT_EQ(fs::status(pfad).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << pfad;
+    EXPECT_EQ(fs::status(Profilstandordner(orte, "p")).permissions() & fs::perms::all,
+              fs::perms::owner_all);
+
+    StaendeEntfernen(orte, "p");
+    EXPECT_FALSE(fs::exists(Profilstandordner(orte, "p")));
 }
 
 TEST(Zielkennung, NenntProtokollBenutzerHostPortUndOrdner) {
@@ -63,12 +119,12 @@ TEST(Stand, JournalEinesLaufsWirdAngewandtUndDerStandEinesAnderenZielsVergessen)
     {
         Standjournal j;
         ASSERT_TRUE(j.Oeffnen(datei, s.Ziel));
-        j.Hochgeladen("2026/0103.html", {3, kSha});
+        j.Hochgeladen("2026/0103.html", {3, kSha, 77, 88});
         j.Entfernt("2026/0101.html");
     }
     Stand erwartet = s;
     erwartet.Dateien.erase("2026/0101.html");
-    erwartet.Dateien["2026/0103.html"] = {3, kSha};
+    erwartet.Dateien["2026/0103.html"] = {3, kSha, 77, 88};
     EXPECT_EQ(StandLesen(datei, s.Ziel), erwartet);
 
     // Another target: neither the record nor the journal count.
@@ -104,7 +160,7 @@ TEST(Stand, VeroeffentlichtMitNenntDasProfilDessenStandDasJahrKennt) {
         Stand s;
         s.Ziel = Zielkennung(VerbindungsangabenErstellen(p, orte));
         s.Dateien[pfad] = {1, kSha};
-        ASSERT_TRUE(StandSchreiben(Standdatei(orte, p.Name), s));
+        ASSERT_TRUE(StandSchreiben(Standdatei(orte, p.Name, s.Ziel), s));
     };
     vermerken(a, "2025/0101.html");
     vermerken(b, "2026/0101.html");

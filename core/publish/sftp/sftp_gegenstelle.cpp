@@ -11,6 +11,7 @@
 #include "core/base/datei.h"
 #include "core/publish/sftp/bekannte_hosts.h"
 #include "core/publish/sftp/sitzung.h"
+#include "core/publish/text.h"
 
 namespace tf::publish {
 namespace {
@@ -298,25 +299,27 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
                          " Die Verbindung wird abgelehnt.";
         return e;
     case Hostbefund::Geaendert:
+        // Only the new fingerprint exactly, as the user confirmed it, replaces the old one.
+        if (angaben_.VertrauterFingerabdruck == e.Schluessel.Fingerabdruck)
+            break;
         e.Fehler = Uebertragungsfehler::HostGeaendert;
         e.Beschreibung = "Der Schlüssel des Servers " + Hostname() +
                          " hat sich geändert! Bekannt ist der Fingerabdruck " + urteil.Bekannt +
                          ", jetzt zeigt der Server " + e.Schluessel.Fingerabdruck + " (" +
-                         gezeigt.Art +
-                         "). Das kann ein Angriff sein; die Verbindung wird abgelehnt. Wurde der "
-                         "Schlüssel auf dem Server wirklich erneuert, entfernen Sie den alten "
-                         "Eintrag aus der Liste der bekannten Hosts.";
+                         gezeigt.Art + "). Das kann ein Angriff sein; die Verbindung wird "
+                         "abgelehnt.";
         return e;
     case Hostbefund::Unbekannt:
+        if (angaben_.VertrauterFingerabdruck != e.Schluessel.Fingerabdruck) {
+            e.Fehler = Uebertragungsfehler::HostUnbekannt;
+            e.Beschreibung = "Der Server " + Hostname() + " ist noch unbekannt. " + zeigt;
+            if (angaben_.VertrauterFingerabdruck)
+                e.Beschreibung +=
+                    " Bestätigt wurde aber " + *angaben_.VertrauterFingerabdruck + ".";
+            e.Beschreibung += " Bitte prüfen Sie ihn und bestätigen Sie ihn, wenn er stimmt.";
+            return e;
+        }
         break;
-    }
-    if (angaben_.VertrauterFingerabdruck != e.Schluessel.Fingerabdruck) {
-        e.Fehler = Uebertragungsfehler::HostUnbekannt;
-        e.Beschreibung = "Der Server " + Hostname() + " ist noch unbekannt. " + zeigt;
-        if (angaben_.VertrauterFingerabdruck)
-            e.Beschreibung += " Bestätigt wurde aber " + *angaben_.VertrauterFingerabdruck + ".";
-        e.Beschreibung += " Bitte prüfen Sie ihn und bestätigen Sie ihn, wenn er stimmt.";
-        return e;
     }
     // Trusted now: recorded in our own list, so that the next connection knows the host.
     const std::filesystem::path& liste = angaben_.EigeneBekannteHosts;
@@ -324,9 +327,16 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
         return e;
     std::error_code ec;
     std::filesystem::create_directories(liste.parent_path(), ec);
-    std::string text = ListeLesen(liste);
-    if (!text.empty() && text.back() != '\n')
+    // The host's earlier keys in our own list go: the confirmed one, and no other, stays.
+    const std::string eintrag = Hosteintragsname(angaben_.Host, Port());
+    std::string text;
+    Zeilenleser leser(ListeLesen(liste));
+    for (std::string_view zeile; leser.Naechste(zeile);) {
+        if (zeile.substr(0, zeile.find(' ')) == eintrag)
+            continue;
+        text += zeile;
         text += '\n';
+    }
     text += Hostzeile(angaben_.Host, Port(), gezeigt);
     if (const Dateiergebnis g = DateiErsetzen(liste, text); !g) {
         e.Fehler = Uebertragungsfehler::Lokal;

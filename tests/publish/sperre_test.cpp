@@ -1,0 +1,113 @@
+// One run per destination: the claim's name, the verdict about the claims on the server, the
+// local lock, and the note at the turn of the year.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "core/publish/sperre.h"
+#include "core/publish/veroeffentlichung.h"
+#include "tests/support/hilfen.h"
+
+namespace tf::publish {
+namespace {
+
+using namespace tf::test;
+
+TEST(Sperrvermerk, NameUndZurueck) {
+    const Sperrvermerk v{1765000000, 1765000060, 4711, "0a1b2c3d-12345", "web-01.example.org"};
+    EXPECT_EQ(SperrvermerkName(v),
+              "tagesfunke-sperre_1765000000_1765000060_4711_0a1b2c3d-12345_web-01.example.org");
+    EXPECT_EQ(SperrvermerkLesen(SperrvermerkName(v)), v);
+    for (const char* kein :
+         {"tagesfunke-sperre_1_2_3_a", "tagesfunke-sperre_1_2_x_a-1_h", "tagesfunke-sperre_1_2_3__h",
+          "tagesfunke-sperre_1_2_3_a-1_", "tagesfunke-sperre_1_2_3_a-1_h/x", "heute.html",
+          "sperre_1_2_3_a-1_h"})
+        EXPECT_FALSE(IstSperrname(kein)) << kein;
+    EXPECT_FALSE(IstHochladename(SperrvermerkName(v)));
+}
+
+struct Sperrfall {
+    const char* name;
+    Sperrvermerk anderer;
+    bool lebt; // the other process of this computer runs
+    bool gesperrt;
+};
+
+constexpr std::int64_t kJetzt = 1765000000;
+const Sperrvermerk kEigen{kJetzt, kJetzt, 100, "b-1", "hier"};
+
+const Sperrfall kSperrfaelle[] = {
+    {"AndererRechnerFrisch", {kJetzt - 3000, kJetzt - 120, 7, "c-1", "dort"}, false, true},
+    {"AndererRechnerVerfallen", {kJetzt - 3000, kJetzt - 601, 7, "c-1", "dort"}, false, false},
+    {"DieserRechnerLaeuft", {kJetzt - 3000, kJetzt - 3000, 7, "b-9", "hier"}, true, true},
+    {"DieserRechnerBeendet", {kJetzt - 5, kJetzt - 5, 7, "b-9", "hier"}, false, false},
+    {"DerEigeneVermerk", kEigen, true, false},
+};
+
+class Sperrurteile : public ::testing::TestWithParam<Sperrfall> {};
+
+TEST_P(Sperrurteile, EinLebenderLaufHaeltDasZielEinBeendeterNicht) {
+    const Sperrfall& f = GetParam();
+    const std::vector<Ferneintrag> liste = {{SperrvermerkName(f.anderer), 10, false},
+                                            {SperrvermerkName(kEigen), 10, false},
+                                            {"heute.html", 10, false},
+                                            {"2026", 0, true}};
+    const Sperrurteil u = SperreBeurteilen(liste, kEigen, kJetzt,
+                                           [&](std::int64_t, std::string_view) { return f.lebt; });
+    EXPECT_EQ(u.Inhaber.has_value(), f.gesperrt);
+    const bool eigen = f.anderer == kEigen;
+    EXPECT_EQ(u.Verwaist.size(), f.gesperrt || eigen ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Sperrurteile, ::testing::ValuesIn(kSperrfaelle), NachName());
+
+TEST(Sperre, DerEigeneProzessLebtEinBeendeterNicht) {
+    const Sperrvermerk v = EigenerSperrvermerk(kJetzt, kJetzt);
+    EXPECT_EQ(v.Prozess, ::getpid());
+    EXPECT_TRUE(ProzessLebt(v.Prozess, v.Start));
+    EXPECT_FALSE(ProzessLebt(v.Prozess, v.Start + "0")); // the id used again by another one
+    EXPECT_FALSE(ProzessLebt(999999999, v.Start));
+}
+
+TEST(Sperre, LokaleSperreLaesstNurEinenLaufZu) {
+    TempOrdner t;
+    const fs::path datei = t.Pfad() / "profil" / "sperre";
+    std::string text;
+    {
+        LokaleSperre erste;
+        ASSERT_TRUE(erste.Nehmen(datei, text)) << text;
+        LokaleSperre zweite;
+        EXPECT_FALSE(zweite.Nehmen(datei, text));
+        EXPECT_EQ(text, "Auf dieses Ziel veröffentlicht gerade ein anderer Lauf dieses Rechners "
+                        "(Prozess " +
+                            std::to_string(::getpid()) + "). Warten Sie, bis er fertig ist.");
+    }
+    LokaleSperre danach;
+    EXPECT_TRUE(danach.Nehmen(datei, text));
+    EXPECT_EQ(fs::status(datei).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Jahreswechsel, ImDezemberFehltDasNaechsteJahr) {
+    struct Fall {
+        std::vector<int> online;
+        int jahr, monat;
+        const char* hinweis;
+    };
+    const Fall faelle[] = {
+        {{2026}, 2026, 12,
+         "Ab 1. Januar 2027 führt heute.html auf 2027/0101.html, das noch nicht online ist."},
+        {{2025, 2026}, 2026, 12,
+         "Ab 1. Januar 2027 führt heute.html auf 2027/0101.html, das noch nicht online ist."},
+        {{2026, 2027}, 2026, 12, ""},
+        {{2026}, 2026, 11, ""},
+        {{2025}, 2026, 12, ""},
+        {{}, 2026, 12, ""},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(Jahreswechselhinweis(f.online, f.jahr, f.monat), f.hinweis)
+            << ::testing::PrintToString(f.online) << " " << f.monat;
+}
+
+} // namespace
+} // namespace tf::publish
