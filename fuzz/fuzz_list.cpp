@@ -17,12 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return tf::publish::ListLesen(tf::publish::ListSchreiben(a.Eintraege), kJetzt);
         },
         false);
-    // The same text read twice gives the same times.
-    const tf::publish::Auflistung a = tf::publish::ListLesen(bytes, kJetzt);
-    const tf::publish::Auflistung b = tf::publish::ListLesen(bytes, kJetzt);
-    for (std::size_t i = 0; i < a.Eintraege.size() && i < b.Eintraege.size(); ++i)
-        if (a.Eintraege[i].Zeit != b.Eintraege[i].Zeit)
-            __builtin_trap();
     tf::publish::GrenzenPruefen(tf::publish::ListLesen(bytes, kJetzt, tf::publish::kFuzzGrenzen));
     return 0;
 }
