@@ -61,7 +61,8 @@ std::optional<int> Uhrzeit(std::string_view s, bool sekunden) {
 
 constexpr std::array<std::string_view, 12> kMonate = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 7> kWochentage = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+constexpr std::array<std::string_view, 7> kWochentage = {"Thu", "Fri", "Sat", "Sun",
+                                                         "Mon", "Tue", "Wed"};
 
 struct Zerlegt {
     int Jahr, Monat, Tag, Stunde, Minute, Sekunde;
@@ -77,9 +78,13 @@ Zerlegt Zerlegen(std::int64_t zeit) {
         --tage;
     }
     const year_month_day d{sys_days{days{tage}}};
-    return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-            static_cast<int>(static_cast<unsigned>(d.day())), static_cast<int>(rest / 3600),
-            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60), tage};
+    return {static_cast<int>(d.year()),
+            static_cast<int>(static_cast<unsigned>(d.month())),
+            static_cast<int>(static_cast<unsigned>(d.day())),
+            static_cast<int>(rest / 3600),
+            static_cast<int>(rest / 60 % 60),
+            static_cast<int>(rest % 60),
+            tage};
 }
 
 } // namespace
@@ -105,9 +110,10 @@ Uebertragungsergebnis GrenzeUeberschritten(Listengrenze grenze, const Listengren
     text += "liefert ";
     if (!host.empty())
         text += "für den Ordner „" + std::string(ordner) + "“ ";
-    return {Uebertragungsfehler::Protokoll, offset,
-            text + was +
-                "; die Auflistung wurde abgebrochen. Ist im Profil der richtige Ordner eingetragen?"};
+    return {
+        Uebertragungsfehler::Protokoll, offset,
+        text + was +
+            "; die Auflistung wurde abgebrochen. Ist im Profil der richtige Ordner eingetragen?"};
 }
 
 bool Listenzaehler::Zaehlen(std::string_view name) {
@@ -138,12 +144,16 @@ std::optional<std::int64_t> UtcSekunden(int jahr, int monat, int tag, int stunde
 }
 
 int MonatAusKuerzel(std::string_view wort) {
+    // clang-format off
     static constexpr std::array<std::pair<std::string_view, int>, 17> kNamen = {{
         {"jan", 1}, {"feb", 2}, {"mar", 3}, {"m\xC3\xA4r", 3}, {"mrz", 3}, {"apr", 4},
         {"may", 5}, {"mai", 5}, {"jun", 6}, {"jul", 7}, {"aug", 8}, {"sep", 9},
         {"oct", 10}, {"okt", 10}, {"nov", 11}, {"dec", 12}, {"dez", 12},
     }};
-    std::string klein(wort.substr(0, 8));
+    // clang-format on
+    if (wort.size() > 4) // "mär" is the longest, in bytes
+        return 0;
+    std::string klein(wort);
     for (char& c : klein)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -248,8 +258,8 @@ std::optional<std::int64_t> IsoZeitLesen(std::string_view datum, std::string_vie
 std::string MlsdZeitSchreiben(std::int64_t zeit) {
     const Zerlegt z = Zerlegen(zeit);
     char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%04d%02d%02d%02d%02d%02d", z.Jahr, z.Monat, z.Tag, z.Stunde,
-                  z.Minute, z.Sekunde);
+    std::snprintf(puffer, sizeof puffer, "%04d%02d%02d%02d%02d%02d", z.Jahr, z.Monat, z.Tag,
+                  z.Stunde, z.Minute, z.Sekunde);
     return puffer;
 }
 
@@ -267,8 +277,8 @@ std::string HttpZeitSchreiben(std::int64_t zeit) {
 std::string IsoZeitSchreiben(std::int64_t zeit) {
     const Zerlegt z = Zerlegen(zeit);
     char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d %02d:%02d", z.Jahr, z.Monat, z.Tag, z.Stunde,
-                  z.Minute);
+    std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d %02d:%02d", z.Jahr, z.Monat, z.Tag,
+                  z.Stunde, z.Minute);
     return puffer;
 }
 

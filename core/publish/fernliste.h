@@ -73,8 +73,8 @@ class Listenzaehler {
 
 // Seconds since 1970-01-01 UTC of a date and time of the proleptic Gregorian calendar;
 // nothing for a date or time that does not exist (second 60, a leap second, is allowed).
-std::optional<std::int64_t> UtcSekunden(int jahr, int monat, int tag, int stunde = 0, int minute = 0,
-                                        int sekunde = 0);
+std::optional<std::int64_t> UtcSekunden(int jahr, int monat, int tag, int stunde = 0,
+                                        int minute = 0, int sekunde = 0);
 
 // 1..12 for the three-letter English or German month names ("Dec", "dez", "Mär", "Mrz",
 // "May", "Mai"; any case); 0 for another word.

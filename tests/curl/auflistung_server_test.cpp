@@ -1,7 +1,7 @@
 // The modification times that real FTP and WebDAV servers show in their listings reach the
 // entries to the second, whatever the listing's shape.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -36,10 +36,12 @@ TEST_P(Fernzeiten, ListeNenntDieAenderungszeitDerDateien) {
     for (const Ferneintrag& e : l.Eintraege)
         gesehen[e.Name] = e.Zeit;
     EXPECT_EQ(gesehen, (std::map<std::string, std::optional<std::int64_t>>{
-                           {"alt.html", zeiten.at("2026/alt.html")}, {"neu.html", zeiten.at("2026/neu.html")}}));
+                           {"alt.html", zeiten.at("2026/alt.html")},
+                           {"neu.html", zeiten.at("2026/neu.html")}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Arten, Fernzeiten, ::testing::Values(Art::Ftps, Art::Ftp, Art::WebdavHttps, Art::WebdavHttp),
+INSTANTIATE_TEST_SUITE_P(Arten, Fernzeiten,
+                         ::testing::Values(Art::Ftps, Art::Ftp, Art::WebdavHttps, Art::WebdavHttp),
                          [](const auto& fall) { return std::string(Artname(fall.param)); });
 
 } // namespace

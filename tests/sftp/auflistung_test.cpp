@@ -74,7 +74,7 @@ struct Feindlich {
     std::size_t JeAntwort;
     Listengrenzen Grenzen;
     std::size_t Lesevorgaenge; // READDIR answers until the bound ends the listing
-    std::string Meldung;       // after "Der Server example.org liefert für den Ordner „www/2026“ "
+    std::string Meldung; // after "Der Server example.org liefert für den Ordner „www/2026“ "
 };
 
 class FeindlicherServer : public ::testing::TestWithParam<Feindlich> {};
@@ -104,20 +104,38 @@ TEST_P(FeindlicherServer, AuflistungEndetAnIhrerGrenze) {
     EXPECT_TRUE(s.OrdnerAnlegen("2027"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, FeindlicherServer,
-    ::testing::Values(
-        Feindlich{"ImmerWiederPunkt", Attrappe::Verzeichnis::EndlosPunkt, 100, {}, 1001,
-                  "mehr als 100.000 Einträge"},
-        Feindlich{"ImmerWiederPunktKleineGrenze", Attrappe::Verzeichnis::EndlosPunkt, 100, {250, 1000, 1000}, 3,
-                  "mehr als 250 Einträge"},
-        Feindlich{"RiesigeNamen", Attrappe::Verzeichnis::RiesenNamen, 1, {}, 17,
-                  "Namen von zusammen mehr als 16 MB"},
-        Feindlich{"EndloseEintraege", Attrappe::Verzeichnis::EndlosEintraege, 100, {}, 1001,
-                  "mehr als 100.000 Einträge"},
-        Feindlich{"AntwortenOhneNamen", Attrappe::Verzeichnis::EndlosLeer, 0, {}, 100'000,
-                  "mehr als 100.000 Einträge"}),
-    NachName{});
+INSTANTIATE_TEST_SUITE_P(Faelle, FeindlicherServer,
+                         ::testing::Values(Feindlich{"ImmerWiederPunkt",
+                                                     Attrappe::Verzeichnis::EndlosPunkt,
+                                                     100,
+                                                     {},
+                                                     1001,
+                                                     "mehr als 100.000 Einträge"},
+                                           Feindlich{"ImmerWiederPunktKleineGrenze",
+                                                     Attrappe::Verzeichnis::EndlosPunkt,
+                                                     100,
+                                                     {250, 1000, 1000},
+                                                     3,
+                                                     "mehr als 250 Einträge"},
+                                           Feindlich{"RiesigeNamen",
+                                                     Attrappe::Verzeichnis::RiesenNamen,
+                                                     1,
+                                                     {},
+                                                     17,
+                                                     "Namen von zusammen mehr als 16 MB"},
+                                           Feindlich{"EndloseEintraege",
+                                                     Attrappe::Verzeichnis::EndlosEintraege,
+                                                     100,
+                                                     {},
+                                                     1001,
+                                                     "mehr als 100.000 Einträge"},
+                                           Feindlich{"AntwortenOhneNamen",
+                                                     Attrappe::Verzeichnis::EndlosLeer,
+                                                     0,
+                                                     {},
+                                                     100'000,
+                                                     "mehr als 100.000 Einträge"}),
+                         NachName{});
 
 } // namespace
 } // namespace tf
