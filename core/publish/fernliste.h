@@ -7,13 +7,14 @@
 // its bytes keep the stall timer from firing. So each listing ends with a Protokoll failure
 // once it passes one of these:
 //   - Eintraege: entries of one folder, the names that are left out ("." and "..", the
-//     folder's own entry, special files) included; for SFTP also the number of READDIR
-//     answers, so that empty answers end too;
+//     folder's own entry, special files) included; SFTP also ends after this many READDIR
+//     answers and one more (the end), so that answers without a name end too;
 //   - Namensbytes: the bytes of all those names together;
 //   - Bytes: the size of the listing text (FTP) or of the answer (WebDAV).
 // The largest folder that publishing writes holds a few hundred files; the bounds leave room
 // for a web space shared with other content and keep the memory of a listing to some tens of
-// megabytes.
+// megabytes. The byte bound stays below what a transfer keeps of an answer at all (64 MiB),
+// so that a long answer is told by this message.
 //
 // Times. Every reader gives the modification time as seconds since 1970-01-01 UTC in the
 // shape its listing shows it:

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, FeindlicherServer,
                                                      Attrappe::Verzeichnis::EndlosLeer,
                                                      0,
                                                      {},
-                                                     100'000,
+                                                     100'001,
                                                      "mehr als 100.000 Einträge"}),
                          NachName{});
 

@@ -303,11 +303,12 @@ Auflistung Sitzung::Auflisten(const std::string& ordner) {
     const std::string handle = a.Bytes;
     Uebertragungsergebnis fehler;
     // Every name counts against the bounds, also those left out, and so does every answer:
-    // an honest answer holds at least one name.
+    // an honest answer holds at least one name, so a folder within the bound of entries takes
+    // at most one answer more (its end).
     Listenzaehler zaehler(liste_);
     std::size_t runden = 0;
     while (fehler) {
-        if (++runden > liste_.Eintraege) {
+        if (++runden > liste_.Eintraege + 1) {
             fehler = GrenzeUeberschritten(Listengrenze::Eintraege, liste_, 0, host_, pfad);
             break;
         }
