@@ -13,8 +13,8 @@
 //   - Bytes: the size of the listing text (FTP) or of the answer (WebDAV).
 // The largest folder that publishing writes holds a few hundred files; the bounds leave room
 // for a web space shared with other content and keep the memory of a listing to some tens of
-// megabytes. The byte bound stays below what a transfer keeps of an answer at all (64 MiB),
-// so that a long answer is told by this message.
+// megabytes. The byte bound stays below the 64 MiB at which an FTP or WebDAV transfer stops
+// keeping an answer at all (core/publish/curl/curl_sitzung.cpp).
 //
 // Times. Every reader gives the modification time as seconds since 1970-01-01 UTC in the
 // shape its listing shows it:
