@@ -1,4 +1,4 @@
-// Fuzz target: the MLSD listing reader, and its writer read back.
+// Fuzz target: the MLSD listing reader, its writer read back, and the reader under small bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tf::publish::RundreisePruefen(tf::publish::MlsdLesen(bytes), [](const tf::publish::Auflistung& a) {
         return tf::publish::MlsdLesen(tf::publish::MlsdSchreiben(a.Eintraege));
     });
+    tf::publish::GrenzenPruefen(tf::publish::MlsdLesen(bytes, tf::publish::kFuzzGrenzen));
     return 0;
 }

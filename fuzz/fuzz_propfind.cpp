@@ -1,4 +1,5 @@
-// Fuzz target: the PROPFIND answer reader, and its writer read back.
+// Fuzz target: the PROPFIND answer reader, its writer read back, and the reader under small
+// bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tf::publish::RundreisePruefen(tf::publish::PropfindLesen(bytes, kOrdner), [](const tf::publish::Auflistung& a) {
         return tf::publish::PropfindLesen(tf::publish::PropfindSchreiben(kOrdner, a.Eintraege), kOrdner);
     });
+    tf::publish::GrenzenPruefen(tf::publish::PropfindLesen(bytes, kOrdner, tf::publish::kFuzzGrenzen));
     return 0;
 }

@@ -145,6 +145,8 @@ std::string Attrappe::Bearbeiten(std::string_view paket) {
         std::string kennung;
         l.Text(kennung);
         Handle& h = handles_.at(kennung);
+        if (optionen_.Readdir != Verzeichnis::Ehrlich)
+            return Endlos(id);
         if (h.Gelesen >= h.Eintraege.size())
             return Status(id, Status::Eof);
         std::vector<Namenseintrag> namen;
@@ -160,7 +162,8 @@ std::string Attrappe::Bearbeiten(std::string_view paket) {
                 n.Attr.Rechte = kArtDatei | 0644;
                 n.Attr.Groesse = Dateien.at(voll).size();
             }
-            n.Attr.AtimeMtime = std::make_pair(1u, 2u);
+            if (optionen_.MitZeiten)
+                n.Attr.AtimeMtime = std::make_pair(1u, Zeiten.count(voll) ? Zeiten.at(voll) : 2u);
             namen.push_back(std::move(n));
         }
         return NamePaket(id, namen);
@@ -219,6 +222,33 @@ std::string Attrappe::Bearbeiten(std::string_view paket) {
     default:
         return Status(id, Status::OpUnsupported);
     }
+}
+
+std::string Attrappe::Endlos(std::uint32_t id) {
+    std::vector<Namenseintrag> namen;
+    Namenseintrag n;
+    n.Attr.Rechte = kArtDatei | 0644;
+    n.Attr.Groesse = 1;
+    switch (optionen_.Readdir) {
+    case Verzeichnis::EndlosPunkt:
+        n.Name = ".";
+        namen.assign(optionen_.EintraegeJeReaddir, n);
+        break;
+    case Verzeichnis::RiesenNamen:
+        n.Name.assign(1'000'000, 'x');
+        namen.push_back(n);
+        break;
+    case Verzeichnis::EndlosEintraege:
+        for (std::size_t i = 0; i < optionen_.EintraegeJeReaddir; ++i) {
+            n.Name = "e" + std::to_string(naechsterHandle_++);
+            namen.push_back(n);
+        }
+        break;
+    case Verzeichnis::EndlosLeer:
+    case Verzeichnis::Ehrlich:
+        break;
+    }
+    return NamePaket(id, namen);
 }
 
 } // namespace tf::test

@@ -2,7 +2,7 @@
 // An SFTP server in memory behind the byte channel of the protocol session: it answers every
 // request the moment it is sent and hands the answers out on the next receive, so that a
 // whole window of requests is under way at once. Options make it refuse, fill up, forget the
-// atomic rename, fall silent or break off.
+// atomic rename, fall silent or break off; a hostile one lists folders without end.
 #include <chrono>
 #include <cstddef>
 #include <map>
@@ -17,11 +17,21 @@ namespace tf::test {
 
 class Attrappe : public publish::sftp::Kanal {
   public:
+    // How READDIR answers: honestly, or without ever reaching the end of the folder.
+    enum class Verzeichnis {
+        Ehrlich,
+        EndlosPunkt,     // EintraegeJeReaddir times "." in every answer
+        RiesenNamen,     // one name of a million bytes in every answer
+        EndlosEintraege, // EintraegeJeReaddir new names in every answer
+        EndlosLeer,      // answers without a name
+    };
     struct Optionen {
         bool PosixRename = true;
         bool NurLesen = false;
         std::size_t Fenster = 1 << 20;
         std::size_t EintraegeJeReaddir = 100;
+        Verzeichnis Readdir = Verzeichnis::Ehrlich;
+        bool MitZeiten = true; // READDIR names the modification time (Zeiten, else 2)
         std::size_t AbbruchNachAnfragen = 0; // 0: never; else the connection breaks after that many
         std::size_t StummNachAnfragen = 0;   // 0: never; else no answer after that many
         std::string VollAb;                  // writes below this path prefix fail: disk full
@@ -39,6 +49,7 @@ class Attrappe : public publish::sftp::Kanal {
     // The server's files and folders (paths as the client sends them; "." is the login folder).
     std::map<std::string, std::string> Dateien;
     std::set<std::string> Ordner{"."};
+    std::map<std::string, std::uint32_t> Zeiten; // modification times by path
 
     // What the client did.
     std::size_t Anfragen = 0;
@@ -54,6 +65,7 @@ class Attrappe : public publish::sftp::Kanal {
         std::vector<std::string> Eintraege;
         std::size_t Gelesen = 0;
     };
+    std::string Endlos(std::uint32_t id);
     std::string Bearbeiten(std::string_view paket);
     std::string Status(std::uint32_t id, publish::sftp::Status s, std::string_view text = "");
     bool Gesperrt(const std::string& pfad) const;

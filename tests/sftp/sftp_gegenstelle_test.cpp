@@ -1,6 +1,8 @@
 // The SFTP connection against a real sshd on a loopback port: host key trust, login, listing,
 // folders, uploads that replace files atomically, removal, and the faults of a run.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
@@ -119,6 +121,17 @@ TEST_F(SftpGegenstelle, ListetEinenLeerenUndEinenFehlendenOrdner) {
     const Auflistung fehlt = g->Auflisten("2027");
     EXPECT_TRUE(fehlt) << fehlt.Beschreibung;
     EXPECT_FALSE(fehlt.Vorhanden);
+}
+
+TEST_F(SftpGegenstelle, ListeNenntDieAenderungszeitDerDateien) {
+    auto g = Verbunden(Angaben());
+    DateiAnlegen(server.Wurzel() / "alt.html", "inhalt");
+    const timespec t[2] = {{1589710272, 0}, {1589710272, 0}}; // 2020-05-17 10:11:12 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, (server.Wurzel() / "alt.html").c_str(), t, 0), 0);
+    const Auflistung l = g->Auflisten("");
+    ASSERT_TRUE(l) << l.Beschreibung;
+    ASSERT_EQ(l.Eintraege.size(), 1u);
+    EXPECT_EQ(l.Eintraege[0].Zeit, 1589710272);
 }
 
 TEST_F(SftpGegenstelle, LegtOrdnerAnUndLaedtEinenBaumBytegenauHoch) {

@@ -1,10 +1,12 @@
 #include "core/publish/curl/ftp_auflistung.h"
 
 #include <charconv>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 #include "core/publish/curl/servertext.h"
+#include "core/publish/fernliste.h"
 
 namespace tf::publish {
 namespace {
@@ -76,6 +78,22 @@ bool GleichOhneGross(std::string_view a, std::string_view b) {
     return true;
 }
 
+// What the reader of one listing keeps between lines.
+struct Lesestand {
+    Lesestand(const Listengrenzen& grenzen, std::int64_t jetzt) : Grenzen(grenzen), Zaehler(grenzen), Jetzt(jetzt) {}
+    Auflistung Liste;
+    Listengrenzen Grenzen;
+    Listenzaehler Zaehler;
+    std::int64_t Jetzt; // LIST: the reference for dates without a year
+};
+
+// Counts a line's entry (also one that is left out) against the bounds.
+Uebertragungsergebnis Zaehlen(Lesestand& st, const Zeile& z, std::string_view name) {
+    if (st.Zaehler.Zaehlen(name))
+        return {};
+    return GrenzeUeberschritten(st.Zaehler.Grenze(), st.Grenzen, z.Offset);
+}
+
 // Adds an entry unless it is "." or ".."; a name that cannot be a name in a folder fails.
 std::optional<std::string> Aufnehmen(Auflistung& a, Ferneintrag e) {
     if (e.Name.empty())
@@ -90,7 +108,7 @@ std::optional<std::string> Aufnehmen(Auflistung& a, Ferneintrag e) {
 
 // ---- MLSD: "fact=value;fact=value; name" ----
 
-Uebertragungsergebnis MlsdZeile(const Zeile& z, Auflistung& a) {
+Uebertragungsergebnis MlsdZeile(const Zeile& z, Lesestand& st) {
     if (z.Text.empty())
         return {};
     const std::size_t leer = z.Text.find(' ');
@@ -121,13 +139,17 @@ Uebertragungsergebnis MlsdZeile(const Zeile& z, Auflistung& a) {
             if (!groesse)
                 return Unverstaendlich("MLSD", z, "die Größe " + InZeichen(wert) + " ist keine Zahl");
             e.Groesse = *groesse;
+        } else if (GleichOhneGross(name, "modify")) {
+            e.Zeit = MlsdZeitLesen(wert);
         }
     }
+    if (Uebertragungsergebnis g = Zaehlen(st, z, e.Name); !g)
+        return g;
     if (ueberspringen)
         return {};
     if (e.Ordner)
         e.Groesse = 0;
-    if (auto grund = Aufnehmen(a, std::move(e)))
+    if (auto grund = Aufnehmen(st.Liste, std::move(e)))
         return Unverstaendlich("MLSD", z, *grund);
     return {};
 }
@@ -198,7 +220,7 @@ std::optional<Datumslage> DatumFinden(std::string_view text, const std::vector<W
     return std::nullopt;
 }
 
-Uebertragungsergebnis ListZeile(const Zeile& z, Auflistung& a) {
+Uebertragungsergebnis ListZeile(const Zeile& z, Lesestand& st) {
     const std::string_view t = z.Text;
     const std::vector<Wort> w = Woerter(t);
     if (w.empty())
@@ -214,20 +236,26 @@ Uebertragungsergebnis ListZeile(const Zeile& z, Auflistung& a) {
     const auto lage = DatumFinden(t, w);
     if (!lage)
         return Unverstaendlich("LIST", z, "die Zeile " + InZeichen(t) + " ist kein Verzeichniseintrag");
-    if (art == 'b' || art == 'c' || art == 'p' || art == 's')
-        return {};
-    Ferneintrag e;
-    e.Ordner = art == 'd';
     // The name starts after the one blank behind the date, so blanks inside and at the start
     // of a name stay.
     const std::size_t nameAnfang = w[lage->Letztes].Ende + 1;
     std::string_view name = nameAnfang < t.size() ? t.substr(nameAnfang) : std::string_view{};
+    if (Uebertragungsergebnis g = Zaehlen(st, z, name); !g)
+        return g;
+    if (art == 'b' || art == 'c' || art == 'p' || art == 's')
+        return {};
+    Ferneintrag e;
+    e.Ordner = art == 'd';
     if (art == 'l') {
         const std::size_t pfeil = name.find(" -> ");
         if (pfeil != std::string_view::npos)
             name = name.substr(0, pfeil);
     }
     e.Name = std::string(name);
+    auto wort = [&](std::size_t i) { return t.substr(w[i].Anfang, w[i].Ende - w[i].Anfang); };
+    e.Zeit = lage->Letztes - lage->Groesse == 3
+                 ? LsZeitLesen(wort(lage->Groesse + 1), wort(lage->Groesse + 2), wort(lage->Letztes), st.Jetzt)
+                 : IsoZeitLesen(wort(lage->Groesse + 1), wort(lage->Letztes));
     if (!e.Ordner) {
         const std::string_view groesse =
             t.substr(w[lage->Groesse].Anfang, w[lage->Groesse].Ende - w[lage->Groesse].Anfang);
@@ -236,26 +264,38 @@ Uebertragungsergebnis ListZeile(const Zeile& z, Auflistung& a) {
             return Unverstaendlich("LIST", z, "die Größe " + InZeichen(groesse) + " ist keine Zahl");
         e.Groesse = *g;
     }
-    if (auto grund = Aufnehmen(a, std::move(e)))
+    if (auto grund = Aufnehmen(st.Liste, std::move(e)))
         return Unverstaendlich("LIST", z, *grund);
     return {};
 }
 
-Auflistung Lesen(std::string_view bytes,
-                 Uebertragungsergebnis (*zeile)(const Zeile&, Auflistung&)) {
-    Auflistung a;
-    Uebertragungsergebnis e = JedeZeile(bytes, [&](const Zeile& z) { return zeile(z, a); });
+Auflistung Lesen(std::string_view bytes, const Listengrenzen& grenzen, std::int64_t jetzt,
+                 Uebertragungsergebnis (*zeile)(const Zeile&, Lesestand&)) {
+    if (bytes.size() > grenzen.Bytes)
+        return Auflistung(GrenzeUeberschritten(Listengrenze::Bytes, grenzen, grenzen.Bytes));
+    Lesestand st(grenzen, jetzt);
+    Uebertragungsergebnis e = JedeZeile(bytes, [&](const Zeile& z) { return zeile(z, st); });
     if (!e)
         return Auflistung(std::move(e));
-    a.Vorhanden = true;
-    return a;
+    st.Liste.Vorhanden = true;
+    return std::move(st.Liste);
 }
 
 } // namespace
 
-Auflistung MlsdLesen(std::string_view bytes) { return Lesen(bytes, MlsdZeile); }
+Auflistung MlsdLesen(std::string_view bytes, const Listengrenzen& grenzen) {
+    return Lesen(bytes, grenzen, 0, MlsdZeile);
+}
 
-Auflistung ListLesen(std::string_view bytes) { return Lesen(bytes, ListZeile); }
+Auflistung ListLesen(std::string_view bytes, std::int64_t jetzt, const Listengrenzen& grenzen) {
+    return Lesen(bytes, grenzen, jetzt, ListZeile);
+}
+
+Auflistung ListLesen(std::string_view bytes) {
+    const auto jetzt = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return ListLesen(bytes, jetzt.count());
+}
 
 std::string MlsdSchreiben(const std::vector<Ferneintrag>& eintraege) {
     std::string out;
@@ -264,6 +304,8 @@ std::string MlsdSchreiben(const std::vector<Ferneintrag>& eintraege) {
             out += "type=dir;";
         else
             out += "type=file;size=" + std::to_string(e.Groesse) + ";";
+        if (e.Zeit)
+            out += "modify=" + MlsdZeitSchreiben(*e.Zeit) + ";";
         out += " " + e.Name + "\r\n";
     }
     return out;
@@ -279,7 +321,7 @@ std::string ListSchreiben(const std::vector<Ferneintrag>& eintraege) {
                 out.append(12 - groesse.size(), ' ');
             out += groesse;
         }
-        out += " Jan  5 12:34 " + e.Name + "\r\n";
+        out += " " + (e.Zeit ? IsoZeitSchreiben(*e.Zeit) : std::string("Jan  5 12:34")) + " " + e.Name + "\r\n";
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include "core/publish/curl/prozentkodierung.h"
 #include "core/publish/curl/servertext.h"
+#include "core/publish/fernliste.h"
 
 namespace tf::publish {
 namespace {
@@ -93,7 +94,9 @@ std::string_view OhneSchlussstriche(std::string_view s) {
 
 } // namespace
 
-Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad) {
+Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad, const Listengrenzen& grenzen) {
+    if (bytes.size() > grenzen.Bytes)
+        return Auflistung(GrenzeUeberschritten(Listengrenze::Bytes, grenzen, grenzen.Bytes));
     pugi::xml_document doc;
     const pugi::xml_parse_result r =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -109,6 +112,7 @@ Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad) {
         ordnerpfad.starts_with('/') ? std::string(ordnerpfad) : "/" + std::string(ordnerpfad);
     const std::string_view ordner = OhneSchlussstriche(ordnerAbsolut);
     Auflistung a;
+    Listenzaehler zaehler(grenzen);
     for (pugi::xml_node antwort : wurzel.children()) {
         if (!IstDav(antwort, "response"))
             continue;
@@ -122,14 +126,19 @@ Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad) {
             return Fehler(offset, "Die Adresse " + InZeichen(hrefText) +
                                       " in der WebDAV-Antwort ist falsch kodiert.");
         const std::string_view eintrag = OhneSchlussstriche(*pfad);
-        if (eintrag == ordner)
+        if (eintrag == ordner) {
+            if (!zaehler.Zaehlen(""))
+                return Auflistung(GrenzeUeberschritten(zaehler.Grenze(), grenzen, offset));
             continue;
+        }
         const std::size_t praefix = ordner == "/" ? 1 : ordner.size() + 1;
         if (eintrag.size() <= praefix || eintrag.substr(0, praefix - 1) != ordner.substr(0, praefix - 1) ||
             eintrag[praefix - 1] != '/' || eintrag.find('/', praefix) != std::string_view::npos)
             return Fehler(offset, "Die Adresse " + InZeichen(hrefText) +
                                       " in der WebDAV-Antwort liegt nicht im Ordner " +
                                       InZeichen(ordnerpfad) + ".");
+        if (!zaehler.Zaehlen(eintrag.substr(praefix)))
+            return Auflistung(GrenzeUeberschritten(zaehler.Grenze(), grenzen, offset));
         // A response that reports a status of its own (e.g. 404) has no properties.
         if (const pugi::xml_node status = DavKind(antwort, "status");
             status && Statuscode(status.child_value()) / 100 != 2)
@@ -152,6 +161,8 @@ Auflistung PropfindLesen(std::string_view bytes, std::string_view ordnerpfad) {
                     return Fehler(offset, "Die Größe " + InZeichen(text) + " von " + InZeichen(e.Name) +
                                               " in der WebDAV-Antwort ist keine Zahl.");
             }
+            if (const pugi::xml_node geaendert = DavKind(prop, "getlastmodified"))
+                e.Zeit = HttpZeitLesen(Getrimmt(geaendert.child_value()));
         }
         if (e.Ordner)
             e.Groesse = 0;
@@ -177,7 +188,7 @@ std::string PropfindSchreiben(std::string_view ordnerpfad, const std::vector<Fer
         }
         return out;
     };
-    auto antwort = [&](const std::string& href, bool ordner, std::uint64_t groesse) {
+    auto antwort = [&](const std::string& href, bool ordner, std::uint64_t groesse, std::optional<std::int64_t> zeit) {
         std::string r = "<D:response xmlns:lp1=\"DAV:\">\n<D:href>" + xmlText(href) +
                         "</D:href>\n<D:propstat>\n<D:prop>\n";
         if (ordner)
@@ -185,21 +196,23 @@ std::string PropfindSchreiben(std::string_view ordnerpfad, const std::vector<Fer
         else
             r += "<lp1:resourcetype/>\n<lp1:getcontentlength>" + std::to_string(groesse) +
                  "</lp1:getcontentlength>\n";
+        if (zeit)
+            r += "<lp1:getlastmodified>" + HttpZeitSchreiben(*zeit) + "</lp1:getlastmodified>\n";
         r += "</D:prop>\n<D:status>HTTP/1.1 200 OK</D:status>\n</D:propstat>\n</D:response>\n";
         return r;
     };
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\">\n";
-    out += antwort(basis, true, 0);
+    out += antwort(basis, true, 0, std::nullopt);
     for (const Ferneintrag& e : eintraege)
-        out += antwort(basis + SegmentKodieren(e.Name) + (e.Ordner ? "/" : ""), e.Ordner, e.Groesse);
+        out += antwort(basis + SegmentKodieren(e.Name) + (e.Ordner ? "/" : ""), e.Ordner, e.Groesse, e.Zeit);
     out += "</D:multistatus>\n";
     return out;
 }
 
 std::string_view PropfindAnfrage() {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/><D:getcontentlength/></D:prop>"
-           "</D:propfind>\n";
+           "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/><D:getcontentlength/>"
+           "<D:getlastmodified/></D:prop></D:propfind>\n";
 }
 
 } // namespace tf::publish

@@ -13,8 +13,6 @@ using Uhr = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kTakt{200};
 // Requests are handed to the channel in pieces of at most this size.
 constexpr std::size_t kSendestueck = 64 * 1024;
-// A server that keeps a folder listing going beyond this many entries is not trusted.
-constexpr std::size_t kHoechsteEintraege = 1'000'000;
 // Rights of uploaded files and created folders: the web server must read them.
 constexpr std::uint32_t kDateirechte = 0644;
 constexpr std::uint32_t kOrdnerrechte = 0755;
@@ -123,9 +121,9 @@ struct Sitzung::Upload {
 };
 
 Sitzung::Sitzung(Kanal& kanal, std::string host, std::string basis,
-                 std::chrono::milliseconds stillstand, Grenzen grenzen)
+                 std::chrono::milliseconds stillstand, Grenzen grenzen, Listengrenzen liste)
     : kanal_(kanal), host_(std::move(host)), basis_(std::move(basis)), stillstand_(stillstand),
-      grenzen_(grenzen) {
+      grenzen_(grenzen), liste_(liste) {
     grenzen_.Dateien = std::max(grenzen_.Dateien, 1);
     grenzen_.Stueck = std::max<std::size_t>(grenzen_.Stueck, 512);
 }
@@ -304,7 +302,16 @@ Auflistung Sitzung::Auflisten(const std::string& ordner) {
     liste.Vorhanden = true;
     const std::string handle = a.Bytes;
     Uebertragungsergebnis fehler;
+    // Every name counts against the bounds, also those left out, and so does every answer:
+    // an honest answer holds at least one name, so a folder within the bound of entries takes
+    // at most one answer more (its end).
+    Listenzaehler zaehler(liste_);
+    std::size_t runden = 0;
     while (fehler) {
+        if (++runden > liste_.Eintraege + 1) {
+            fehler = GrenzeUeberschritten(Listengrenze::Eintraege, liste_, 0, host_, pfad);
+            break;
+        }
         if (Uebertragungsergebnis e =
                 Einzeln([&](std::uint32_t id) { return ReaddirPaket(id, handle); }, a);
             !e)
@@ -319,15 +326,20 @@ Auflistung Sitzung::Auflisten(const std::string& ordner) {
             break;
         }
         for (Namenseintrag& n : a.Namen) {
+            if (!zaehler.Zaehlen(n.Name)) {
+                fehler = GrenzeUeberschritten(zaehler.Grenze(), liste_, 0, host_, pfad);
+                break;
+            }
             // A name with a slash would lead out of the folder; no server sends one honestly.
             if (n.Name.empty() || n.Name == "." || n.Name == ".." ||
                 n.Name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
                 continue;
+            std::optional<std::int64_t> zeit;
+            if (n.Attr.AtimeMtime)
+                zeit = n.Attr.AtimeMtime->second;
             liste.Eintraege.push_back({std::move(n.Name), n.Attr.Groesse.value_or(0),
-                                       n.Attr.IstOrdner()});
+                                       n.Attr.IstOrdner(), zeit});
         }
-        if (liste.Eintraege.size() > kHoechsteEintraege)
-            fehler = Protokollfehler(host_, "die Auflistung von " + Zitat(pfad) + " endet nicht.");
     }
     if (Uebertragungsergebnis e = Einzeln([&](std::uint32_t id) { return ClosePaket(id, handle); }, a);
         !e)

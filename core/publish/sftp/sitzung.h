@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/publish/fernliste.h"
 #include "core/publish/gegenstelle.h"
 #include "core/publish/sftp/paket.h"
 
@@ -45,9 +46,10 @@ inline constexpr int kStandardParallel = 64;
 class Sitzung {
   public:
     // `host` names the server in messages; `basis` is the remote folder that relative paths
-    // start from ("" = the login folder); `stillstand` ends a wait without any byte.
+    // start from ("" = the login folder); `stillstand` ends a wait without any byte; `liste`
+    // bounds each folder listing (the READDIR answers too).
     Sitzung(Kanal& kanal, std::string host, std::string basis, std::chrono::milliseconds stillstand,
-            Grenzen grenzen = {});
+            Grenzen grenzen = {}, Listengrenzen liste = {});
 
     // INIT and VERSION: the protocol version and the extensions the server announces.
     Uebertragungsergebnis Beginnen();
@@ -94,6 +96,7 @@ class Sitzung {
     std::string basis_;
     std::chrono::milliseconds stillstand_;
     Grenzen grenzen_;
+    Listengrenzen liste_;
     bool posixRename_ = false;
     bool atomar_ = true;
 
