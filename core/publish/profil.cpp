@@ -412,10 +412,12 @@ Profilergebnis ProfileSpeichern(const fs::path& datei, const std::vector<Profil>
             return {Profilfehler::NameDoppelt, 0,
                     "Das Profil " + Angefuehrt(p.Name) + " steht doppelt in der Liste."};
     }
-    std::error_code ec;
-    fs::create_directories(datei.parent_path(), ec);
+    // The file names servers and users: the user's alone, in a folder of the user's alone.
+    if (datei.has_parent_path())
+        if (const Dateiergebnis o = PrivatenOrdnerAnlegen(datei.parent_path()); !o)
+            return {Profilfehler::NichtGeschrieben, 0, o.Beschreibung};
     // Replaced but its folder not flushed: the file is there, as good as any other save.
-    const Dateiergebnis e = DateiSicherErsetzen(datei, ProfileText(profile));
+    const Dateiergebnis e = DateiSicherErsetzen(datei, ProfileText(profile), Dateirechte::Privat);
     if (!e && e.Fehler != Dateifehler::NichtGesichert)
         return {Profilfehler::NichtGeschrieben, 0,
                 "Die Profildatei kann nicht geschrieben werden: " + datei.string()};

@@ -322,13 +322,15 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
     const std::filesystem::path& liste = angaben_.EigeneBekannteHosts;
     if (liste.empty())
         return e;
-    std::error_code ec;
-    std::filesystem::create_directories(liste.parent_path(), ec);
+    Dateiergebnis g = liste.has_parent_path() ? PrivatenOrdnerAnlegen(liste.parent_path())
+                                              : Dateiergebnis{};
     std::string text = ListeLesen(liste);
     if (!text.empty() && text.back() != '\n')
         text += '\n';
     text += Hostzeile(angaben_.Host, Port(), gezeigt);
-    if (const Dateiergebnis g = DateiErsetzen(liste, text); !g) {
+    if (g)
+        g = DateiErsetzen(liste, text, Dateirechte::Privat);
+    if (!g) {
         e.Fehler = Uebertragungsfehler::Lokal;
         e.Beschreibung = "Der Schlüssel des Servers " + Hostname() +
                          " kann nicht gespeichert werden: " + g.Beschreibung;
