@@ -273,6 +273,21 @@ TEST_F(SftpGegenstelle, FalscherSchluesselWirdMitBenutzerUndHostAbgelehnt) {
               "Die Schlüsseldatei " + a.Schluesseldatei.string() + " kann nicht gelesen werden.");
 }
 
+// The public half chosen as the key: said as such, by its name or by what it holds.
+TEST_F(SftpGegenstelle, OeffentlicherSchluesselWirdAlsSolcherBenannt) {
+    Verbindungsangaben a = Angaben();
+    const fs::path ohneEndung = tmp.Pfad() / "id_ohne_endung";
+    DateiAnlegen(ohneEndung, DateiInhalt(server.Clientschluessel().string() + ".pub"));
+    for (const fs::path& datei : {fs::path(server.Clientschluessel().string() + ".pub"), ohneEndung}) {
+        a.Schluesseldatei = datei;
+        const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
+        EXPECT_EQ(v.Fehler, Uebertragungsfehler::Lokal);
+        EXPECT_EQ(v.Beschreibung, "„" + datei.string() +
+                                      "“ ist der öffentliche Schlüssel; wählen Sie die Datei ohne "
+                                      ".pub.");
+    }
+}
+
 TEST_F(SftpGegenstelle, KeinServerAmPortIstEinVerbindungsfehler) {
     Verbindungsangaben a = Angaben();
     server.Stoppen();
