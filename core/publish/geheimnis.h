@@ -95,4 +95,11 @@ struct Passwortfund {
 // The keyring first, then the netrc file; a missing keyring is no failure here.
 Passwortfund PasswortSuchen(const Profil& p, const std::filesystem::path& netrc);
 
+// What the user is told when `fund` holds no password for the profile, in full German
+// sentences, one per line (no line end after the last): why ~/.netrc was not used (when it
+// was not), that no password is stored or that no keyring is reachable at all, and how to
+// store one: in the keyring ("tagesfunke profile password NAME", when one is reachable) or in
+// ~/.netrc with the entry "machine HOST login USER password ..." and "chmod 600 ~/.netrc".
+std::string PasswortFehltText(const Profil& p, const Passwortfund& fund);
+
 } // namespace tf::publish

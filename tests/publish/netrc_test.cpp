@@ -176,6 +176,59 @@ TEST(Netrc, DateiUeberEinemMegabyteWirdAbgelehnt) {
     EXPECT_EQ(n.Beschreibung, "Die Datei ist zu groß (mehr als 1 MB).");
 }
 
+// What the user is told when no password was found: the keyring's absence said as such, and
+// always how to put the password into ~/.netrc safely.
+struct Fehltfall {
+    const char* name;
+    bool schluesselbund;   // reachable
+    const char* netrc;     // NetrcMeldung
+    const char* text;
+};
+
+const Fehltfall kFehlt[] = {
+    {"NichtGespeichert", true, "",
+     "Für das Profil „Gemeinde“ ist kein Passwort gespeichert.\n"
+     "Speichern Sie es mit „tagesfunke profile password Gemeinde“ im Schlüsselbund oder, für den "
+     "Betrieb ohne Anmeldung am Desktop (cron), in ~/.netrc, die nur Sie lesen dürfen (chmod 600 "
+     "~/.netrc):\n"
+     "  machine ftp.example.org login anna password ..."},
+    {"KeinSchluesselbund", false, "",
+     "Kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem Dienst für Passwörter, wie "
+     "ihn der Desktop mitbringt), darum kann das Passwort für das Profil „Gemeinde“ nicht von "
+     "dort kommen.\n"
+     "Ohne Schlüsselbund, etwa für den Betrieb ohne Anmeldung am Desktop (cron), gehört es in "
+     "~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n"
+     "  machine ftp.example.org login anna password ..."},
+    {"KeinSchluesselbundUndNetrcLesbar", false,
+     "/home/anna/.netrc: Andere Benutzer dürfen die Datei lesen oder ändern, deshalb wird sie "
+     "nicht verwendet. Schützen Sie sie mit „chmod 600 ~/.netrc“.",
+     "~/.netrc wird nicht verwendet: /home/anna/.netrc: Andere Benutzer dürfen die Datei lesen "
+     "oder ändern, deshalb wird sie nicht verwendet. Schützen Sie sie mit „chmod 600 ~/.netrc“.\n"
+     "Kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem Dienst für Passwörter, wie "
+     "ihn der Desktop mitbringt), darum kann das Passwort für das Profil „Gemeinde“ nicht von "
+     "dort kommen.\n"
+     "Ohne Schlüsselbund, etwa für den Betrieb ohne Anmeldung am Desktop (cron), gehört es in "
+     "~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n"
+     "  machine ftp.example.org login anna password ..."},
+};
+
+class PasswortFehlt : public ::testing::TestWithParam<Fehltfall> {};
+
+TEST_P(PasswortFehlt, SagtWarumUndWieEsInDieNetrcKommt) {
+    Profil p;
+    p.Name = "Gemeinde";
+    p.Art = Protokoll::Ftps;
+    p.Host = "ftp.example.org";
+    p.Benutzer = "anna";
+    p.Ordner = "/";
+    Passwortfund f;
+    f.SchluesselbundErreichbar = GetParam().schluesselbund;
+    f.NetrcMeldung = GetParam().netrc;
+    EXPECT_EQ(PasswortFehltText(p, f), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, PasswortFehlt, ::testing::ValuesIn(kFehlt), tf::test::NachName());
+
 TEST(Passwortsuche, NimmtOhneSchluesselbundDieNetrcUndSagtWennSieKaputtIst) {
     TempOrdner t;
     // No session bus: the keyring is not reachable, which is no failure for the lookup.
