@@ -293,12 +293,10 @@ TEST_F(SftpGegenstelle, KeinServerAmPortIstEinVerbindungsfehler) {
     server.Stoppen();
     const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
     EXPECT_EQ(v.Fehler, Uebertragungsfehler::Verbindung);
-    EXPECT_EQ(v.Beschreibung.rfind("Die Verbindung zum Server " + server.Adresse() + ":" +
-                                       std::to_string(server.Port()) +
-                                       " kann nicht hergestellt werden",
-                                   0),
-              0u)
-        << v.Beschreibung;
+    // The system's reason in German words, not the library's English ones.
+    EXPECT_EQ(v.Beschreibung, "Die Verbindung zum Server " + server.Adresse() + ":" +
+                                  std::to_string(server.Port()) +
+                                  " kann nicht hergestellt werden (Verbindung abgelehnt).");
 }
 
 TEST_F(SftpGegenstelle, StillstehenderServerEndetMitZeitueberschreitungStattZuHaengen) {
