@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/publish/geheimnis.h"
+#include "core/publish/text.h"
 
 namespace tf::publish {
 namespace {
@@ -55,7 +56,7 @@ Schluesselbundergebnis AusFehler(GError* e, std::string_view was) {
         std::string text = "Der Schlüsselbund hat das ";
         text += was;
         text += " abgelehnt: ";
-        text += e->message ? e->message : "";
+        text += Anzeigbar(e->message ? e->message : ""); // another process's words
         r = {Schluesselbundfehler::Fehlgeschlagen, 0, std::move(text)};
     }
     g_error_free(e);
