@@ -90,7 +90,7 @@ bool OrdnerFlushen(const fs::path& ordner, std::string& grund) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool ok = fd >= 0 && (Flushen(fd) || errno == EINVAL);
     if (!ok)
-        grund = std::strerror(errno);
+        grund = Systemfehlertext(errno);
     if (fd >= 0)
         ::close(fd);
     return ok;

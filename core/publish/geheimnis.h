@@ -24,6 +24,7 @@ enum class Netrcfehler : std::uint8_t {
     AnfuehrungOffen, // a quoted value is not closed on its line
     WertFehlt,       // a keyword at the end of the file without its value
     OhneEintrag,     // login, password or account before the first machine or default
+    Unsicher,        // others may read or change the file, or it is not the user's: not used
 };
 using Netrcergebnis = Ergebnis<Netrcfehler>;
 
@@ -46,12 +47,15 @@ struct Netrc : Netrcergebnis {
 
 // Reads the bytes of a netrc file. Failures name the line, never a value.
 Netrc NetrcAuswerten(std::string_view bytes);
-// Reads the file; a missing file has no entries.
+// Reads the file; a missing file has no entries. A file that group or others may read or
+// write, or that another user owns, is refused as Unsicher without being read: the passwords
+// in it are no secret any more, or someone else decides which server gets them.
 Netrc NetrcLesen(const std::filesystem::path& datei);
 // The entries as a netrc text (values quoted where needed).
 std::string NetrcText(const std::vector<NetrcEintrag>& eintraege);
-// The password of the first entry for `host` (case-insensitive) whose login is empty or
-// `benutzer`; a "default" entry matches any host.
+// The password of the first entry for `host` (case-insensitive) whose login is `benutzer`; a
+// "default" entry matches any host. An entry without login gives no password: it would hand
+// it to whatever user a profile names.
 std::optional<std::string> NetrcPasswort(const std::vector<NetrcEintrag>& eintraege,
                                          std::string_view host, std::string_view benutzer);
 
@@ -90,5 +94,12 @@ struct Passwortfund {
 
 // The keyring first, then the netrc file; a missing keyring is no failure here.
 Passwortfund PasswortSuchen(const Profil& p, const std::filesystem::path& netrc);
+
+// What the user is told when `fund` holds no password for the profile, in full German
+// sentences, one per line (no line end after the last): why ~/.netrc was not used (when it
+// was not), that no password is stored or that no keyring is reachable at all, and how to
+// store one: in the keyring ("tagesfunke profile password NAME", when one is reachable) or in
+// ~/.netrc with the entry "machine HOST login USER password ..." and "chmod 600 ~/.netrc".
+std::string PasswortFehltText(const Profil& p, const Passwortfund& fund);
 
 } // namespace tf::publish

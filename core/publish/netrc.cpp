@@ -1,4 +1,7 @@
 // The netrc reader and writer.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 
 #include "core/base/datei.h"
@@ -212,6 +215,18 @@ Netrc NetrcAuswerten(std::string_view bytes) {
 }
 
 Netrc NetrcLesen(const fs::path& datei) {
+    struct stat st {};
+    if (::stat(datei.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_uid != ::geteuid())
+            return Netrcergebnis{Netrcfehler::Unsicher, 0,
+                                 "Die Datei gehört einem anderen Benutzer und wird deshalb nicht "
+                                 "verwendet. Legen Sie eine eigene an und schützen Sie sie mit "
+                                 "„chmod 600 ~/.netrc“."};
+        if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            return Netrcergebnis{Netrcfehler::Unsicher, 0,
+                                 "Andere Benutzer dürfen die Datei lesen oder ändern, deshalb wird "
+                                 "sie nicht verwendet. Schützen Sie sie mit „chmod 600 ~/.netrc“."};
+    }
     std::string bytes;
     const Dateiergebnis e = DateiLesen(datei, bytes, kGroessteNetrc);
     if (e.Fehler == Dateifehler::Fehlt)
@@ -254,7 +269,7 @@ std::optional<std::string> NetrcPasswort(const std::vector<NetrcEintrag>& eintra
     for (const NetrcEintrag& e : eintraege) {
         if (!e.Standard && !GleichOhneGross(e.Maschine, host))
             continue;
-        if (!e.Anmeldung.empty() && e.Anmeldung != benutzer)
+        if (e.Anmeldung.empty() || e.Anmeldung != benutzer)
             continue;
         if (e.Passwort)
             return e.Passwort;

@@ -52,6 +52,30 @@ Profilergebnis TextSetzen(std::string& feld, std::string_view schluessel, std::s
     return {};
 }
 
+// The remote folder: a free text without "." or ".." parts and without a backslash. Servers
+// resolve such paths each their own way, so that a listing could show one folder while files
+// are removed in another. A lone "." (the login folder) means nothing else than it seems to.
+Profilergebnis OrdnerSetzen(std::string& feld, std::string_view wert) {
+    if (HatSteuerzeichen(wert) || !IstUtf8(wert))
+        return TextSetzen(feld, "ordner", wert); // refused as every text field
+    if (wert.find('\\') != std::string_view::npos)
+        return Ungueltig("Der Ordner " + Angefuehrt(wert) +
+                         " enthält einen „\\“; Ordner werden mit „/“ getrennt.");
+    if (wert != ".") {
+        std::string_view rest = wert;
+        while (!rest.empty()) {
+            const std::size_t schnitt = std::min(rest.find('/'), rest.size());
+            const std::string_view teil = rest.substr(0, schnitt);
+            if (teil == "." || teil == "..")
+                return Ungueltig("Der Ordner " + Angefuehrt(wert) + " enthält den Teil " +
+                                 Angefuehrt(teil) +
+                                 "; geben Sie ihn ohne Umweg an, etwa „/var/www/losung“.");
+            rest.remove_prefix(std::min(schnitt + 1, rest.size()));
+        }
+    }
+    return TextSetzen(feld, "ordner", wert);
+}
+
 Profilergebnis FristSetzen(int& feld, std::string_view wert) {
     if (wert.empty()) {
         feld = 0;
@@ -123,7 +147,7 @@ const std::array<Feld, 13> kFelder = {{
     {"benutzer", true, [](const Profil& p) { return p.Benutzer; },
      [](Profil& p, std::string_view w) { return TextSetzen(p.Benutzer, "benutzer", w); }},
     {"ordner", true, [](const Profil& p) { return p.Ordner; },
-     [](Profil& p, std::string_view w) { return TextSetzen(p.Ordner, "ordner", w); }},
+     [](Profil& p, std::string_view w) { return OrdnerSetzen(p.Ordner, w); }},
     {"adresse", false, [](const Profil& p) { return p.Adresse; },
      [](Profil& p, std::string_view w) { return TextSetzen(p.Adresse, "adresse", w); }},
     {"schluessel", false, [](const Profil& p) { return p.Schluesseldatei; },
@@ -250,7 +274,11 @@ bool Unverschluesselt(const Profil& p) {
     return p.Art == Protokoll::Ftp || (p.Art == Protokoll::Webdav && !p.Https);
 }
 
-Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::string_view wert) {
+namespace {
+
+// ProfilfeldSetzen as the file is read: what the file holds and was written by us stays
+// readable, whatever later choices are refused when a field is set.
+Profilergebnis FeldSetzen(Profil& p, std::string_view schluessel, std::string_view wert) {
     const Feld* f = FeldSuchen(schluessel);
     if (!f)
         return {Profilfehler::SchluesselUnbekannt, 0,
@@ -260,6 +288,20 @@ Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::str
         return {Profilfehler::PflichtangabeFehlt, 0,
                 "Die Angabe " + Angefuehrt(schluessel) + " ist leer."};
     return f->Setzen(p, wert);
+}
+
+} // namespace
+
+std::string OeffentlicherSchluesselText(std::string_view datei) {
+    return Angefuehrt(datei) + " ist der öffentliche Schlüssel; wählen Sie die Datei ohne .pub.";
+}
+
+Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::string_view wert) {
+    // The public half of a key pair where the private one belongs: said now, not at the
+    // first connection.
+    if (schluessel == "schluessel" && Beschnitten(wert).ends_with(".pub"))
+        return Ungueltig(OeffentlicherSchluesselText(Beschnitten(wert)));
+    return FeldSetzen(p, schluessel, wert);
 }
 
 std::string ProfilfeldLesen(const Profil& p, std::string_view schluessel) {
@@ -375,7 +417,7 @@ Profilliste ProfileAuswerten(std::string_view bytes) {
                               "Die Angabe " + Angefuehrt(schluessel) + " steht im Profil " +
                                   Angefuehrt(aktuell->Name) + " doppelt.");
         gesehen.push_back(f->Schluessel);
-        const Profilergebnis e = ProfilfeldSetzen(*aktuell, f->Schluessel, wert);
+        const Profilergebnis e = FeldSetzen(*aktuell, f->Schluessel, wert);
         if (!e)
             return fehler(e.Fehler, e.Beschreibung);
     }
@@ -434,10 +476,12 @@ Profilergebnis ProfileSpeichern(const fs::path& datei, const std::vector<Profil>
             return {Profilfehler::NameDoppelt, 0,
                     "Das Profil " + Angefuehrt(p.Name) + " steht doppelt in der Liste."};
     }
-    std::error_code ec;
-    fs::create_directories(datei.parent_path(), ec);
+    // The file names servers and users: the user's alone, in a folder of the user's alone.
+    if (datei.has_parent_path())
+        if (const Dateiergebnis o = PrivatenOrdnerAnlegen(datei.parent_path()); !o)
+            return {Profilfehler::NichtGeschrieben, 0, o.Beschreibung};
     // Replaced but its folder not flushed: the file is there, as good as any other save.
-    const Dateiergebnis e = DateiSicherErsetzen(datei, ProfileText(profile));
+    const Dateiergebnis e = DateiSicherErsetzen(datei, ProfileText(profile), Dateirechte::Privat);
     if (!e && e.Fehler != Dateifehler::NichtGesichert)
         return {Profilfehler::NichtGeschrieben, 0,
                 "Die Profildatei kann nicht geschrieben werden: " + datei.string()};

@@ -78,8 +78,14 @@ bool Unverschluesselt(const Profil& p);
 
 // Sets one field from its text as the file or the command line gives it (`schluessel` is the
 // file's key: "protokoll", "host", "port", ...). A failure names the problem in German,
-// without a line number.
+// without a line number. A key file ending in ".pub" is refused here (the file reader keeps
+// one, so that such a profile can still be opened and mended).
 Profilergebnis ProfilfeldSetzen(Profil& p, std::string_view schluessel, std::string_view wert);
+
+// "„DATEI“ ist der öffentliche Schlüssel; wählen Sie die Datei ohne .pub." for a public key
+// file chosen where the private key belongs (`schluessel` refuses a name ending in ".pub";
+// the SFTP connection says it of a file that holds a public key).
+std::string OeffentlicherSchluesselText(std::string_view datei);
 
 // The text of one field as the file writes it (empty when it is not written); empty for an
 // unknown key.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/publish/geheimnis.h"
+#include "core/publish/text.h"
 
 namespace tf::publish {
 namespace {
@@ -55,7 +56,7 @@ Schluesselbundergebnis AusFehler(GError* e, std::string_view was) {
         std::string text = "Der Schlüsselbund hat das ";
         text += was;
         text += " abgelehnt: ";
-        text += e->message ? e->message : "";
+        text += Anzeigbar(e->message ? e->message : ""); // another process's words
         r = {Schluesselbundfehler::Fehlgeschlagen, 0, std::move(text)};
     }
     g_error_free(e);
@@ -138,6 +139,25 @@ Passwortfund PasswortSuchen(const Profil& p, const std::filesystem::path& netrc)
         fund.Quelle = Passwortquelle::Netrc;
     }
     return fund;
+}
+
+std::string PasswortFehltText(const Profil& p, const Passwortfund& fund) {
+    std::string text;
+    if (!fund.NetrcMeldung.empty())
+        text += "~/.netrc wird nicht verwendet: " + fund.NetrcMeldung + "\n";
+    const std::string eintrag = "  machine " + p.Host + " login " + p.Benutzer + " password ...";
+    if (!fund.SchluesselbundErreichbar)
+        return text + "Kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem Dienst für "
+                      "Passwörter, wie ihn der Desktop mitbringt), darum kann das Passwort für "
+                      "das Profil „" + p.Name + "“ nicht von dort kommen.\n"
+                      "Ohne Schlüsselbund, etwa für den Betrieb ohne Anmeldung am Desktop (cron), "
+                      "gehört es in ~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n" +
+               eintrag;
+    return text + "Für das Profil „" + p.Name + "“ ist kein Passwort gespeichert.\n"
+                  "Speichern Sie es mit „tagesfunke profile password " + p.Name +
+           "“ im Schlüsselbund oder, für den Betrieb ohne Anmeldung am Desktop (cron), in "
+           "~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n" +
+           eintrag;
 }
 
 } // namespace tf::publish

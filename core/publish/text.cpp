@@ -77,4 +77,38 @@ std::string ZeilenMeldung(int zeile, std::string_view text) {
     return s;
 }
 
+std::string Anzeigbar(std::string_view text, std::size_t hoechstens) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    std::string out;
+    out.reserve(text.size() < hoechstens ? text.size() : hoechstens);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // One character: a whole UTF-8 sequence, or one byte that is a control character or
+        // belongs to no valid sequence.
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t laenge = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        bool zeigbar = c >= 0x20 && c != 0x7F;
+        if (c >= 0x80) {
+            if (i + laenge > text.size() || !IstUtf8(text.substr(i, laenge)))
+                laenge = 1; // no character: this byte alone becomes '?'
+            // U+0080..U+009F are control characters too (U+009B starts a sequence).
+            zeigbar = laenge > 1 && !(c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+        }
+        if (out.size() + (zeigbar ? laenge : 1) > hoechstens) {
+            out += "…";
+            break;
+        }
+        if (zeigbar)
+            out.append(text.substr(i, laenge));
+        else
+            out += '?';
+        i += laenge;
+    }
+    return out;
+}
+
 } // namespace tf::publish

@@ -1,5 +1,6 @@
 #pragma once
-// Small text helpers shared by the readers of core/publish (profiles, ~/.netrc, the record).
+// Small text helpers shared by the readers of core/publish (profiles, ~/.netrc, the record) and
+// by the messages that quote a server.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -33,5 +34,12 @@ class Zeilenleser {
 
 // "Zeile N: " + text.
 std::string ZeilenMeldung(int zeile, std::string_view text);
+
+// What a server says (a status text, a reply, a name in a listing), safe to show inside our
+// messages, on a terminal as in the window: control characters (C0, DEL and C1, so no escape
+// sequence reaches the terminal) and bytes that are not UTF-8 become '?', line ends and
+// surrounding blanks are dropped, and a long text is cut to `hoechstens` bytes (at a character
+// boundary) with "…" appended. Every text of a server goes through here.
+std::string Anzeigbar(std::string_view text, std::size_t hoechstens = 200);
 
 } // namespace tf::publish

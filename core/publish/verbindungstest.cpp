@@ -1,6 +1,9 @@
 #include "core/publish/verbindungstest.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace tf::publish {
@@ -38,33 +41,6 @@ Verbindungstest Gescheitert(Verbindungstest t, const Uebertragungsergebnis& e,
     return t;
 }
 
-// The local test file, removed when the object goes.
-class Probedatei {
-  public:
-    explicit Probedatei(const fs::path& ordner) {
-        std::error_code ec;
-        const fs::path basis = ordner.empty() ? fs::temp_directory_path(ec) : ordner;
-        pfad_ = basis / Hochladename("tagesfunke-probe");
-        std::ofstream aus(pfad_, std::ios::binary | std::ios::trunc);
-        aus << kProbeinhalt;
-        aus.close();
-        ok_ = static_cast<bool>(aus);
-    }
-    ~Probedatei() {
-        std::error_code ec;
-        fs::remove(pfad_, ec);
-    }
-    Probedatei(const Probedatei&) = delete;
-    Probedatei& operator=(const Probedatei&) = delete;
-
-    bool Ok() const { return ok_; }
-    const fs::path& Pfad() const { return pfad_; }
-
-  private:
-    fs::path pfad_;
-    bool ok_ = false;
-};
-
 // One file through a batch call; the file's own result, or the batch's when it ended early.
 template <class Auftrag, class Aufruf>
 Uebertragungsergebnis Einzeln(const Auftrag& auftrag, Aufruf aufruf) {
@@ -84,6 +60,38 @@ Uebertragungsergebnis Einzeln(const Auftrag& auftrag, Aufruf aufruf) {
 }
 
 } // namespace
+
+Probedatei::Probedatei(const fs::path& ordner, std::string name) {
+    std::error_code ec;
+    const fs::path basis = ordner.empty() ? fs::temp_directory_path(ec) : ordner;
+    const bool eigenerName = !name.empty();
+    for (int versuch = 0; versuch < 100 && !angelegt_; ++versuch) {
+        pfad_ = basis / (eigenerName ? name : Hochladename("tagesfunke-probe"));
+        const int fd = ::open(pfad_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0600);
+        if (fd < 0) {
+            if (errno == EEXIST && !eigenerName)
+                continue;
+            return;
+        }
+        angelegt_ = true;
+        std::string_view rest = kProbeinhalt;
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        ok_ = ::close(fd) == 0 && rest.empty();
+    }
+}
+
+Probedatei::~Probedatei() {
+    if (angelegt_)
+        ::unlink(pfad_.c_str());
+}
 
 std::string Testdateiname() {
     return Hochladename("tagesfunke-verbindungstest");

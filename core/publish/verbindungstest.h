@@ -21,6 +21,27 @@ struct Verbindungstest : Verbindungsergebnis {
     std::size_t Eintraege = 0;   // entries of the remote folder before the test file
 };
 
+// The local file that the test uploads, in `ordner` (the system's temporary folder when empty)
+// under `name` (a fresh leftover name of ours when empty). It is created anew, never through a
+// link nor over a file that is there (a shared temporary folder is everyone's), readable by the
+// user alone, and removed with the object, only when the object made it. Ok() is false when it
+// could not be made; with an empty `name`, a name already taken is followed by a fresh one.
+class Probedatei {
+  public:
+    explicit Probedatei(const std::filesystem::path& ordner, std::string name = {});
+    ~Probedatei();
+    Probedatei(const Probedatei&) = delete;
+    Probedatei& operator=(const Probedatei&) = delete;
+
+    bool Ok() const { return ok_; }
+    const std::filesystem::path& Pfad() const { return pfad_; }
+
+  private:
+    std::filesystem::path pfad_;
+    bool angelegt_ = false;
+    bool ok_ = false;
+};
+
 // The remote name of the test file: a leftover upload name of ours, so that a sync removes it
 // should the test be interrupted before it removed it.
 std::string Testdateiname();

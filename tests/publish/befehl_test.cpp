@@ -228,6 +228,7 @@ TEST(BefehlVeroeffentlichen, PasswortGelangtInKeineDateiUndKeineAusgabe) {
     Heim h;
     DateiAnlegen(h.Home / ".netrc",
                  "machine 127.0.0.1 login anna password " + std::string(kGeheim) + "\n");
+    fs::permissions(h.Home / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
     std::vector<Ausgabe> ausgaben;
     ausgaben.push_back(h.Aufruf("profile add gem --protocol ftps --host 127.0.0.1 --port 9 "
                                 "--user anna --folder /www"));

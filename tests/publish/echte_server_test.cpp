@@ -124,9 +124,11 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
         orte_ = ProfilorteUnter(home_ / ".config", home_);
         fs::create_directories(orte_.Ordner);
         ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
-        if (!ziel_.Passwort.empty())
+        if (!ziel_.Passwort.empty()) {
             DateiAnlegen(home_ / ".netrc", "machine 127.0.0.1 login " + ziel_.P.Benutzer +
                                                " password " + ziel_.Passwort + "\n");
+            fs::permissions(home_ / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
+        }
         if (w.Vertraut && !ziel_.BekannterHost.empty())
             DateiAnlegen(orte_.BekannteHosts, ziel_.BekannterHost + "\n");
         ASSERT_EQ(jahrgang_.Erstellen(2026), "");
@@ -303,6 +305,7 @@ TEST_P(Veroeffentlichen, FalschesPasswortWirdAufDeutschAbgelehntUndNichtsAendert
     ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
     DateiAnlegen(home_ / ".netrc",
                  "machine 127.0.0.1 login " + ziel_.P.Benutzer + " password falsch-123\n");
+    fs::permissions(home_ / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
     const Ausgabe a = Publish();
     EXPECT_EQ(a.Code, 1);
     EXPECT_NE(a.Fehler.find("Anmeldung"), std::string::npos) << a.Fehler;

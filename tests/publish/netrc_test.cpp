@@ -1,5 +1,7 @@
 // ~/.netrc: which password a host and user get, broken files, and the round trip.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/publish/geheimnis.h"
 #include "tests/support/hilfen.h"
@@ -35,7 +37,10 @@ struct Suche {
 const Suche kSuchen[] = {
     {"ErsterPassenderEintrag", "ftp.example.org", "anna", "erstes"},
     {"HostOhneGrossKlein", "Ftp.Example.Org", "bernd", "mit Leer\"zeichen\\"},
-    {"EintragOhneLoginPasstJedemBenutzer", "web.example.org", "wer", "ohne-login"},
+    // Without login the entry would give its password to any user a profile names.
+    {"EintragOhneLoginGibtKeinPasswort", "web.example.org", "wer", nullptr},
+    {"EintragOhneLoginAuchNichtDemEigentuemer", "web.example.org", "", nullptr},
+    {"LoginMitAnderemGrossKlein", "ftp.example.org", "Anna", nullptr},
     {"WertAufDerNaechstenZeile", "zeilen.example.org", "c", "getrennt"},
     {"MakroWirdUebersprungen", "ignoriert", "anonymous", "gast"},
     {"DefaultFuerUnbekanntenHost", "sonst.example.org", "anonymous", "gast"},
@@ -79,6 +84,58 @@ TEST(Netrc, FehlendeDateiHatKeineEintraege) {
     EXPECT_TRUE(n.Eintraege.empty());
 }
 
+// Who may read the file decides whether it is used at all: a password that others can read
+// is no secret, and a file of another user decides for us which server gets ours.
+struct NetrcRechte {
+    const char* name;
+    mode_t rechte;
+    bool fremd; // owned by another user
+    const char* meldung; // nullptr: used
+};
+
+const char* const kAndereLesen =
+    "Andere Benutzer dürfen die Datei lesen oder ändern, deshalb wird sie nicht verwendet. "
+    "Schützen Sie sie mit „chmod 600 ~/.netrc“.";
+
+const NetrcRechte kRechte[] = {
+    {"NurFuerDenBenutzer", 0600, false, nullptr},
+    {"NurLesbarFuerDenBenutzer", 0400, false, nullptr},
+    {"FuerAlleLesbar", 0644, false, kAndereLesen},
+    {"FuerDieGruppeLesbar", 0640, false, kAndereLesen},
+    {"FuerAndereSchreibbar", 0602, false, kAndereLesen},
+    {"FuerDieGruppeAusfuehrbar", 0610, false, kAndereLesen},
+    {"EinemAnderenBenutzer", 0600, true,
+     "Die Datei gehört einem anderen Benutzer und wird deshalb nicht verwendet. Legen Sie eine "
+     "eigene an und schützen Sie sie mit „chmod 600 ~/.netrc“."},
+};
+
+class NetrcDateirechte : public ::testing::TestWithParam<NetrcRechte> {};
+
+TEST_P(NetrcDateirechte, EntscheidenObDieDateiGilt) {
+    const NetrcRechte& fall = GetParam();
+    TempOrdner t;
+    const fs::path netrc = t.Pfad() / ".netrc";
+    ASSERT_TRUE(DateiAnlegen(netrc, "machine h login anna password geheim123\n"));
+    ASSERT_EQ(::chmod(netrc.c_str(), fall.rechte), 0);
+    if (fall.fremd) {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a file of another user needs root to be made";
+        ASSERT_EQ(::chown(netrc.c_str(), 65534, 65534), 0);
+    }
+    const Netrc n = NetrcLesen(netrc);
+    if (!fall.meldung) {
+        ASSERT_TRUE(n) << n.Beschreibung;
+        EXPECT_EQ(NetrcPasswort(n.Eintraege, "h", "anna"), "geheim123");
+        return;
+    }
+    EXPECT_EQ(n.Fehler, Netrcfehler::Unsicher);
+    EXPECT_EQ(n.Beschreibung, fall.meldung);
+    EXPECT_TRUE(n.Eintraege.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, NetrcDateirechte, ::testing::ValuesIn(kRechte),
+                         tf::test::NachName());
+
 struct KaputteNetrc {
     const char* name;
     const char* bytes;
@@ -119,6 +176,59 @@ TEST(Netrc, DateiUeberEinemMegabyteWirdAbgelehnt) {
     EXPECT_EQ(n.Beschreibung, "Die Datei ist zu groß (mehr als 1 MB).");
 }
 
+// What the user is told when no password was found: the keyring's absence said as such, and
+// always how to put the password into ~/.netrc safely.
+struct Fehltfall {
+    const char* name;
+    bool schluesselbund;   // reachable
+    const char* netrc;     // NetrcMeldung
+    const char* text;
+};
+
+const Fehltfall kFehlt[] = {
+    {"NichtGespeichert", true, "",
+     "Für das Profil „Gemeinde“ ist kein Passwort gespeichert.\n"
+     "Speichern Sie es mit „tagesfunke profile password Gemeinde“ im Schlüsselbund oder, für den "
+     "Betrieb ohne Anmeldung am Desktop (cron), in ~/.netrc, die nur Sie lesen dürfen (chmod 600 "
+     "~/.netrc):\n"
+     "  machine ftp.example.org login anna password ..."},
+    {"KeinSchluesselbund", false, "",
+     "Kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem Dienst für Passwörter, wie "
+     "ihn der Desktop mitbringt), darum kann das Passwort für das Profil „Gemeinde“ nicht von "
+     "dort kommen.\n"
+     "Ohne Schlüsselbund, etwa für den Betrieb ohne Anmeldung am Desktop (cron), gehört es in "
+     "~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n"
+     "  machine ftp.example.org login anna password ..."},
+    {"KeinSchluesselbundUndNetrcLesbar", false,
+     "/home/anna/.netrc: Andere Benutzer dürfen die Datei lesen oder ändern, deshalb wird sie "
+     "nicht verwendet. Schützen Sie sie mit „chmod 600 ~/.netrc“.",
+     "~/.netrc wird nicht verwendet: /home/anna/.netrc: Andere Benutzer dürfen die Datei lesen "
+     "oder ändern, deshalb wird sie nicht verwendet. Schützen Sie sie mit „chmod 600 ~/.netrc“.\n"
+     "Kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem Dienst für Passwörter, wie "
+     "ihn der Desktop mitbringt), darum kann das Passwort für das Profil „Gemeinde“ nicht von "
+     "dort kommen.\n"
+     "Ohne Schlüsselbund, etwa für den Betrieb ohne Anmeldung am Desktop (cron), gehört es in "
+     "~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n"
+     "  machine ftp.example.org login anna password ..."},
+};
+
+class PasswortFehlt : public ::testing::TestWithParam<Fehltfall> {};
+
+TEST_P(PasswortFehlt, SagtWarumUndWieEsInDieNetrcKommt) {
+    Profil p;
+    p.Name = "Gemeinde";
+    p.Art = Protokoll::Ftps;
+    p.Host = "ftp.example.org";
+    p.Benutzer = "anna";
+    p.Ordner = "/";
+    Passwortfund f;
+    f.SchluesselbundErreichbar = GetParam().schluesselbund;
+    f.NetrcMeldung = GetParam().netrc;
+    EXPECT_EQ(PasswortFehltText(p, f), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, PasswortFehlt, ::testing::ValuesIn(kFehlt), tf::test::NachName());
+
 TEST(Passwortsuche, NimmtOhneSchluesselbundDieNetrcUndSagtWennSieKaputtIst) {
     TempOrdner t;
     // No session bus: the keyring is not reachable, which is no failure for the lookup.
@@ -137,6 +247,7 @@ TEST(Passwortsuche, NimmtOhneSchluesselbundDieNetrcUndSagtWennSieKaputtIst) {
     p.Ordner = "/";
     const fs::path netrc = t.Pfad() / ".netrc";
     DateiAnlegen(netrc, kNetrc);
+    ::chmod(netrc.c_str(), 0600);
     Passwortfund f = PasswortSuchen(p, netrc);
     EXPECT_FALSE(f.SchluesselbundErreichbar);
     EXPECT_EQ(f.Quelle, Passwortquelle::Netrc);
@@ -147,6 +258,13 @@ TEST(Passwortsuche, NimmtOhneSchluesselbundDieNetrcUndSagtWennSieKaputtIst) {
     EXPECT_FALSE(f.Passwort);
     EXPECT_EQ(f.NetrcMeldung,
               netrc.string() + ": Zeile 1: Ein Wert in Anführungszeichen wird nicht geschlossen.");
+
+    // Readable by others: not used, and the message says how to mend it.
+    DateiAnlegen(netrc, kNetrc);
+    ::chmod(netrc.c_str(), 0644);
+    f = PasswortSuchen(p, netrc);
+    EXPECT_FALSE(f.Passwort);
+    EXPECT_EQ(f.NetrcMeldung, netrc.string() + ": " + kAndereLesen);
 
     const Schluesselbundergebnis s = SchluesselbundSpeichern(p, "geheim123");
     EXPECT_EQ(s.Fehler, Schluesselbundfehler::NichtErreichbar);

@@ -171,6 +171,79 @@ TEST_P(KaputteProfildatei, WirdMitDerZeileUndDemFehlerAbgelehnt) {
 INSTANTIATE_TEST_SUITE_P(Faelle, KaputteProfildatei, ::testing::ValuesIn(kKaputt),
                          tf::test::NachName());
 
+// Single fields as the command line and the window set them: the remote folder takes no
+// detours ("." and ".." parts, backslashes), and a public key is not taken for the private one.
+struct Feldwert {
+    const char* name;
+    const char* schluessel;
+    const char* wert;
+    const char* meldung; // nullptr: accepted as given
+};
+
+const Feldwert kFeldwerte[] = {
+    {"OrdnerAbsolut", "ordner", "/var/www/losung", nullptr},
+    {"OrdnerRelativ", "ordner", "htdocs", nullptr},
+    {"OrdnerWurzel", "ordner", "/", nullptr},
+    {"OrdnerAnmeldeordner", "ordner", ".", nullptr},
+    {"OrdnerMitSchraegstrichAmEnde", "ordner", "htdocs/losung/", nullptr},
+    {"OrdnerMitPunktenImNamen", "ordner", "/www/..losung/a.b/...", nullptr},
+    {"OrdnerMitZweiPunkten", "ordner", "/a/../b", "Der Ordner „/a/../b“ enthält den Teil „..“; "
+                                                  "geben Sie ihn ohne Umweg an, etwa „/var/www/losung“."},
+    {"OrdnerEndetMitZweiPunkten", "ordner", "htdocs/..", "Der Ordner „htdocs/..“ enthält den Teil "
+                                                         "„..“; geben Sie ihn ohne Umweg an, etwa "
+                                                         "„/var/www/losung“."},
+    {"OrdnerBeginntMitPunkt", "ordner", "./x", "Der Ordner „./x“ enthält den Teil „.“; geben Sie "
+                                               "ihn ohne Umweg an, etwa „/var/www/losung“."},
+    {"OrdnerMitPunktDazwischen", "ordner", "/a/./b", "Der Ordner „/a/./b“ enthält den Teil „.“; "
+                                                     "geben Sie ihn ohne Umweg an, etwa "
+                                                     "„/var/www/losung“."},
+    {"OrdnerNurZweiPunkte", "ordner", "..", "Der Ordner „..“ enthält den Teil „..“; geben Sie "
+                                            "ihn ohne Umweg an, etwa „/var/www/losung“."},
+    {"OrdnerMitRueckstrich", "ordner", "a\\b",
+     "Der Ordner „a\\b“ enthält einen „\\“; Ordner werden mit „/“ getrennt."},
+    {"OrdnerMitRueckstrichUndPunkten", "ordner", "..\\..\\etc",
+     "Der Ordner „..\\..\\etc“ enthält einen „\\“; Ordner werden mit „/“ getrennt."},
+    {"OrdnerMitSteuerzeichenUndPunkten", "ordner", "../\x1b[2J",
+     "Die Angabe „ordner“ enthält Steuerzeichen oder ungültiges UTF-8."},
+    {"SchluesselPrivat", "schluessel", "/home/anna/.ssh/id_ed25519", nullptr},
+    {"SchluesselOeffentlich", "schluessel", "/home/anna/.ssh/id_ed25519.pub",
+     "„/home/anna/.ssh/id_ed25519.pub“ ist der öffentliche Schlüssel; wählen Sie die Datei ohne "
+     ".pub."},
+};
+
+class Feldwerte : public ::testing::TestWithParam<Feldwert> {};
+
+TEST_P(Feldwerte, WerdenAngenommenOderMitIhremGrundAbgelehnt) {
+    const Feldwert& f = GetParam();
+    Profil p = Beispielprofile().front();
+    const Profil vorher = p;
+    const Profilergebnis e = ProfilfeldSetzen(p, f.schluessel, f.wert);
+    if (!f.meldung) {
+        ASSERT_TRUE(e) << e.Beschreibung;
+        EXPECT_EQ(ProfilfeldLesen(p, f.schluessel), f.wert);
+        return;
+    }
+    EXPECT_EQ(e.Fehler, Profilfehler::WertUngueltig);
+    EXPECT_EQ(e.Beschreibung, f.meldung);
+    EXPECT_EQ(p, vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Feldwerte, ::testing::ValuesIn(kFeldwerte),
+                         tf::test::NachName());
+
+// A folder with detours is refused in the file as well (with its line); a key file ending in
+// ".pub" that stands in the file is read, so that the profile can be opened and mended.
+TEST(Profildatei, OrdnerMitUmwegWirdAbgelehntOeffentlicherSchluesselGelesen) {
+    const Profilliste umweg =
+        ProfileAuswerten("[a]\nprotokoll = ftp\nhost = h\nbenutzer = b\nordner = /a/../b\n");
+    EXPECT_EQ(umweg.Fehler, Profilfehler::WertUngueltig);
+    EXPECT_EQ(umweg.Beschreibung, "Zeile 5: Der Ordner „/a/../b“ enthält den Teil „..“; geben "
+                                  "Sie ihn ohne Umweg an, etwa „/var/www/losung“.");
+    const Profilliste pub = ProfileAuswerten(std::string(kGut) + "schluessel = /k/id.pub\n");
+    ASSERT_TRUE(pub) << pub.Beschreibung;
+    EXPECT_EQ(pub.Profile.at(0).Schluesseldatei, "/k/id.pub");
+}
+
 TEST(Profildatei, GuteDateiWirdGelesenUndEineUeberEinemMegabyteAbgelehnt) {
     EXPECT_TRUE(ProfileAuswerten(kGut));
     const Profilliste gross = ProfileAuswerten(std::string(kGut) + std::string(1u << 20, '\n'));

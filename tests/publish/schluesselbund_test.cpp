@@ -132,6 +132,7 @@ TEST(SchluesselbundOhneDienst, SpeichernSagtDassKeinSchluesselbundErreichbarIstU
                         "lesbar, chmod 600):\n"
                         "  machine ftp.example.org login anna password ...\n");
     DateiAnlegen(aufruf.Home / ".netrc", "machine ftp.example.org login anna password x\n");
+    fs::permissions(aufruf.Home / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
     a = aufruf("profile show");
     EXPECT_EQ(a.Code, 0);
     EXPECT_NE(a.Aus.find("# Passwort: in ~/.netrc\n"), std::string::npos) << a.Aus;

@@ -1,6 +1,7 @@
 // "Verbindung testen": each step's outcome in one German sentence, against a web space in
 // memory and a real SFTP server; the test file never stays behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -129,6 +130,80 @@ TEST(VerbindungstestSftp, SchreibbarerOrdnerUndSchreibgeschuetzterServer) {
         }
         EXPECT_TRUE(Baum(server.Wurzel() / "losung").empty());
     }
+}
+
+// The local test file lies in a folder that others may write to (the system's temporary
+// folder): whatever stands under its name, a link planted there or a file, is never written
+// through, never changed and never removed.
+struct Probefall {
+    const char* Name;
+    std::function<void(const fs::path& probe, const fs::path& opfer)> Pflanzen;
+    bool Ok;
+};
+
+const Probefall kProben[] = {
+    {"NameFrei", {}, true},
+    {"VerweisAufFremdeDatei",
+     [](const fs::path& probe, const fs::path& opfer) { fs::create_symlink(opfer, probe); },
+     false},
+    {"VerweisInsLeere",
+     [](const fs::path& probe, const fs::path& opfer) {
+         fs::create_symlink(opfer.parent_path() / "neu", probe);
+     },
+     false},
+    {"DateiDa",
+     [](const fs::path& probe, const fs::path&) { DateiAnlegen(probe, "fremd"); }, false},
+};
+
+class Probedateien : public ::testing::TestWithParam<Probefall> {};
+
+TEST_P(Probedateien, WerdenNurNeuAngelegtUndNurEigeneEntfernt) {
+    const Probefall& f = GetParam();
+    TempOrdner tmp;
+    const fs::path ordner = tmp.Pfad() / "tmp";
+    fs::create_directories(ordner);
+    fs::create_directories(tmp.Pfad() / "heim");
+    const fs::path opfer = tmp.Pfad() / "heim" / ".bashrc";
+    DateiAnlegen(opfer, "eigenes");
+    const std::string name = Hochladename("tagesfunke-probe");
+    const fs::path pfad = ordner / name;
+    if (f.Pflanzen)
+        f.Pflanzen(pfad, opfer);
+    const auto vorher = fs::symlink_status(pfad).type();
+    {
+        const Probedatei probe(ordner, name);
+        EXPECT_EQ(probe.Ok(), f.Ok);
+        EXPECT_EQ(probe.Pfad(), pfad);
+        if (f.Ok) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(pfad.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_EQ(DateiInhalt(pfad).rfind("Probedatei des Editors für Tagesfunke", 0), 0u);
+        }
+    }
+    EXPECT_EQ(DateiInhalt(opfer), "eigenes");
+    EXPECT_FALSE(fs::exists(tmp.Pfad() / "heim" / "neu"));
+    // Ours is removed; what stood there before stays as it was.
+    EXPECT_EQ(fs::symlink_status(pfad).type(), f.Ok ? fs::file_type::not_found : vorher);
+    if (std::string(f.Name) == "DateiDa")
+        EXPECT_EQ(DateiInhalt(pfad), "fremd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Probedateien, ::testing::ValuesIn(kProben), tf::test::NachName());
+
+TEST(Probedatei, OhneNamenBekommtSieEinenFrischenNamenDerAlsRestGilt) {
+    // Without a name of the caller's, a fresh one that a sync would remove as a leftover.
+    TempOrdner tmp;
+    std::filesystem::path pfad;
+    {
+        const Probedatei probe(tmp.Pfad());
+        ASSERT_TRUE(probe.Ok());
+        pfad = probe.Pfad();
+        EXPECT_EQ(pfad.parent_path(), tmp.Pfad());
+        EXPECT_TRUE(IstHochladename(pfad.filename().string()));
+    }
+    EXPECT_FALSE(fs::exists(pfad));
 }
 
 } // namespace

@@ -286,17 +286,30 @@ TEST_F(SftpGegenstelle, FalscherSchluesselWirdMitBenutzerUndHostAbgelehnt) {
               "Die Schlüsseldatei " + a.Schluesseldatei.string() + " kann nicht gelesen werden.");
 }
 
+// The public half chosen as the key: said as such, by its name or by what it holds.
+TEST_F(SftpGegenstelle, OeffentlicherSchluesselWirdAlsSolcherBenannt) {
+    Verbindungsangaben a = Angaben();
+    const fs::path ohneEndung = tmp.Pfad() / "id_ohne_endung";
+    DateiAnlegen(ohneEndung, DateiInhalt(server.Clientschluessel().string() + ".pub"));
+    for (const fs::path& datei : {fs::path(server.Clientschluessel().string() + ".pub"), ohneEndung}) {
+        a.Schluesseldatei = datei;
+        const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
+        EXPECT_EQ(v.Fehler, Uebertragungsfehler::Lokal);
+        EXPECT_EQ(v.Beschreibung, "„" + datei.string() +
+                                      "“ ist der öffentliche Schlüssel; wählen Sie die Datei ohne "
+                                      ".pub.");
+    }
+}
+
 TEST_F(SftpGegenstelle, KeinServerAmPortIstEinVerbindungsfehler) {
     Verbindungsangaben a = Angaben();
     server.Stoppen();
     const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
     EXPECT_EQ(v.Fehler, Uebertragungsfehler::Verbindung);
-    EXPECT_EQ(v.Beschreibung.rfind("Die Verbindung zum Server " + server.Adresse() + ":" +
-                                       std::to_string(server.Port()) +
-                                       " kann nicht hergestellt werden",
-                                   0),
-              0u)
-        << v.Beschreibung;
+    // The system's reason in German words, not the library's English ones.
+    EXPECT_EQ(v.Beschreibung, "Die Verbindung zum Server " + server.Adresse() + ":" +
+                                  std::to_string(server.Port()) +
+                                  " kann nicht hergestellt werden (Verbindung abgelehnt).");
 }
 
 TEST_F(SftpGegenstelle, StillstehenderServerEndetMitZeitueberschreitungStattZuHaengen) {

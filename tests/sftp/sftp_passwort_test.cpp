@@ -119,6 +119,64 @@ TEST_P(SftpPasswortanmeldung, FalschesPasswortWirdAbgelehntOhneEsZuNennen) {
     EXPECT_EQ(v.Beschreibung.find(server->Passwort()), std::string::npos);
 }
 
+// A secret that opened an encrypted key file is that key's passphrase: when the server
+// refuses the key, it is not tried as the account's password (here it would even be the
+// right one). A key without passphrase leaves the secret what it is, the password.
+struct Schluesselfall {
+    const char* Name;
+    bool Verschluesselt;
+    bool Angemeldet;
+};
+
+class SchluesselUndPasswort : public ::testing::TestWithParam<Schluesselfall> {};
+
+TEST_P(SchluesselUndPasswort, PassphraseWirdNieAlsPasswortGesendet) {
+    if (!ts::AlsRoot())
+        GTEST_SKIP() << "sshd prüft Passwörter nur mit eigener Schattendatei (braucht root)";
+    const Schluesselfall& f = GetParam();
+    // The server takes passwords only: every key is refused.
+    SftpPasswortServer server(Verfahren::Passwort);
+    TempOrdner tmp;
+    const fs::path schluessel = tmp.Pfad() / "id_ed25519";
+    ASSERT_EQ(ProzessAusfuehren("ssh-keygen -q -t ed25519 -C '' -N " +
+                                ShellWort(f.Verschluesselt ? server.Passwort() : "") + " -f " +
+                                ShellWort(schluessel.string()))
+                  .Code,
+              0);
+    Verbindungsangaben a;
+    a.Host = server.Adresse();
+    a.Port = server.Port();
+    a.Benutzer = server.Benutzer();
+    a.Ordner = server.Wurzel().string();
+    a.Passwort = server.Passwort();
+    a.Schluesseldatei = schluessel;
+    a.SystemBekannteHosts = tmp.Pfad() / "known_hosts";
+    a.Verbindungsfrist = 10s;
+    DateiAnlegen(a.SystemBekannteHosts, server.BekannterHost() + "\n");
+
+    const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
+    if (f.Angemeldet) {
+        EXPECT_TRUE(v) << v.Beschreibung << "\n" << server.Serverlog();
+        return;
+    }
+    EXPECT_EQ(v.Fehler, Uebertragungsfehler::Anmeldung);
+    EXPECT_EQ(v.Beschreibung, "Der Server " + server.Adresse() + ":" +
+                                  std::to_string(server.Port()) +
+                                  " nimmt die Anmeldung als Benutzer „" + server.Benutzer() +
+                                  "“ nicht an (versucht mit der Schlüsseldatei " +
+                                  schluessel.string() + ").");
+    // sshd logs every password tried ("Failed password for ...", "Accepted password for ..."),
+    // before the end of the connection.
+    EXPECT_TRUE(ts::Warten(
+        [&] { return server.Serverlog().find("Disconnected from") != std::string::npos; }, 5s));
+    EXPECT_EQ(server.Serverlog().find("password for"), std::string::npos) << server.Serverlog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, SchluesselUndPasswort,
+                         ::testing::Values(Schluesselfall{"VerschluesselterSchluessel", true, false},
+                                           Schluesselfall{"SchluesselOhnePassphrase", false, true}),
+                         tf::test::NachName());
+
 INSTANTIATE_TEST_SUITE_P(Verfahren, SftpPasswortanmeldung,
                          ::testing::Values(Verfahren::Passwort, Verfahren::Tastatur),
                          [](const ::testing::TestParamInfo<Verfahren>& i) {

@@ -190,11 +190,11 @@ TEST_F(SitzungMitAttrappe, FehlschlagendeDateiWirdAlleinGemeldetUndHinterlaesstN
     EXPECT_EQ(p.Fertig[0].Fehler, Uebertragungsfehler::KeinZugriff);
     EXPECT_EQ(p.Fertig[0].Beschreibung,
               "„www/zu/a.html“ kann auf dem Server example.org nicht geschrieben werden: keine "
-              "Berechtigung (Permission denied).");
+              "Berechtigung.");
     EXPECT_EQ(p.Fertig[1].Fehler, Uebertragungsfehler::Voll);
     EXPECT_EQ(p.Fertig[1].Beschreibung,
               "„www/voll/a.html“ kann auf dem Server example.org nicht geschrieben werden: kein "
-              "Speicherplatz mehr frei (No space left on device).");
+              "Speicherplatz mehr frei.");
     EXPECT_TRUE(p.Fertig[2]);
     EXPECT_EQ(p.Fertig[3].Fehler, Uebertragungsfehler::Lokal);
     EXPECT_EQ(p.Fertig[3].Beschreibung,
@@ -360,7 +360,7 @@ TEST_F(SitzungMitAttrappe, UnanlegbarerOrdnerNenntDenGrund) {
     const Uebertragungsergebnis e = s.OrdnerAnlegen("2026");
     EXPECT_EQ(e.Fehler, Uebertragungsfehler::KeinZugriff);
     EXPECT_EQ(e.Beschreibung, "„www/2026“ kann auf dem Server example.org nicht angelegt werden: "
-                              "keine Berechtigung (Permission denied).");
+                              "keine Berechtigung.");
 }
 
 TEST_F(SitzungMitAttrappe, EntferntDateienUndEineSchonFehlendeGiltAlsEntfernt) {

@@ -136,10 +136,11 @@ Ergebnis<Nadelfehler> NadelSpeichern(const std::filesystem::path& datei, Zertifi
         }
     if (!ersetzt)
         l.Nadeln.push_back(nadel);
-    std::error_code ec;
-    if (datei.has_parent_path())
-        std::filesystem::create_directories(datei.parent_path(), ec);
-    const Dateiergebnis geschrieben = DateiErsetzen(datei, NadelnSchreiben(l.Nadeln));
+    Dateiergebnis geschrieben = datei.has_parent_path()
+                                    ? PrivatenOrdnerAnlegen(datei.parent_path())
+                                    : Dateiergebnis{};
+    if (geschrieben)
+        geschrieben = DateiErsetzen(datei, NadelnSchreiben(l.Nadeln), Dateirechte::Privat);
     if (!geschrieben)
         return {Nadelfehler::Datei, 0,
                 "Der Fingerabdruck konnte nicht in „" + datei.string() + "“ gespeichert werden."};

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "core/base/datei.h"
+#include "core/base/systemfehler.h"
+#include "core/publish/profil.h"
 #include "core/publish/sftp/bekannte_hosts.h"
 #include "core/publish/sftp/sitzung.h"
 #include "core/publish/text.h"
@@ -69,6 +71,25 @@ std::string ListeLesen(const std::filesystem::path& pfad) {
     return text;
 }
 
+// " (reason)" after a sentence about the session, from libssh's last error; empty without one.
+std::string InKlammern(ssh_session session) {
+    const char* grund = session ? ssh_get_error(session) : nullptr;
+    const std::string text = grund ? SshFehlertext(grund) : std::string();
+    return text.empty() ? std::string() : " (" + text + ")";
+}
+
+// A public key where the private one belongs: a name ending in ".pub", or a file whose first
+// line is a public key ("ssh-ed25519 AAAA...").
+bool IstOeffentlicherSchluessel(const std::filesystem::path& datei) {
+    if (datei.string().ends_with(".pub"))
+        return true;
+    const Dateianfang anfang = DateianfangLesen(datei, 32);
+    for (const std::string_view art : {"ssh-", "ecdsa-sha2-", "sk-ssh-", "sk-ecdsa-"})
+        if (anfang && anfang.Bytes.starts_with(art))
+            return true;
+    return false;
+}
+
 // The channel of the "sftp" subsystem. Waits are bounded by the session's time-out, which is
 // the stall time-out once the connection stands.
 class SshKanal : public Kanal {
@@ -109,11 +130,9 @@ class SshKanal : public Kanal {
 
   private:
     Uebertragungsergebnis Verloren() const {
-        std::string text = "Die Verbindung zum Server " + host_ + " ist abgebrochen";
-        const char* grund = ssh_get_error(session_);
-        if (grund && *grund)
-            text += std::string(" (") + grund + ")";
-        return {Uebertragungsfehler::Unterbrochen, 0, text + "."};
+        return {Uebertragungsfehler::Unterbrochen, 0,
+                "Die Verbindung zum Server " + host_ + " ist abgebrochen" + InKlammern(session_) +
+                    "."};
     }
 
     ssh_session session_;
@@ -165,10 +184,7 @@ class SftpGegenstelle : public Gegenstelle {
         return {Uebertragungsfehler::Unterbrochen, 0,
                 "Es besteht keine Verbindung zum Server " + Hostname() + "."};
     }
-    std::string SshFehler() const {
-        const char* grund = session_ ? ssh_get_error(session_) : nullptr;
-        return grund && *grund ? std::string(" (") + grund + ")" : std::string();
-    }
+    std::string SshFehler() const { return InKlammern(session_); }
 
     void Trennen();
     Verbindungsergebnis Aufbauen();
@@ -325,12 +341,13 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
     const std::filesystem::path& liste = angaben_.EigeneBekannteHosts;
     if (liste.empty())
         return e;
-    std::error_code ec;
-    std::filesystem::create_directories(liste.parent_path(), ec);
+    Dateiergebnis g = liste.has_parent_path() ? PrivatenOrdnerAnlegen(liste.parent_path())
+                                              : Dateiergebnis{};
     // The host's earlier keys in our own list go: the confirmed one, and no other, stays.
     const std::string eintrag = Hosteintragsname(angaben_.Host, Port());
     std::string text;
-    Zeilenleser leser(ListeLesen(liste));
+    const std::string bisher = ListeLesen(liste);
+    Zeilenleser leser(bisher);
     for (std::string_view zeile; leser.Naechste(zeile);) {
         if (zeile.substr(0, zeile.find(' ')) == eintrag)
             continue;
@@ -338,7 +355,9 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
         text += '\n';
     }
     text += Hostzeile(angaben_.Host, Port(), gezeigt);
-    if (const Dateiergebnis g = DateiErsetzen(liste, text); !g) {
+    if (g)
+        g = DateiErsetzen(liste, text, Dateirechte::Privat);
+    if (!g) {
         e.Fehler = Uebertragungsfehler::Lokal;
         e.Beschreibung = "Der Schlüssel des Servers " + Hostname() +
                          " kann nicht gespeichert werden: " + g.Beschreibung;
@@ -377,15 +396,27 @@ Verbindungsergebnis SftpGegenstelle::Anmelden() {
         return AnmeldungGescheitert(rc, {});
     const int verfahren = ssh_userauth_list(session_, nullptr);
     std::string versucht;
+    // The secret opens an encrypted key file; then it is that key's passphrase, and it is
+    // never sent to the server as the account's password.
+    bool passphrase = false;
     if (!angaben_.Schluesseldatei.empty()) {
+        const char* datei = angaben_.Schluesseldatei.c_str();
         ssh_key schluessel = nullptr;
-        const char* passphrase = angaben_.Passwort ? angaben_.Passwort->c_str() : nullptr;
-        if (ssh_pki_import_privkey_file(angaben_.Schluesseldatei.c_str(), passphrase, nullptr,
-                                        nullptr, &schluessel) != SSH_OK)
+        if (ssh_pki_import_privkey_file(datei, nullptr, nullptr, nullptr, &schluessel) != SSH_OK &&
+            angaben_.Passwort) {
+            passphrase = ssh_pki_import_privkey_file(datei, angaben_.Passwort->c_str(), nullptr,
+                                                     nullptr, &schluessel) == SSH_OK;
+        }
+        if (!schluessel) {
+            if (IstOeffentlicherSchluessel(angaben_.Schluesseldatei))
+                return Uebertragungsergebnis{
+                    Uebertragungsfehler::Lokal, 0,
+                    OeffentlicherSchluesselText(angaben_.Schluesseldatei.string())};
             return Uebertragungsergebnis{Uebertragungsfehler::Lokal, 0,
                                          "Die Schlüsseldatei " +
                                              angaben_.Schluesseldatei.string() +
                                              " kann nicht gelesen werden."};
+        }
         rc = ssh_userauth_publickey(session_, nullptr, schluessel);
         ssh_key_free(schluessel);
         versucht = "mit der Schlüsseldatei " + angaben_.Schluesseldatei.string();
@@ -395,7 +426,7 @@ Verbindungsergebnis SftpGegenstelle::Anmelden() {
     }
     if (rc == SSH_AUTH_SUCCESS || rc == SSH_AUTH_ERROR)
         return AnmeldungGescheitert(rc, versucht);
-    if (angaben_.Passwort) {
+    if (angaben_.Passwort && !passphrase) {
         rc = PasswortAnmeldung(verfahren);
         versucht += std::string(versucht.empty() ? "" : " und ") + "mit dem Passwort";
     }
@@ -443,6 +474,43 @@ Verbindungsergebnis SftpGegenstelle::KanalOeffnen() {
 }
 
 } // namespace
+
+std::string SshFehlertext(std::string_view englisch) {
+    if (englisch.empty())
+        return {};
+    if (std::string deutsch = SystemfehlerAusText(englisch); !deutsch.empty())
+        return deutsch;
+    // "Received SSH_MSG_DISCONNECT: 2:Too many authentication failures": the server's words.
+    constexpr std::string_view kGetrennt = "Received SSH_MSG_DISCONNECT: ";
+    if (const std::size_t stelle = englisch.find(kGetrennt); stelle != std::string_view::npos) {
+        std::string_view worte = englisch.substr(stelle + kGetrennt.size());
+        if (const std::size_t doppelpunkt = worte.find(':');
+            doppelpunkt != std::string_view::npos &&
+            worte.find_first_not_of("0123456789") == doppelpunkt)
+            worte.remove_prefix(doppelpunkt + 1);
+        const std::string gezeigt = Anzeigbar(worte);
+        return "der Server hat die Verbindung beendet" +
+               (gezeigt.empty() ? std::string() : ": „" + gezeigt + "“");
+    }
+    struct Wendung {
+        std::string_view Englisch;
+        std::string_view Deutsch;
+    };
+    static constexpr Wendung kWendungen[] = {
+        {"Timeout", "Zeitüberschreitung"},
+        {"timeout", "Zeitüberschreitung"},
+        {"Socket error: disconnected", "die Verbindung wurde getrennt"},
+        {"Socket exception callback", "die Verbindung wurde getrennt"},
+        {"Connection lost", "die Verbindung ist unterbrochen"},
+        {"no match for method", "Server und Programm haben kein gemeinsames Verschlüsselungsverfahren"},
+        {"Protocol mismatch", "der Server spricht kein SSH"},
+        {"Remote channel is closed", "der Server hat den Kanal geschlossen"},
+    };
+    for (const Wendung& w : kWendungen)
+        if (englisch.find(w.Englisch) != std::string_view::npos)
+            return std::string(w.Deutsch);
+    return Anzeigbar(englisch);
+}
 
 std::unique_ptr<Gegenstelle> SftpGegenstelleErzeugen(const Verbindungsangaben& angaben) {
     return std::make_unique<SftpGegenstelle>(angaben);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/base/systemfehler.h"
+#include "core/publish/text.h"
+
 namespace tf::publish::sftp {
 namespace {
 
@@ -61,10 +64,22 @@ std::string Dauertext(std::chrono::milliseconds dauer) {
     return zahl + (ms == 1000 ? " Sekunde" : " Sekunden");
 }
 
+// The words servers send with the status codes (and the system's error texts, which
+// SystemfehlerAusText words in German): the German reason says them already.
+bool IstStandardmeldung(std::string_view meldung) {
+    for (const std::string_view s :
+         {"Success", "End of file", "No such file", "Permission denied", "Failure", "Bad message",
+          "No connection", "Connection lost", "Operation unsupported"})
+        if (meldung == s)
+            return true;
+    return !SystemfehlerAusText(meldung).empty();
+}
+
 Uebertragungsergebnis StatusFehler(const Antwort& status, std::string_view aktion,
                                    std::string_view pfad, std::string_view host) {
     Uebertragungsfehler fehler = Uebertragungsfehler::KeinZugriff;
     std::string grund;
+    const std::string systemgrund = SystemfehlerAusText(status.Meldung);
     switch (static_cast<Status>(status.Code)) {
     case Status::NoSuchFile:
         fehler = Uebertragungsfehler::Fehlt;
@@ -91,14 +106,16 @@ Uebertragungsergebnis StatusFehler(const Antwort& status, std::string_view aktio
             fehler = Uebertragungsfehler::Voll;
             grund = "kein Speicherplatz mehr frei";
         } else {
-            grund = "der Server meldet einen Fehler";
+            grund = systemgrund.empty() ? "der Server meldet einen Fehler" : systemgrund;
         }
         break;
     }
     std::string text = Zitat(pfad) + " kann auf dem Server " + std::string(host) + " nicht " +
                        std::string(aktion) + " werden: " + grund;
-    if (!status.Meldung.empty())
-        text += " (" + status.Meldung + ")";
+    // The server's own words, filtered, where they say more than the code.
+    if (const std::string worte = Anzeigbar(status.Meldung);
+        !worte.empty() && !IstStandardmeldung(worte))
+        text += " (" + worte + ")";
     return {fehler, 0, text + "."};
 }
 
