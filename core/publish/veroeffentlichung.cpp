@@ -44,18 +44,17 @@ std::optional<Profil> ProfilFinden(const Profilorte& orte, const std::string& na
     return std::nullopt;
 }
 
-std::string KeinPasswortText(const Profil& p, const Passwortfund& f, const Berichtsworte& w) {
+std::string KeinPasswortText(const Profil& p, Passwortfund f, const Berichtsworte& w) {
+    f.NetrcMeldung.clear(); // told as a note already
+    if (w.PasswortSpeichern.empty())
+        return PasswortFehltText(p, f);
     const std::string kopf =
         "Für das Profil „" + p.Name + "“ ist kein Passwort gespeichert" +
         (f.SchluesselbundErreichbar ? "" : ", und es ist kein Schlüsselbund erreichbar") + ".\n";
     const std::string netrc = "~/.netrc (nur für Sie lesbar, chmod 600):\n  machine " + p.Host +
                               " login " + p.Benutzer + " password ...";
-    if (!w.PasswortSpeichern.empty())
-        return kopf + std::string(w.PasswortSpeichern) +
-               " Für den Betrieb ohne Anmeldung am Desktop kann es in " + netrc;
-    return kopf + "Speichern Sie es mit „tagesfunke profile password " + p.Name +
-           "“ im Schlüsselbund oder, für den Betrieb ohne Anmeldung am Desktop (cron), in " +
-           netrc;
+    return kopf + std::string(w.PasswortSpeichern) +
+           " Für den Betrieb ohne Anmeldung am Desktop kann es in " + netrc;
 }
 
 // The password for the run: given, keyring, ~/.netrc, question. False (with `text`) when one

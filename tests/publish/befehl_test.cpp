@@ -199,11 +199,11 @@ TEST(BefehlVeroeffentlichen, SagtOhnePasswortUndOhneTerminalWieManEinsHinterlegt
     EXPECT_EQ(a.Fehler,
               "Achtung: Die Verbindung ist unverschlüsselt (FTP); Passwort und Seiten gehen "
               "lesbar über das Netz.\n"
-              "Für das Profil „gem“ ist kein Passwort gespeichert, und es ist kein Schlüsselbund "
-              "erreichbar.\n"
-              "Speichern Sie es mit „tagesfunke profile password gem“ im Schlüsselbund oder, für "
-              "den Betrieb ohne Anmeldung am Desktop (cron), in ~/.netrc (nur für Sie lesbar, "
-              "chmod 600):\n"
+              "Kein Schlüsselbund erreichbar (keine D-Bus-Sitzung mit einem Dienst für "
+              "Passwörter, wie ihn der Desktop mitbringt), darum kann das Passwort für das "
+              "Profil „gem“ nicht von dort kommen.\n"
+              "Ohne Schlüsselbund, etwa für den Betrieb ohne Anmeldung am Desktop (cron), gehört "
+              "es in ~/.netrc, die nur Sie lesen dürfen (chmod 600 ~/.netrc):\n"
               "  machine ftp.example.org login anna password ...\n");
 }
 
