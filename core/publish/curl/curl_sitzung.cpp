@@ -200,6 +200,9 @@ Antwort Griff::Abschliessen(CURLcode code) {
     curl_easy_getinfo(h_, CURLINFO_NUM_CONNECTS, &verbindungen);
     curl_easy_getinfo(h_, CURLINFO_PRETRANSFER_TIME_T, &vorbereitet);
     a.Verbunden = verbindungen == 0 || vorbereitet > 0;
+    const char* einstieg = nullptr;
+    if (curl_easy_getinfo(h_, CURLINFO_FTP_ENTRY_PATH, &einstieg) == CURLE_OK && einstieg)
+        a.Einstiegspfad = einstieg;
     a.Tls = Tls;
     if (quelle_)
         std::fclose(quelle_);

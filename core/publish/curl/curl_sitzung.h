@@ -30,6 +30,7 @@ struct Antwort {
     std::string Inhalt;      // the body received
     std::vector<long> Antwortcodes; // every FTP reply code of the step, in order
     bool Verbunden = false;  // the connection stood (a time-out then is a stall)
+    std::string Einstiegspfad; // FTP: the folder the login put us in (PWD), when known
     Tlspruefung Tls;         // what the certificate check saw
 };
 
