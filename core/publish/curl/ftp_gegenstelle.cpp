@@ -33,6 +33,12 @@ class FtpHochladen final : public CurlHochladen {
   private:
     enum class Schritt { Senden, Umbenennen, Beiseite, Einsetzen, Zurueck, Aufraeumen };
 
+    // Records the failure of the upload or of its rename; true when the temporary file can
+    // no longer be removed on this connection (it is lost without a word from the server).
+    // A refused or broken data connection (425, 426) leaves the control connection standing:
+    // the temporary file, which the server may have created already, is removed first.
+    bool Aufgegeben(const Antwort& a);
+
     FtpGegenstelle& fg_;
     Schritt schritt_ = Schritt::Senden;
 };
@@ -321,6 +327,12 @@ bool FtpHochladen::Einrichten(Griff& g) {
     return true;
 }
 
+bool FtpHochladen::Aufgegeben(const Antwort& a) {
+    const bool verloren = Fehlgeschlagen(a);
+    const bool steuerungSteht = a.Status >= 400 && a.Status != 421;
+    return verloren && !steuerungSteht;
+}
+
 bool FtpHochladen::Auswerten(const Antwort& a) {
     const bool ok = fg_.Sitzung().Einordnen(a) == Uebertragungsfehler::Keiner;
     switch (schritt_) {
@@ -329,7 +341,7 @@ bool FtpHochladen::Auswerten(const Antwort& a) {
             schritt_ = Schritt::Umbenennen;
             return true;
         }
-        if (Fehlgeschlagen(a))
+        if (Aufgegeben(a))
             return false;
         schritt_ = Schritt::Aufraeumen;
         return true;
@@ -342,7 +354,7 @@ bool FtpHochladen::Auswerten(const Antwort& a) {
             schritt_ = Schritt::Beiseite;
             return true;
         }
-        if (Fehlgeschlagen(a))
+        if (Aufgegeben(a))
             return false;
         schritt_ = Schritt::Aufraeumen;
         return true;
