@@ -12,7 +12,15 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev
              openssh-server openssh-client apache2 apache2-utils pure-ftpd
              dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl
-             qt6-translations-l10n)
+             qt6-translations-l10n
+             nginx libnginx-mod-http-dav-ext lighttpd lighttpd-mod-webdav
+             libwrap0 libcap2 libmemcached11 libmemcachedutil2 libhiredis0.14
+             libpcre2-posix3 libsodium23)
+
+# FTP servers the tests run besides the installed one. Their packages conflict with it (each
+# provides ftp-server), so they are unpacked below the build tree instead of installed; their
+# libraries are in TF_PACKAGES.
+TF_FREMDE_PAKETE=(vsftpd proftpd-core proftpd-mod-crypto)
 
 tf_install_packages() {
     local missing=()
@@ -43,8 +51,28 @@ tf_install_packages() {
     return "$status"
 }
 
+# Unpacks TF_FREMDE_PAKETE into $1 (e.g. build/fremd), once per package version.
+tf_unpack_foreign() {
+    local ziel="$1" p version marke
+    mkdir -p "$ziel"
+    for p in "${TF_FREMDE_PAKETE[@]}"; do
+        version="$(apt-cache policy "$p" | sed -n 's/^ *Candidate: //p')"
+        marke="$ziel/.$p-$version"
+        [ -n "$version" ] && [ -e "$marke" ] && continue
+        local tmp
+        tmp="$(mktemp -d)"
+        (cd "$tmp" && apt-get download -q "$p" >/dev/null 2>&1 ||
+            (apt-get update -qq && apt-get download -q "$p" >/dev/null)) || { rm -rf "$tmp"; return 1; }
+        dpkg-deb -x "$tmp"/"$p"_*.deb "$ziel"
+        rm -rf "$tmp"
+        rm -f "$ziel/.$p-"*
+        touch "$marke"
+    done
+}
+
 tf_build() {
     local top="$1"
+    tf_unpack_foreign "$top/build/fremd"
     cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$top/build" -j"$(nproc)"
 }

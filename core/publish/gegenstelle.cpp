@@ -26,8 +26,7 @@ bool Voruebergehend(Uebertragungsfehler fehler) {
 std::string Hochladename(std::string_view name) {
     thread_local std::mt19937 zufall{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> zeichen(0, kZeichen.size() - 1);
-    std::string s = ".";
-    s += name;
+    std::string s(name);
     s += kHochladeMarke;
     for (std::size_t i = 0; i < kZufallslaenge; ++i)
         s += kZeichen[zeichen(zufall)];
@@ -35,14 +34,17 @@ std::string Hochladename(std::string_view name) {
 }
 
 bool IstHochladename(std::string_view name) {
-    if (name.size() < 1 + 1 + kHochladeMarke.size() + kZufallslaenge || name.front() != '.')
+    // Earlier versions put a dot in front; their leftovers are ours as well.
+    if (name.starts_with('.'))
+        name.remove_prefix(1);
+    if (name.size() < 1 + kHochladeMarke.size() + kZufallslaenge)
         return false;
     const std::string_view zufall = name.substr(name.size() - kZufallslaenge);
     for (const char c : zufall)
         if (kZeichen.find(c) == std::string_view::npos)
             return false;
     name.remove_suffix(kZufallslaenge);
-    return name.size() > 1 + kHochladeMarke.size() &&
+    return name.size() > kHochladeMarke.size() &&
            name.substr(name.size() - kHochladeMarke.size()) == kHochladeMarke;
 }
 

@@ -130,8 +130,10 @@ struct Stapelbericht {
     const std::atomic<bool>* Abbrechen = nullptr;
 };
 
-// The temporary name of an upload in its folder: "." + name + ".tfpub-" + eight letters or
-// digits; and the test whether a remote name is such a leftover.
+// The temporary name of an upload in its folder: name + ".tfpub-" + eight letters or digits,
+// never a name of the edition; and the test whether a remote name is such a leftover, also in
+// the form of earlier versions, "." in front. Without the dot every listing shows it (some
+// servers hide names starting with a dot), so that a leftover is found and removed.
 std::string Hochladename(std::string_view name);
 bool IstHochladename(std::string_view name);
 

@@ -9,8 +9,11 @@
 #include <thread>
 #include <utility>
 
+#include <poll.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/publish/curl/curl_gegenstelle.h"
 #include "core/publish/curl/servertext.h"
@@ -28,9 +31,38 @@ long Sekunden(std::chrono::milliseconds ms) {
     return std::max<long>(1, static_cast<long>(std::ceil(static_cast<double>(ms.count()) / 1000.0)));
 }
 
+// The server refused to open the data connection of an FTP step.
+bool DatenverbindungAbgelehnt(const Antwort& a) {
+    return a.Code != CURLE_OK && (a.Status == 425 || a.Status == 522);
+}
+
 bool DreiZiffern(std::string_view z) {
     return z.size() >= 3 && z[0] >= '1' && z[0] <= '5' && z[1] >= '0' && z[1] <= '9' && z[2] >= '0' &&
            z[2] <= '9';
+}
+
+// How long a closing FTPS connection waits for the server to finish (see SocketSchliessen).
+constexpr std::chrono::milliseconds kAbschiedsfrist{1000};
+
+// Closes an FTPS socket without losing what the server has not read yet. Under TLS 1.3 the
+// server sends session tickets after the handshake, which an upload's data connection never
+// reads; a socket closed with unread data sends a reset instead of a plain end, and the
+// server then loses the end of the upload it had not read yet ("426 Failure reading network
+// stream", a file cut off). So: our end first, then what the server still sends is read and
+// dropped until it ends too (bounded), then the close.
+int SocketSchliessen(void*, curl_socket_t s) {
+    ::shutdown(s, SHUT_WR);
+    const auto ende = std::chrono::steady_clock::now() + kAbschiedsfrist;
+    char puffer[4096];
+    for (;;) {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now());
+        pollfd p{s, POLLIN, 0};
+        if (rest.count() <= 0 || ::poll(&p, 1, static_cast<int>(rest.count())) <= 0)
+            break;
+        if (::recv(s, puffer, sizeof puffer, 0) <= 0)
+            break;
+    }
+    return ::close(s);
 }
 
 } // namespace
@@ -149,6 +181,8 @@ int Griff::Fortschritt(void* selbst, curl_off_t, curl_off_t, curl_off_t, curl_of
 CURLcode Griff::SslKontext(CURL*, void* kontext, void* selbst) {
     auto* g = static_cast<Griff*>(selbst);
     TlspruefungEinrichten(kontext, &g->Tls);
+    if (g->SteuersitzungFortsetzen)
+        g->fortsetzung_.Einrichten(kontext);
     return CURLE_OK;
 }
 
@@ -166,6 +200,9 @@ Antwort Griff::Abschliessen(CURLcode code) {
     curl_easy_getinfo(h_, CURLINFO_NUM_CONNECTS, &verbindungen);
     curl_easy_getinfo(h_, CURLINFO_PRETRANSFER_TIME_T, &vorbereitet);
     a.Verbunden = verbindungen == 0 || vorbereitet > 0;
+    const char* einstieg = nullptr;
+    if (curl_easy_getinfo(h_, CURLINFO_FTP_ENTRY_PATH, &einstieg) == CURLE_OK && einstieg)
+        a.Einstiegspfad = einstieg;
     a.Tls = Tls;
     if (quelle_)
         std::fclose(quelle_);
@@ -282,6 +319,7 @@ void CurlSitzung::Grundeinstellungen(Griff& g) const {
         {
             curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
             curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+            curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &SocketSchliessen);
         }
     } else {
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, angaben_.Https ? "https" : "http");
@@ -304,12 +342,15 @@ void CurlSitzung::Grundeinstellungen(Griff& g) const {
         g.Tls.Host = angaben_.Host;
         g.Tls.Gepinnt = gepinnt_;
         g.Tls.Vertraut = angaben_.VertrauterFingerabdruck.value_or("");
+        g.SteuersitzungFortsetzen = Ftp();
     }
 }
 
 Uebertragungsfehler CurlSitzung::Einordnen(const Antwort& a) const {
     if (!a.Tls.Gesehen.empty() && (a.Tls.NadelFalsch || a.Tls.Pruefcode != 0))
         return Uebertragungsfehler::Zertifikat;
+    if (Ftp() && DatenverbindungAbgelehnt(a) && abgelehnt_ >= kAbgelehnteDatenverbindungen)
+        return Uebertragungsfehler::Protokoll;
     return Ftp() ? FtpEinordnen(a.Code, a.Status) : HttpEinordnen(a.Code, a.Status);
 }
 
@@ -330,6 +371,18 @@ Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const 
                    "; nehmen Sie es nur an, wenn Sie diesen Fingerabdruck auf anderem Weg geprüft haben.";
         return {fehler, 0, satz};
     }
+    if (fehler == Uebertragungsfehler::Protokoll && Ftp() && DatenverbindungAbgelehnt(a)) {
+        std::string satz = "Der Server " + Hostanzeige() + " hat " + std::to_string(abgelehnt_.load()) +
+                           " Datenverbindungen abgelehnt, zuletzt " + taetigkeit + " mit „" + a.Serverworte +
+                           "“. Er lässt keine Datei übertragen; ein neuer Versuch ändert daran nichts.";
+        if (Tls())
+            satz += " Viele FTPS-Server verlangen, dass jede Datenverbindung die TLS-Sitzung der "
+                    "Steuerverbindung fortsetzt, und lehnen sonst ab. Bitten Sie den Anbieter, das "
+                    "Protokoll des Servers zu prüfen, oder veröffentlichen Sie per SFTP.";
+        else
+            satz += " Oft sperrt eine Firewall die Ports für passive Datenverbindungen.";
+        return {fehler, 0, satz};
+    }
     Fehlerumstand u;
     u.Host = Hostanzeige();
     u.Benutzer = angaben_.Benutzer;
@@ -339,7 +392,7 @@ Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const 
     return {fehler, 0, Fehlersatz(fehler, u)};
 }
 
-int CurlSitzung::Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte) const {
+int CurlSitzung::Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte, bool* abgelehnt) const {
     int schritte = 0;
     for (;;) {
         g.Zuruecksetzen();
@@ -348,6 +401,11 @@ int CurlSitzung::Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte) const {
         if (!v.Einrichten(g))
             return schritte;
         letzte = g.Abschliessen(g.Uebertragen());
+        if (Ftp() && DatenverbindungAbgelehnt(letzte)) {
+            ++abgelehnt_;
+            if (abgelehnt)
+                *abgelehnt = true;
+        }
         if (!v.Auswerten(letzte))
             return schritte;
     }
@@ -396,12 +454,16 @@ void CurlSitzung::Arbeiten(Stapel& s, std::size_t nr) {
         g.Gesendet = 0;
         sperre.unlock();
         Antwort a;
-        const int schritte = Durchfuehren(g, *v, a);
+        bool datenAbgelehnt = false;
+        const int schritte = Durchfuehren(g, *v, a, &datenAbgelehnt);
         sperre.lock();
         s.Laufend[nr] = nullptr;
         --s.Unterwegs;
         const Uebertragungsfehler f = v->Ergebnis.Fehler;
-        if (!v->Ergebnis && Verbindungsebene(f)) {
+        // Refused data connections that repeat end the batch like a lost connection, with
+        // their diagnosis.
+        const bool endgueltig = f == Uebertragungsfehler::Protokoll && datenAbgelehnt;
+        if (!v->Ergebnis && (Verbindungsebene(f) || endgueltig)) {
             // A server that allows fewer connections than we open refuses the extra ones (421,
             // 530, or no answer) while the others stand: they go on without this one.
             const bool abgewiesen = schritte == 1 && !a.Verbunden && f != Uebertragungsfehler::Zertifikat &&

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/publish/curl/curl_fehler.h"
+#include "core/publish/curl/tls_fortsetzung.h"
 #include "core/publish/curl/tls_pruefung.h"
 #include "core/publish/gegenstelle.h"
 
@@ -29,6 +30,7 @@ struct Antwort {
     std::string Inhalt;      // the body received
     std::vector<long> Antwortcodes; // every FTP reply code of the step, in order
     bool Verbunden = false;  // the connection stood (a time-out then is a stall)
+    std::string Einstiegspfad; // FTP: the folder the login put us in (PWD), when known
     Tlspruefung Tls;         // what the certificate check saw
 };
 
@@ -52,6 +54,9 @@ class Griff {
     Antwort Abschliessen(CURLcode code);
 
     Tlspruefung Tls;
+    // FTPS: the data connections resume the control connection's TLS session (see
+    // tls_fortsetzung.h).
+    bool SteuersitzungFortsetzen = false;
     // Bytes of the current operation sent so far (its largest step); read by the caller's
     // thread while a worker sends.
     std::atomic<std::uint64_t> Gesendet{0};
@@ -71,6 +76,7 @@ class Griff {
     std::string serverworte_;
     std::vector<long> codes_;
     long ftpCode_ = 0;
+    Tlsfortsetzung fortsetzung_;
 };
 
 // One operation: a sequence of steps on one handle (on a worker thread during a batch).
@@ -142,16 +148,20 @@ class CurlSitzung {
     // The failure for an answer: the sentence with the host, the step and the server's words.
     Uebertragungsergebnis Fehlschlag(Uebertragungsfehler fehler, const Antwort& a,
                                      const std::string& taetigkeit) const;
-    // The kind of fault of an answer (Keiner for success), by protocol.
+    // The kind of fault of an answer (Keiner for success), by protocol. An FTP data
+    // connection the server refuses (425, 522) is a lost connection that a new one may cure,
+    // until the session has seen kAbgelehnteDatenverbindungen of them: then it is a fault of
+    // the protocol, which ends the run with a diagnosis instead of trying again and again.
     Uebertragungsfehler Einordnen(const Antwort& a) const;
+    static constexpr int kAbgelehnteDatenverbindungen = 4;
 
   private:
     struct Stapel;
 
     void Grundeinstellungen(Griff& g) const;
-    // Runs the steps of `v` on `g` until it ends; the number of steps taken, and the answer
-    // to the last one in `letzte`.
-    int Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte) const;
+    // Runs the steps of `v` on `g` until it ends; the number of steps taken, the answer to the
+    // last one in `letzte`, and in `abgelehnt` whether the server refused a data connection.
+    int Durchfuehren(Griff& g, Vorgang& v, Antwort& letzte, bool* abgelehnt = nullptr) const;
     // A worker of a batch on the connection `nr`.
     void Arbeiten(Stapel& s, std::size_t nr);
 
@@ -161,6 +171,7 @@ class CurlSitzung {
     std::string gepinnt_;
     bool verbunden_ = false;
     std::size_t grenze_ = 0; // lowered when the server refuses further connections
+    mutable std::atomic<int> abgelehnt_{0}; // FTP data connections the server refused
 };
 
 } // namespace tf::publish

@@ -33,6 +33,12 @@ class FtpHochladen final : public CurlHochladen {
   private:
     enum class Schritt { Senden, Umbenennen, Beiseite, Einsetzen, Zurueck, Aufraeumen };
 
+    // Records the failure of the upload or of its rename; true when the temporary file can
+    // no longer be removed on this connection (it is lost without a word from the server).
+    // A refused or broken data connection (425, 426) leaves the control connection standing:
+    // the temporary file, which the server may have created already, is removed first.
+    bool Aufgegeben(const Antwort& a);
+
     FtpGegenstelle& fg_;
     Schritt schritt_ = Schritt::Senden;
 };
@@ -58,9 +64,10 @@ class FtpGegenstelle final : public CurlGegenstelle {
 
     Auflistung Auflisten(const std::string& ordner) override {
         Auflistung liste;
+        Listenlauf lauf;
         Schrittfolge v;
-        v.Einrichtung = [&](Griff& g) { return ListeEinrichten(g, ordner); };
-        v.Auswertung = [&](const Antwort& a) { return ListeAuswerten(a, ordner, liste); };
+        v.Einrichtung = [&](Griff& g) { return ListeEinrichten(g, ordner, lauf); };
+        v.Auswertung = [&](const Antwort& a) { return ListeAuswerten(a, ordner, liste, lauf); };
         if (Uebertragungsergebnis e = s_.Ausfuehren(v); !e)
             return Auflistung(std::move(e));
         if (!v.Ergebnis)
@@ -80,11 +87,12 @@ class FtpGegenstelle final : public CurlGegenstelle {
         befehle.push_back("MKD " + Befehlspfad(ordner, ""));
         Schrittfolge v;
         Auflistung pruefung;
+        Listenlauf lauf;
         bool pruefen = false;
         Antwort verweigert;
         v.Einrichtung = [&](Griff& g) {
             if (pruefen)
-                return ListeEinrichten(g, ordner);
+                return ListeEinrichten(g, ordner, lauf);
             g.Liste(CURLOPT_QUOTE, befehle);
             curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
             curl_easy_setopt(g.Handle(), CURLOPT_NOBODY, 1L);
@@ -93,7 +101,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
         v.Auswertung = [&](const Antwort& a) {
             const std::string taetigkeit = "beim Anlegen des Ordners " + InZeichen(ordner);
             if (pruefen) {
-                const bool weiter = ListeAuswerten(a, ordner, pruefung);
+                const bool weiter = ListeAuswerten(a, ordner, pruefung, lauf);
                 if (!weiter && v.Ergebnis && !pruefung.Vorhanden)
                     v.Ergebnis = s_.Fehlschlag(s_.Einordnen(verweigert), verweigert, taetigkeit);
                 return weiter;
@@ -143,27 +151,73 @@ class FtpGegenstelle final : public CurlGegenstelle {
                 "Der Name " + InZeichen(pfad) + " enthält einen Zeilenumbruch und kann nicht per FTP übertragen werden."};
     }
 
-    // A listing step: MLSD, or LIST on a server without it.
-    bool ListeEinrichten(Griff& g, const std::string& ordner) const {
+    // Where a listing stands: an empty listing proves nothing (a server may answer LIST of a
+    // missing folder with an empty one), so a CWD into the folder and back asks once more.
+    struct Listenlauf {
+        bool Pruefen = false;    // the next step is that CWD
+        std::string Einstieg;    // the login folder to go back to
+        bool OhneVersteckte = false; // the next step is a LIST without "-a"
+    };
+
+    // A listing step: MLSD; on a server without it "LIST -a" (names starting with a dot are
+    // ours too: leftovers of the old temporary names), or plain LIST where "-a" is refused.
+    bool ListeEinrichten(Griff& g, const std::string& ordner, const Listenlauf& lauf) const {
+        if (lauf.Pruefen) {
+            const std::string pfad = Befehlspfad(ordner, "");
+            g.Liste(CURLOPT_QUOTE, {"CWD " + (pfad.empty() ? lauf.Einstieg : pfad), "CWD " + lauf.Einstieg});
+            curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
+            curl_easy_setopt(g.Handle(), CURLOPT_NOBODY, 1L);
+            return true;
+        }
         curl_easy_setopt(g.Handle(), CURLOPT_URL, Url(ordner, "", true).c_str());
         if (mlsd_)
             curl_easy_setopt(g.Handle(), CURLOPT_CUSTOMREQUEST, "MLSD");
+        else if (listeVersteckte_ && !lauf.OhneVersteckte)
+            curl_easy_setopt(g.Handle(), CURLOPT_CUSTOMREQUEST, "LIST -a");
         return true;
     }
 
-    // Evaluates a listing step into `liste` (or the failure into the operation); true when the
-    // listing must be asked again with LIST.
-    bool ListeAuswerten(const Antwort& a, const std::string& ordner, Auflistung& liste) {
+    // Evaluates a listing step into `liste` (or the failure into the operation); true when
+    // another step follows (LIST after MLSD, LIST without "-a", the check with CWD).
+    bool ListeAuswerten(const Antwort& a, const std::string& ordner, Auflistung& liste, Listenlauf& lauf) {
         const Uebertragungsfehler f = s_.Einordnen(a);
+        const std::string taetigkeit = "beim Auflisten von " + InZeichen(ordner.empty() ? "/" : ordner);
+        if (lauf.Pruefen) {
+            lauf.Pruefen = false;
+            if (f == Uebertragungsfehler::Keiner)
+                return false; // the folder is there, and empty
+            if (Verbindungsebene(f) || (!a.Antwortcodes.empty() && a.Antwortcodes.front() < 400)) {
+                // Lost, or in the folder but not back: the connection's folder is unknown.
+                liste = Auflistung(s_.Fehlschlag(f, a, taetigkeit));
+                return false;
+            }
+            liste = Auflistung();
+            liste.Vorhanden = false;
+            return false;
+        }
+        const bool mitVersteckten = !mlsd_ && listeVersteckte_ && !lauf.OhneVersteckte;
         if (f == Uebertragungsfehler::Keiner) {
+            if (!mlsd_ && lauf.OhneVersteckte)
+                listeVersteckte_ = false; // "-a" was refused, plain LIST works
             liste = mlsd_ ? MlsdLesen(a.Inhalt) : ListLesen(a.Inhalt);
-            if (!liste)
+            if (!liste) {
                 liste.Beschreibung = "Beim Auflisten von " + InZeichen(ordner) + " auf " + s_.Hostanzeige() +
                                      ": " + liste.Beschreibung;
+                return false;
+            }
+            if (liste.Eintraege.empty() && !a.Einstiegspfad.empty()) {
+                lauf.Pruefen = true;
+                lauf.Einstieg = a.Einstiegspfad;
+                return true;
+            }
             return false;
         }
         if (mlsd_ && (a.Status == 500 || a.Status == 502 || a.Status == 504)) {
             mlsd_ = false;
+            return true;
+        }
+        if (mitVersteckten && (a.Status == 500 || a.Status == 501 || a.Status == 550) && !Verbindungsebene(f)) {
+            lauf.OhneVersteckte = true;
             return true;
         }
         if (a.Status == 550 && !Verbindungsebene(f)) {
@@ -171,7 +225,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
             liste.Vorhanden = false;
             return false;
         }
-        liste = Auflistung(s_.Fehlschlag(f, a, "beim Auflisten von " + InZeichen(ordner.empty() ? "/" : ordner)));
+        liste = Auflistung(s_.Fehlschlag(f, a, taetigkeit));
         return false;
     }
 
@@ -187,6 +241,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
             bool pruefen = false;
             Antwort verweigert;
             Auflistung liste;
+            Listenlauf lauf;
         };
         auto z = std::make_shared<Zustand>();
         v.Einrichtung = [this, z, &e, &v](Griff& g) {
@@ -195,7 +250,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
                 return false;
             }
             if (z->pruefen)
-                return ListeEinrichten(g, e.Ordner);
+                return ListeEinrichten(g, e.Ordner, z->lauf);
             g.Liste(CURLOPT_QUOTE, {"DELE " + Befehlspfad(e.Ordner, e.Name)});
             curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
             curl_easy_setopt(g.Handle(), CURLOPT_NOBODY, 1L);
@@ -204,7 +259,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
         v.Auswertung = [this, z, &e, &v](const Antwort& a) {
             const std::string taetigkeit = "beim Entfernen von " + InZeichen(Anzeige(e.Ordner, e.Name));
             if (z->pruefen) {
-                if (ListeAuswerten(a, e.Ordner, z->liste))
+                if (ListeAuswerten(a, e.Ordner, z->liste, z->lauf))
                     return true;
                 const bool da = z->liste && z->liste.Vorhanden &&
                                 std::any_of(z->liste.Eintraege.begin(), z->liste.Eintraege.end(),
@@ -228,6 +283,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
 
   private:
     bool mlsd_ = true;
+    std::atomic<bool> listeVersteckte_ = true; // LIST takes "-a"
 };
 
 FtpHochladen::FtpHochladen(FtpGegenstelle& g, const Hochladeauftrag& a, std::size_t index)
@@ -271,6 +327,12 @@ bool FtpHochladen::Einrichten(Griff& g) {
     return true;
 }
 
+bool FtpHochladen::Aufgegeben(const Antwort& a) {
+    const bool verloren = Fehlgeschlagen(a);
+    const bool steuerungSteht = a.Status >= 400 && a.Status != 421;
+    return verloren && !steuerungSteht;
+}
+
 bool FtpHochladen::Auswerten(const Antwort& a) {
     const bool ok = fg_.Sitzung().Einordnen(a) == Uebertragungsfehler::Keiner;
     switch (schritt_) {
@@ -279,7 +341,7 @@ bool FtpHochladen::Auswerten(const Antwort& a) {
             schritt_ = Schritt::Umbenennen;
             return true;
         }
-        if (Fehlgeschlagen(a))
+        if (Aufgegeben(a))
             return false;
         schritt_ = Schritt::Aufraeumen;
         return true;
@@ -292,7 +354,7 @@ bool FtpHochladen::Auswerten(const Antwort& a) {
             schritt_ = Schritt::Beiseite;
             return true;
         }
-        if (Fehlgeschlagen(a))
+        if (Aufgegeben(a))
             return false;
         schritt_ = Schritt::Aufraeumen;
         return true;
