@@ -12,7 +12,8 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev
              openssh-server openssh-client apache2 apache2-utils pure-ftpd
              dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl
-             qt6-translations-l10n)
+             qt6-translations-l10n
+             at-spi2-core python3-pyatspi appstream bash-completion)
 
 tf_install_packages() {
     local missing=()
