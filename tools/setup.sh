@@ -13,7 +13,7 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              openssh-server openssh-client apache2 apache2-utils pure-ftpd
              dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl
              qt6-translations-l10n
-             at-spi2-core python3-pyatspi appstream bash-completion)
+             at-spi2-core python3-pyatspi appstream)
 
 tf_install_packages() {
     local missing=()
