@@ -29,3 +29,13 @@ endforeach()
 
 configure_file(${CMAKE_SOURCE_DIR}/core/generator/adressen_werte.h.in
                ${CMAKE_BINARY_DIR}/generated/core/generator/adressen_werte.h @ONLY)
+
+# The editor's AppStream id (software centres): the maker's host reversed, "www." dropped, as
+# the format wants it; the metainfo file is named after it (TF_METAINFO, written by
+# TfInstallation.cmake).
+string(REGEX REPLACE "^www\\." "" tf_host "${TF_HERSTELLER_HOST}")
+string(REPLACE "." ";" tf_host_teile "${tf_host}")
+list(REVERSE tf_host_teile)
+list(JOIN tf_host_teile "." tf_host_rdns)
+set(TF_APPSTREAM_ID "${tf_host_rdns}.Tagesfunke")
+set(TF_METAINFO ${CMAKE_BINARY_DIR}/paket/${TF_APPSTREAM_ID}.metainfo.xml)

@@ -4,6 +4,8 @@
 #   share/tagesfunke/System/   installation files and shipped data files (seed the per-user folder)
 #   share/tagesfunke/Hilfe/    help and terms documents (the installed files themselves are read)
 #   share/applications/, share/icons/hicolor/, share/man/man1/ (pages compressed)
+#   share/metainfo/ID.metainfo.xml  what software centres show (AppStream, TF_APPSTREAM_ID)
+#   share/bash-completion/completions/tagesfunke
 #   share/doc/tagesfunke/      copyright (machine-readable) and changelog.gz
 # System/ and Hilfe/ are installed as the build folder has them (TF_RESOURCE_OUTPUTS: every
 # file below resources/System and resources/Hilfe, templates filled in), the demo data files
@@ -29,6 +31,8 @@ endfunction()
 
 tf_gzip(${CMAKE_SOURCE_DIR}/resources/man/tagesfunke.1 ${tf_paketordner}/tagesfunke.1.gz)
 install(FILES ${tf_paketordner}/tagesfunke.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/tagesfunke
+        DESTINATION share/bash-completion/completions)
 
 if(TARGET tagesfunke-editor)
   install(TARGETS tagesfunke-editor RUNTIME DESTINATION bin)
@@ -37,6 +41,9 @@ if(TARGET tagesfunke-editor)
   install(FILES ${tf_paketordner}/tagesfunke-editor.1.gz DESTINATION share/man/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/tagesfunke-editor.desktop
           DESTINATION share/applications)
+  configure_file(${CMAKE_SOURCE_DIR}/resources/tagesfunke-editor.metainfo.xml.in ${TF_METAINFO}
+                 @ONLY)
+  install(FILES ${TF_METAINFO} DESTINATION share/metainfo)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/tagesfunke.svg
           DESTINATION share/icons/hicolor/scalable/apps)
   foreach(groesse 16 24 32 48 64 128 256)

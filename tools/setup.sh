@@ -15,7 +15,8 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              qt6-translations-l10n
              nginx libnginx-mod-http-dav-ext lighttpd lighttpd-mod-webdav
              libwrap0 libcap2 libmemcached11 libmemcachedutil2 libhiredis0.14
-             libpcre2-posix3 libsodium23)
+             libpcre2-posix3 libsodium23
+             at-spi2-core python3-pyatspi appstream)
 
 # FTP servers the tests run besides the installed one. Their packages conflict with it (each
 # provides ftp-server), so they are unpacked below the build tree instead of installed; their

@@ -1,5 +1,6 @@
 #include "gui/app/bibeltext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -73,6 +75,14 @@ QToolButton* Bildknopf(QWidget* eltern, const QString& name, const QString& bild
     return knopf;
 }
 
+// True for a preview (a web view) and the widgets inside it.
+bool InVorschau(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QWebEngineView*>(w))
+            return true;
+    return false;
+}
+
 // Its own title, so that it is not taken for the window.
 const QString kSicherungTitel = QStringLiteral("Einstellungsdatei beschädigt");
 
@@ -114,6 +124,7 @@ Bibeltext::Bibeltext(Arbeitsbereich arbeitsbereich, Fensteranschluesse anschlues
         this);
     tabStrip1_->setObjectName("TabStrip1");
     SeitenBauen();
+    ZugaenglichBenennen(this);
     Verbinden();
 }
 
@@ -146,6 +157,8 @@ void Bibeltext::Seite1Bauen() {
                           "Beim Erstellen zusätzlich die moderne Ausgabe (Ordner modern) "
                           "schreiben");
     wb1_ = Platzieren(new QWebEngineView(k), "WB1", {0, 24, 777, 289});
+    // Its two frames carry the names of the two previews (titles in beisp.html).
+    wb1_->setAccessibleName(QStringLiteral("Vorschau der Losungs-Seite und der Kalender-Seite"));
 
     tabStrip3_ = new Registerleiste(
         {"Losung und Lehrtext", "Titelzeilen", "Hyperlinks", "Scrollbar", "Bibeltextanzeige"},
@@ -157,8 +170,8 @@ void Bibeltext::Seite1Bauen() {
     c_ = EinstellungsgruppenBauen(karteE_);
     FesteListenFuellen(c_);
 
-    Bezeichnung(k, "Label6", "Gespeicherte Einstellungen:", {552, 320, 132, 13},
-                "Gespeicherte Einstellungen");
+    QLabel* label6 = Bezeichnung(k, "Label6", "Gespeicherte Einstellungen:", {552, 320, 132, 13},
+                                 "Gespeicherte Einstellungen");
     QLabel* bez3D = Platzieren(new QLabel(k), "Bez3D", kBez3D);
     bez3D->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QFrame* frameListe = Platzieren(new QFrame(k), "FrameListe", {560, 344, 129, 65});
@@ -171,6 +184,7 @@ void Bibeltext::Seite1Bauen() {
     const ListenGeometrie ort = VorgabenListeGeometrie(kBez3D, SchluesselBreite(*list1_));
     frameListe->setGeometry(ort.FrameListe);
     list1_->setGeometry(ort.List1);
+    Beschriften(label6, list1_);
 
     command6_ = Platzieren(new QPushButton("Std.", k), "Command6", {728, 320, 49, 28},
                            "Alle Einstellungen auf Standardwerte zurücksetzen");
@@ -189,6 +203,7 @@ void Bibeltext::Seite1Bauen() {
                    {552, 480, 169, 25}, "Tagesfunke für das ausgewählte Jahr erstellen");
     list2_ = Platzieren(new QListView(k), "List2", {728, 472, 49, 31},
                         "Liste aller Jahre, für die Losungsdaten vorhanden sind");
+    NurLinksklickWaehlt(list2_);
 }
 
 void Bibeltext::Verbinden() {
@@ -235,6 +250,8 @@ void Bibeltext::Verbinden() {
         if (const std::optional<Jahr> jahr = std::exchange(jahrVorNeuermittlung_, std::nullopt))
             JahrWaehlen(*jahr);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this,
+            &Bibeltext::VorschauFokussieren);
     connect(tabStrip1_, &Registerleiste::Gewechselt, this, &Bibeltext::SeiteZeigen);
     connect(tabStrip3_, &Registerleiste::Gewechselt, this, &Bibeltext::GruppeZeigen);
 
@@ -446,6 +463,39 @@ void Bibeltext::changeEvent(QEvent* ereignis) {
     QWidget::changeEvent(ereignis);
     if (ereignis->type() == QEvent::WindowStateChange)
         GroesseUndMitte();
+}
+
+bool Bibeltext::focusNextPrevChild(bool next) {
+    // The previews hold hundreds of links each: Tab passes them by (F6 or a click enters one).
+    // The same test as the toolkit's walk along the focus chain, with the previews left out.
+    QWidget* start = focusWidget() ? focusWidget() : this;
+    QWidget* w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            w->isVisibleTo(this) && w->isEnabled() && !InVorschau(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != start);
+    return false;
+}
+
+void Bibeltext::VorschauFokussieren() {
+    QWidget* vorschau = seite_ == 1 ? static_cast<QWidget*>(wb1_)
+                                    : seite_ == 2 ? karte_[1]->findChild<QWebEngineView*>()
+                                                  : nullptr;
+    if (!vorschau)
+        return;
+    if (InVorschau(QApplication::focusWidget())) {
+        if (vorDerVorschau_ && vorDerVorschau_->isVisible())
+            vorDerVorschau_->setFocus(Qt::OtherFocusReason);
+        else
+            focusNextPrevChild(true);
+        return;
+    }
+    vorDerVorschau_ = QApplication::focusWidget();
+    vorschau->setFocus(Qt::OtherFocusReason);
 }
 
 void Bibeltext::closeEvent(QCloseEvent* ereignis) {

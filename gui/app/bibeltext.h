@@ -2,6 +2,7 @@
 // The main window: the page tab strip with its five pages, the settings groups with the live
 // preview and the presets on page 1. It builds the widgets, binds them to the one model
 // (Fenstermodell) and routes; the rules live in core, in the model and in the binding.
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -108,6 +109,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void closeEvent(QCloseEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
+    // Tab and Shift+Tab walk the controls of the shown page and pass the previews by.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void Seite1Bauen();
@@ -121,6 +124,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     // The one reaction to the model's reports.
     void ModellGeaendert(Aenderung art);
     void BeispieleAktualisieren();
+    // F6: into the shown page's preview, and from there back to the control before.
+    void VorschauFokussieren();
     // The note about a settings file kept as a broken copy, once the window is up.
     void SicherungMelden();
 
@@ -149,6 +154,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     QListView* list2_ = nullptr;
     QCheckBox* checkModern_ = nullptr;
     QLabel* schliessHinweis_ = nullptr;
+    QPointer<QWidget> vorDerVorschau_; // focused before F6 moved into a preview
 
     EinstellungsBindung* bindung_ = nullptr;
     VorgabenListe* vorgabenListe_ = nullptr;

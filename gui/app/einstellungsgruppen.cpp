@@ -59,6 +59,9 @@ void Gruppe1(QWidget* k, EinstellungsControls& c) {
                            "Schriftart für alle Texte in allen Seiten");
     c.ListSchriftLosung = Platzieren(new QListWidget(k), "ListSchriftLosung", {264, 16, 161, 56},
                                      "Einsetzbare Schriftartfamilien");
+    Beschriften(c.Label20, c.NetFarben5);
+    Beschriften(c.Label18, c.NetFarben6);
+    Beschriften(c.Label5, c.ListSchriftLosung);
     c.Check6 = Kasten(k, "Check6", "Schrift groß", {432, 16, 89, 17},
                       "Schrift vergrößern für alle Texte in allen Seiten");
     c.Label7 = Bezeichnung(k, "Label7", "Textausrichtung:", {264, 88, 79, 13},
@@ -87,6 +90,9 @@ void Gruppe2(QWidget* k, EinstellungsControls& c) {
     c.Label8 = Bezeichnung(k, "Label8", "Schriftfarbe:", {256, 0, 57, 13},
                            "Schriftfarbe für alle Titelzeilen (für Losungs- und Kalenderseite)");
     c.NetFarben7 = Farbliste(k, "NetFarben7", 256);
+    Beschriften(c.Label3, c.NetFarben3);
+    Beschriften(c.Label4, c.NetFarben4);
+    Beschriften(c.Label8, c.NetFarben7);
     c.Label9 = Bezeichnung(k, "Label9", "Titelzeilen in Losungsseite:", {384, 0, 126, 13},
                            "Betrifft nur die Losungsseiten");
     c.Check7 = Kasten(k, "Check7", "Mit Zeile \"Zum Kalender\"", {384, 16, 225, 17},
@@ -119,6 +125,7 @@ void Gruppe3(QWidget* k, EinstellungsControls& c) {
     c.Label1 = Bezeichnung(k, "Label1", "Hyperlinkfarbe:", {0, 0, 71, 13},
                            "Schriftfarbe für die Hyperlinks auf allen Seiten");
     c.NetFarben1 = Farbliste(k, "NetFarben1", 0);
+    Beschriften(c.Label1, c.NetFarben1);
     c.Label21 = Bezeichnung(k, "Label21", "Textausrichtung:", {136, 88, 79, 13},
                             "Textausrichtung für die Zeile mit den Hyperlinks am unteren Rand "
                             "der Losungsseite");
@@ -136,6 +143,9 @@ void Gruppe3(QWidget* k, EinstellungsControls& c) {
                                      "Dateiname der Seite mit dem Frameset:", {304, 114, 184, 13},
                                      kDateinameHinweis);
     c.TextFrameset = Textfeld(k, "TextFrameset", "../../index.html", {304, 128, 209, 19});
+    Beschriften(c.Label23, c.TextStartseite);
+    Beschriften(c.Label11, c.Combo1);
+    Beschriften(c.Label22, c.TextFrameset);
 }
 
 void Gruppe4(QWidget* k, EinstellungsControls& c) {
@@ -162,9 +172,11 @@ void Gruppe4(QWidget* k, EinstellungsControls& c) {
                         {l.Links, 0, 63, 13}, QString::fromUtf8(l.Tipp));
         c.SbFarben1[i] = Platzieren(new SbFarben(k), QStringLiteral("SbFarben1(%1)").arg(l.Index),
                                     {l.Links, 16, 63, 137});
+        Beschriften(c.Label19[i], c.SbFarben1[i]);
     }
     c.Label19[2] = Bezeichnung(k, "Label19(2)", "Face:", {144, 120, 60, 13});
     c.SbFarben1[2] = Platzieren(new SbFarben(k), "SbFarben1(2)", {144, 136, 60, 137});
+    Beschriften(c.Label19[2], c.SbFarben1[2]);
     c.Label19[2]->hide();
     c.SbFarben1[2]->hide();
     c.BefAlleStd = Platzieren(new UmbruchKnopf("Alle Std", k), "BefAlleStd", {137, 16, 36, 41},
@@ -186,6 +198,8 @@ void Gruppe5(QWidget* k, EinstellungsControls& c) {
     c.baLabel3 =
         GesperrteBezeichnung(k, "baLabel3", "Fensterart:", {432, 32, 50, 13}, kHilfeHinweis);
     c.baCombo1 = Auswahlliste(k, "baCombo1", {432, 48, 81, 21});
+    Beschriften(c.baLabel2, c.baTextQuelle);
+    Beschriften(c.baLabel3, c.baCombo1);
     c.baLabel4 = GesperrteBezeichnung(
         k, "baLabel4", "Angabe der Bibelübersetzung:", {216, 88, 142, 13},
         "Info zu verfügbaren Bibeltexten bei " + Utf8(StandardAdressen.HerstellerHost));

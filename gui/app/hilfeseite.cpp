@@ -153,6 +153,8 @@ HilfeSeite::HilfeSeite(QWidget* eltern)
                            "Klicken Sie mit der Maus in der Liste auf das gewünschte Thema");
     treeView1_ = Platzieren(new QTreeWidget(this), "TreeView1", {560, 120, 217, 385});
     treeView1_->setHeaderHidden(true);
+    Beschriften(label16_, rtfHilfe_);
+    Beschriften(label17_, treeView1_);
     treeView1_->setColumnCount(1);
     // Long titles scroll sideways instead of being cut off.
     treeView1_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

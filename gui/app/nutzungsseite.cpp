@@ -71,6 +71,8 @@ NutzungsSeite::NutzungsSeite(QWidget* eltern) : QWidget(eltern) {
 
     label14_ = Bezeichnung(this, "Label14", "Bitte lesen!", QPoint(0, 8));
     rtfNutzung_ = Platzieren(new RtfAnsicht(this), "RtfNutzung", {0, 24, 545, 481});
+    // Its tooltip names the link under the mouse; the name stays.
+    rtfNutzung_->setAccessibleName(QStringLiteral("Nutzungsbedingungen"));
 
     connect(rtfNutzung_, &RtfAnsicht::MausBewegt, this, &NutzungsSeite::MausBewegt);
     connect(rtfNutzung_, &RtfAnsicht::MausLosgelassen, this,

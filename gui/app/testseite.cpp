@@ -37,13 +37,6 @@ bool DateiVorhanden(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-// The folder that holds the output root (the parent of ".../losung").
-fs::path Elternordner(fs::path ordner) {
-    if (!ordner.has_filename())
-        ordner = ordner.parent_path();
-    return ordner.parent_path();
-}
-
 } // namespace
 
 const QString kTestseiteHinweis = QStringLiteral(
@@ -65,6 +58,8 @@ TestSeite::TestSeite(const Arbeitsbereich& bereich, QWidget* eltern)
     command3_ =
         Platzieren(new QPushButton("Zum Kalender von:", this), "Command3", {560, 56, 121, 25});
     list3_ = Platzieren(new QListView(this), "List3", {704, 24, 73, 56});
+    list3_->setAccessibleName(QStringLiteral("Erstellte Jahrgänge"));
+    Beschriften(label13_, wb2_);
     // The written years of the year model (JahreSetzen).
     erstellt_ = new QSortFilterProxyModel(this);
     erstellt_->setFilterRole(Jahresmodell::ErstelltRolle);
@@ -204,7 +199,11 @@ void TestSeite::RahmenNavigieren(const QUrl& ziel) {
 }
 
 void TestSeite::DatenordnerZeigen() {
-    oeffner_(QUrl::fromLocalFile(Pfadtext(Elternordner(bereich_.Datenordner))));
+    // The folder with the year folders itself (without a closing separator).
+    fs::path ordner = bereich_.Datenordner.lexically_normal();
+    if (!ordner.has_filename())
+        ordner = ordner.parent_path();
+    oeffner_(QUrl::fromLocalFile(Pfadtext(ordner)));
 }
 
 void TestSeite::showEvent(QShowEvent* ereignis) {

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QRegularExpressionValidator>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +21,7 @@
 #include "core/publish/geheimnis.h"
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/platzieren.h"
+#include "gui/basis/startordner.h"
 #include "gui/modell/fenstermodell.h"
 
 namespace tf::gui {
@@ -102,14 +105,25 @@ const QString kGutfarbe = QStringLiteral("color: #006000;");
 
 } // namespace
 
+QFileDialog* SchluesselDateidialog(QWidget* eltern) {
+    auto* dialog = new QFileDialog(eltern, QStringLiteral("SSH-Schlüssel wählen"),
+                                   Startordner(QDir::homePath() + "/.ssh"));
+    dialog->setObjectName(QStringLiteral("SchluesselDateidialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog;
+}
+
 VeroeffentlichungsSeite::VeroeffentlichungsSeite(Fenstermodell& modell, Meldungen& meldungen,
                                                  QWidget* eltern)
     : QWidget(eltern), modell_(modell), meldungen_(meldungen) {
     setFixedSize(777, 505);
     Schluesselwahl = [](QWidget* e) {
-        return QFileDialog::getOpenFileName(e, QStringLiteral("SSH-Schlüssel wählen"),
-                                            QDir::homePath() + "/.ssh", {}, nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+        std::unique_ptr<QFileDialog> dialog(SchluesselDateidialog(e));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return QString();
+        return dialog->selectedFiles().first();
     };
     Bauen();
     Verbinden();
@@ -117,9 +131,10 @@ VeroeffentlichungsSeite::VeroeffentlichungsSeite(Fenstermodell& modell, Meldunge
 
 void VeroeffentlichungsSeite::Bauen() {
     // Profiles.
-    Bezeichnung(this, "LabelProfile", "Profile:", {0, 8, 177, 13});
+    QLabel* labelProfile = Bezeichnung(this, "LabelProfile", "Profile:", {0, 8, 177, 13});
     listeProfile_ = Platzieren(new QListView(this), "ListeProfile", {0, 24, 177, 185},
                                "Die Profile zum Veröffentlichen (auch für die Kommandozeile)");
+    Beschriften(labelProfile, listeProfile_);
     listeProfile_->setModel(&modell_.Profile());
     listeProfile_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     befNeu_ = Platzieren(new QPushButton("Neu", this), "BefNeu", {0, 216, 57, 25},
@@ -135,36 +150,47 @@ void VeroeffentlichungsSeite::Bauen() {
                    "löschen");
 
     // The profile's fields.
+    // A caption beside each field, the field's buddy.
     const auto beschriftung = [this](int zeile, const QString& name, const QString& text) {
-        Bezeichnung(this, name, text,
-                    {kBeschriftungX, kZeile0 + zeile * kZeilenabstand + 4, 124, 13});
+        return Bezeichnung(this, name, text,
+                           {kBeschriftungX, kZeile0 + zeile * kZeilenabstand + 4, 124, 13});
     };
-    beschriftung(0, "LabelName", "Profilname:");
+    QLabel* labelName = beschriftung(0, "LabelName", "Profilname:");
     textName_ =
         Platzieren(new QLineEdit(this), "TextName", Feldort(0), "Name des Profils, z. B. Gemeinde");
-    beschriftung(1, "LabelProtokoll", "Protokoll:");
+    Beschriften(labelName, textName_);
+    QLabel* labelProtokoll = beschriftung(1, "LabelProtokoll", "Protokoll:");
     komboProtokoll_ = Platzieren(new QComboBox(this), "KomboProtokoll", Feldort(1),
                                  "Wie die Seiten zum Server kommen");
+    Beschriften(labelProtokoll, komboProtokoll_);
     for (const Protokollwahl& w : kProtokolle)
         komboProtokoll_->addItem(QString::fromUtf8(w.Text));
     int zeile = 2;
     for (const Profilzeile& z : kZeilen) {
         const QString name = QString::fromUtf8(z.Name);
-        beschriftung(zeile, "Label" + name.mid(4), QString::fromUtf8(z.Beschriftung) + ":");
+        QLabel* label =
+            beschriftung(zeile, "Label" + name.mid(4), QString::fromUtf8(z.Beschriftung) + ":");
         const bool mitKnopf = &z == &kZeilen[kSchluesselzeile];
         felder_.push_back(Platzieren(new QLineEdit(this), name,
                                      Feldort(zeile, mitKnopf ? kFeldBreite - 28 : kFeldBreite),
                                      QString::fromUtf8(z.Tipp)));
+        Beschriften(label, felder_.back());
         ++zeile;
     }
+    // Digits only, 1 to 65535 (empty: the protocol's usual port).
+    felder_[1]->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(
+            "[1-9][0-9]{0,3}|[1-5][0-9]{4}|6[0-4][0-9]{3}|65[0-4][0-9]{2}|655[0-2][0-9]|6553[0-5]")),
+        felder_[1]));
     befSchluessel_ = Platzieren(new QToolButton(this), "BefSchluessel",
                                 {kFeldX + kFeldBreite - 25, kZeile0 + 7 * kZeilenabstand, 25, 21},
                                 "Schlüsseldatei wählen");
     befSchluessel_->setText(QStringLiteral("…"));
-    beschriftung(zeile, "LabelPasswort", "Passwort:");
+    QLabel* labelPasswort = beschriftung(zeile, "LabelPasswort", "Passwort:");
     textPasswort_ = Platzieren(new QLineEdit(this), "TextPasswort", Feldort(zeile),
                                "Wird nur im Schlüsselbund des Desktops gespeichert, nie in einer "
                                "Datei");
+    Beschriften(labelPasswort, textPasswort_);
     textPasswort_->setEchoMode(QLineEdit::Password);
     textPasswort_->setPlaceholderText(QStringLiteral("leer: gespeichertes verwenden"));
     labelWarnung_ = Bezeichnung(this, "LabelWarnung", {}, {kBeschriftungX, 280, 345, 26});
@@ -175,9 +201,10 @@ void VeroeffentlichungsSeite::Bauen() {
     labelTest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // What to publish.
-    Bezeichnung(this, "LabelUmfang", "Veröffentlichen:", {552, 8, 225, 13});
+    QLabel* labelUmfang = Bezeichnung(this, "LabelUmfang", "Veröffentlichen:", {552, 8, 225, 13});
     listeJahre_ = Platzieren(new QListWidget(this), "ListeJahre", {552, 24, 225, 89},
                              "Die erstellten Jahrgänge, die hochgeladen werden");
+    Beschriften(labelUmfang, listeJahre_);
     checkHeute_ = Kasten(this, "CheckHeute", "heute.html", {552, 120, 225, 17},
                          "Die Seite heute.html im Datenordner mit hochladen", true);
     checkModern_ = Kasten(this, "CheckModernMit", "Moderne Ausgabe", {552, 140, 225, 17},
@@ -207,6 +234,7 @@ void VeroeffentlichungsSeite::Bauen() {
     labelDatei_ = Bezeichnung(this, "LabelDatei", {}, {0, 376, 777, 13});
     textBericht_ = Platzieren(new QPlainTextEdit(this), "TextBericht", {0, 392, 657, 113});
     textBericht_->setReadOnly(true);
+    textBericht_->setAccessibleName(QStringLiteral("Bericht"));
     befWebsite_ =
         Platzieren(new QPushButton("Website öffnen", this), "BefWebsite", {664, 480, 113, 25},
                    "Öffnet die veröffentlichte heute.html im Browser");
@@ -428,15 +456,27 @@ bool VeroeffentlichungsSeite::ProfilSichern(bool mitPasswort) {
 
 void VeroeffentlichungsSeite::Loeschen() {
     const QModelIndex i = listeProfile_->currentIndex();
-    if (!i.isValid())
+    if (!i.isValid()) {
+        Melden(QStringLiteral("Profil löschen"),
+               QStringLiteral("Bitte markieren Sie zuerst in der Liste „Profile“ das Profil, das "
+                              "gelöscht werden soll."),
+               Symbol::Information);
         return;
-    const std::string name = modell_.Profile().Profile()[static_cast<std::size_t>(i.row())].Name;
-    const Antwort a = meldungen_.Zeigen(
-        window(), {QStringLiteral("Profil löschen"),
-                   QStringLiteral("Soll das Profil „%1“ mit seinem Passwort im Schlüsselbund "
-                                  "gelöscht werden?\r\n\r\nAuf dem Server wird nichts gelöscht.")
-                       .arg(Text(name)),
-                   Symbol::Frage, Knoepfe::JaNein});
+    }
+    const pub::Profil& p = modell_.Profile().Profile()[static_cast<std::size_t>(i.row())];
+    const std::string name = p.Name;
+    // SFTP may log in with a key alone; only the protocols that always need a password name it.
+    const QString frage =
+        p.Art == pub::Protokoll::Sftp
+            ? QStringLiteral("Soll das Profil „%1“ gelöscht werden? Was dazu im Schlüsselbund "
+                             "steht, wird mit gelöscht.")
+            : QStringLiteral("Soll das Profil „%1“ mit seinem Passwort im Schlüsselbund "
+                             "gelöscht werden?");
+    Meldung meldung{QStringLiteral("Profil löschen"),
+                    frage.arg(Text(name)) + "\r\n\r\nAuf dem Server wird nichts gelöscht.",
+                    Symbol::Frage, Knoepfe::JaNein};
+    meldung.Vorgabe = Antwort::Nein;
+    const Antwort a = meldungen_.Zeigen(window(), meldung);
     if (a != Antwort::Ja)
         return;
     const pub::Profilergebnis e = modell_.Profile().Entfernen(name);

@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -31,6 +32,10 @@ namespace tf::gui {
 
 class Fenstermodell;
 class Veroeffentlichungssteuerung;
+
+// The key file dialog of "…" (its own, German): it starts in ~/.ssh, or in the nearest folder
+// above it that exists. The caller owns it.
+QFileDialog* SchluesselDateidialog(QWidget* eltern);
 
 // The profile the fields describe, or the first problem with the field to fix.
 struct Feldpruefung {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/generator/lauf.h"
+#include "gui/basis/startordner.h"
 #include "core/import/import.h"
 #include "gui/arbeit/arbeitsfenster.h"
 #include "gui/arbeit/sperrarbeit.h"
@@ -39,7 +40,8 @@ QString ErfolgMeldung(const ImportErgebnis& e) {
 
 QFileDialog* ImportDateidialog(QWidget* eltern) {
     auto* dialog = new QFileDialog(
-        eltern, kImportTitel, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+        eltern, kImportTitel,
+        Startordner(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)),
         QStringLiteral("Losungsdaten (*.xml *.csv *.zip *.XML *.CSV *.ZIP);;Alle Dateien (*)"));
     dialog->setObjectName(QStringLiteral("ImportDateidialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -83,7 +83,11 @@ Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
     std::vector<QPushButton*> gebaut;
     for (const Knopf& k : knoepfe)
         gebaut.push_back(box.addButton(k.Text, k.Rolle));
-    box.setDefaultButton(gebaut.front());
+    QPushButton* vorgabe = gebaut.front();
+    for (std::size_t i = 0; i < gebaut.size(); ++i)
+        if (meldung.Vorgabe == knoepfe[i].Bedeutung)
+            vorgabe = gebaut[i];
+    box.setDefaultButton(vorgabe);
     const std::size_t schliessen =
         meldung.Tasten == Knoepfe::VertrauenAbbrechen || meldung.Tasten == Knoepfe::OKVeroeffentlichen
             ? 0

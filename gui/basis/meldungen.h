@@ -2,6 +2,7 @@
 // Every message box and question of the window goes through one interface, so that tests can
 // answer it and read what was shown.
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -19,6 +20,9 @@ struct Meldung {
     Symbol Art = Symbol::Information;
     Knoepfe Tasten = Knoepfe::OK;
     bool ImmerOben = false; // shown above all windows
+    // The default button (Enter) when not the first of its kind, e.g. "Nein" for a question
+    // whose "Ja" loses something.
+    std::optional<Antwort> Vorgabe = std::nullopt;
 
     bool operator==(const Meldung&) const = default;
 };

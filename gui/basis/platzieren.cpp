@@ -1,6 +1,8 @@
 #include "gui/basis/platzieren.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QHash>
 #include <QToolButton>
 
 #include "gui/basis/bilder.h"
@@ -19,6 +21,54 @@ QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, Q
     QLabel* label = Bezeichnung(eltern, name, text, QRect(links, QSize()), tipp);
     label->resize(label->sizeHint());
     return label;
+}
+
+void Beschriften(QLabel* beschriftung, QWidget* control) {
+    beschriftung->setBuddy(control);
+}
+
+namespace {
+
+// A caption as a name: without mnemonic marks, line breaks and the closing colon.
+QString Captionname(QString text) {
+    text.remove(QLatin1Char('&'));
+    text = text.simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// True when a button's own text says something (not only "…" or "<").
+bool HatWorte(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ZugaenglichBenennen(QWidget* wurzel) {
+    const QList<QWidget*> alle = wurzel->findChildren<QWidget*>();
+    QHash<QWidget*, QString> captions;
+    for (QWidget* w : alle)
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            captions.insert(label->buddy(), Captionname(label->text()));
+    for (QWidget* w : alle) {
+        if (!w->accessibleName().isEmpty() || qobject_cast<QLabel*>(w))
+            continue;
+        if (const auto caption = captions.constFind(w); caption != captions.constEnd()) {
+            w->setAccessibleName(*caption);
+            continue;
+        }
+        if (const auto* knopf = qobject_cast<QAbstractButton*>(w); knopf && HatWorte(knopf->text()))
+            continue;
+        // Only controls: what takes the focus, and buttons.
+        if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(w))
+            continue;
+        if (!w->toolTip().isEmpty())
+            w->setAccessibleName(w->toolTip());
+    }
 }
 
 QCheckBox* Kasten(QWidget* eltern, const QString& name, const QString& text, const QRect& ort,

@@ -32,6 +32,16 @@ QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, c
 QLabel* Bezeichnung(QWidget* eltern, const QString& name, const QString& text, QPoint links,
                     const QString& tipp = {});
 
+// Makes `beschriftung` the caption of `control`: its buddy, and so (ZugaenglichBenennen) the
+// name a screen reader gives it.
+void Beschriften(QLabel* beschriftung, QWidget* control);
+
+// Gives every control below `wurzel` that has no accessible name one, so that a screen reader
+// can say what it is: a control with a caption (Beschriften) is named by the caption without
+// its colon; a button without words (a picture, "…", "<") and any other control without a text
+// of its own by its tooltip. Names already set stay. Called once the controls are built.
+void ZugaenglichBenennen(QWidget* wurzel);
+
 QCheckBox* Kasten(QWidget* eltern, const QString& name, const QString& text, const QRect& ort,
                   const QString& tipp, bool angehakt = false);
 

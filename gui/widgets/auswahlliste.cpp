@@ -6,6 +6,36 @@
 
 namespace tf::gui {
 
+namespace {
+
+class Linksklickfilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        switch (ereignis->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(ereignis)->button() != Qt::LeftButton) {
+                ereignis->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(objekt, ereignis);
+    }
+};
+
+} // namespace
+
+void NurLinksklickWaehlt(QAbstractItemView* ansicht) {
+    ansicht->viewport()->installEventFilter(new Linksklickfilter(ansicht));
+}
+
 void Auswahlliste::AuswahlZeigen(int zeile) {
     const QSignalBlocker sperre(this);
     if (zeile < 0) {

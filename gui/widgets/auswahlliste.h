@@ -8,6 +8,10 @@
 
 namespace tf::gui {
 
+// In `ansicht` only a left click (or a key) marks an entry: right and middle clicks mark
+// nothing, and the context menu still opens.
+void NurLinksklickWaehlt(QAbstractItemView* ansicht);
+
 class Auswahlliste : public QListWidget {
     Q_OBJECT
   public:

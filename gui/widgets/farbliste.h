@@ -1,9 +1,15 @@
 #pragma once
 // A list of the web colours painted once into a tall picture that scrolls inside the control.
-// NetFarben and SbFarben are its two variants.
+// NetFarben and SbFarben are its two variants. The picture takes the focus (Tab or a click) and
+// is worked with the keys as a list box is: arrows, Page Up/Down, Home/End, and typing a row's
+// number or the start of its colour name. Screen readers see it as a list of its rows, named
+// after the control's accessible name (its caption).
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 
+class QAccessibleInterface;
+class QKeyEvent;
 class QPushButton;
 class QScrollBar;
 
@@ -46,6 +52,17 @@ class FarbListe : public QWidget {
 
   private:
     class Bild;
+    class BildZugang;
+    class ZeileZugang;
+
+    // The screen reader's view of the picture (installed once as an accessibility factory).
+    static QAccessibleInterface* ZugangFuer(const QString& klasse, QObject* objekt);
+    // A key pressed in the picture; false when it is not one of the list's keys.
+    bool Taste(const QKeyEvent& taste);
+    // The row whose number or colour name starts with what was typed, or -1.
+    int Gesucht(const QString& eingabe) const;
+    // Picks `zeile` as a click on it does (nothing when it is already picked).
+    void Waehlen(int zeile);
 
     int ErsteZeile() const { return art_ == Art::Netz ? 1 : 0; }
     int Zeilenanzahl() const; // rows drawn plus the spare row
@@ -67,6 +84,8 @@ class FarbListe : public QWidget {
     int colorindex_ = 0;
     int zeilenhoehe_ = 0;
     bool still_ = false; // while set, writing Colorindex raises no ListClick
+    QString eingabe_;    // what was typed for the search so far
+    QElapsedTimer eingabeZeit_;
     QSize eingerichtet_;
     QPixmap bitmap_;
     Bild* bild_ = nullptr;

@@ -2,6 +2,7 @@
 // bar and their "<" button: clamping, picks, scrolling into view, tooltips and the painted
 // marker.
 #include <QApplication>
+#include <QStyleHints>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
@@ -429,6 +430,7 @@ class FarblisteTest : public QObject {
         QFETCH(int, index);
         QFETCH(int, links);
         auto liste = Gezeigt(art);
+        liste->BildP2()->clearFocus(); // the focus frame is checked on its own
         liste->setColorindex(index + 3);
         const QImage ohne = Bild(*liste);
         liste->setColorindex(index);
@@ -518,6 +520,98 @@ class FarblisteTest : public QObject {
         QCOMPARE(liste->BildP2()->geometry(), QRect(0, 0, b - w, liste->BildP2()->height()));
         QCOMPARE(liste->BLf()->geometry(), QRect(b - w, 0, w, h - w));
         QCOMPARE(liste->BefListe()->geometry(), QRect(b - w + 1, h - w, w - 1, w));
+    }
+
+    // Worked with the keys alone, as a list box: a key (or text typed in quick succession) in
+    // the focused list moves the marker, scrolls it into view and reports the pick; a key that
+    // does not move it reports nothing.
+    void TastenWaehlenWieInEinerListe_data() {
+        QTest::addColumn<Art>("art");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("taste");  // 0: only `text` is typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<int>("seiten"); // page steps added to `ziel`
+        QTest::newRow("Pfeil ab") << Art::Netz << 5 << int(Qt::Key_Down) << "" << 6 << 0;
+        QTest::newRow("Pfeil auf") << Art::Netz << 5 << int(Qt::Key_Up) << "" << 4 << 0;
+        QTest::newRow("Pfeil auf in der ersten Zeile") << Art::Netz << 1 << int(Qt::Key_Up) << ""
+                                                       << 1 << 0;
+        QTest::newRow("Pfeil auf zu [Std]") << Art::Sb << 1 << int(Qt::Key_Up) << "" << 0 << 0;
+        QTest::newRow("Pfeil ab in der letzten Zeile") << Art::Sb << 140 << int(Qt::Key_Down) << ""
+                                                       << 140 << 0;
+        QTest::newRow("Pos1") << Art::Netz << 77 << int(Qt::Key_Home) << "" << 1 << 0;
+        QTest::newRow("Pos1 mit [Std]") << Art::Sb << 77 << int(Qt::Key_Home) << "" << 0 << 0;
+        QTest::newRow("Ende") << Art::Netz << 3 << int(Qt::Key_End) << "" << 140 << 0;
+        QTest::newRow("Bild ab") << Art::Netz << 1 << int(Qt::Key_PageDown) << "" << 1 << 1;
+        QTest::newRow("Bild auf") << Art::Sb << 100 << int(Qt::Key_PageUp) << "" << 100 << -1;
+        QTest::newRow("Bild auf am Anfang") << Art::Netz << 2 << int(Qt::Key_PageUp) << "" << 1
+                                            << 0;
+        QTest::newRow("Bild ab am Ende") << Art::Netz << 139 << int(Qt::Key_PageDown) << ""
+                                         << 140 << 0;
+        QTest::newRow("Nummer") << Art::Netz << 1 << 0 << "17" << 17 << 0;
+        QTest::newRow("dreistellige Nummer") << Art::Sb << 1 << 0 << "125" << 125 << 0;
+        QTest::newRow("Nummer zu groß: neue Suche") << Art::Netz << 1 << 0 << "999" << 9 << 0;
+        QTest::newRow("Null ist [Std]") << Art::Sb << 50 << 0 << "0" << 0 << 0;
+        QTest::newRow("Null ohne [Std]") << Art::Netz << 50 << 0 << "0" << 50 << 0;
+        QTest::newRow("Name") << Art::Netz << 1 << 0 << "red" << 12 << 0;
+        QTest::newRow("Name groß geschrieben") << Art::Netz << 1 << 0 << "GO" << 16 << 0;
+        QTest::newRow("Name ohne Treffer") << Art::Netz << 30 << 0 << "q" << 30 << 0;
+        QTest::newRow("Name in der Scrollbar-Liste") << Art::Sb << 0 << 0 << "gray" << 3 << 0;
+    }
+
+    void TastenWaehlenWieInEinerListe() {
+        QFETCH(Art, art);
+        QFETCH(int, start);
+        QFETCH(int, taste);
+        QFETCH(QString, text);
+        QFETCH(int, ziel);
+        QFETCH(int, seiten);
+        auto liste = Gezeigt(art);
+        liste->setColorindex(start);
+        QWidget* bild = liste->BildP2();
+        bild->setFocus(Qt::TabFocusReason);
+        QVERIFY(bild->hasFocus());
+        ziel += seiten * liste->BLf()->pageStep();
+
+        QSignalSpy meldungen(liste.get(), &FarbListe::ListClick);
+        if (taste != 0)
+            QTest::keyClick(bild, Qt::Key(taste));
+        else
+            QTest::keyClicks(bild, text); // well within the typing interval
+        QCOMPARE(liste->Colorindex(), double(ziel));
+        if (ziel == start)
+            QCOMPARE(meldungen.count(), 0);
+        else
+            QCOMPARE(meldungen.last().first().toInt(), ziel);
+        const int oben = AuswahlImFenster(*liste);
+        QVERIFY(oben >= 0 && oben + liste->Zeilenhoehe() <= liste->height());
+    }
+
+    // Typing after a pause starts a new search instead of continuing the number.
+    void PauseBeginntNeueSuche() {
+        auto liste = Gezeigt(Art::Netz);
+        QWidget* bild = liste->BildP2();
+        bild->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bild, Qt::Key_1);
+        QCOMPARE(liste->Colorindex(), 1.0);
+        QTest::qWait(QGuiApplication::styleHints()->keyboardInputInterval() + 100);
+        QTest::keyClick(bild, Qt::Key_7);
+        QCOMPARE(liste->Colorindex(), 7.0);
+    }
+
+    // Tab reaches the list; its focus shows as a frame around the marked row.
+    void FokusPerTabUndSichtbar() {
+        auto liste = Gezeigt(Art::Netz);
+        liste->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(liste.get()));
+        QVERIFY(liste->BildP2()->focusPolicy() & Qt::TabFocus);
+        liste->setColorindex(4);
+        liste->BildP2()->clearFocus();
+        const QImage ohne = Bild(*liste);
+        liste->BildP2()->setFocus(Qt::TabFocusReason);
+        QVERIFY(liste->BildP2()->hasFocus());
+        const QImage mit = Bild(*liste);
+        QVERIFY(ohne != mit);
     }
 };
 

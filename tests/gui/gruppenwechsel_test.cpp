@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "core/style/einstellungsdatei.h"
+#include "gui/app/veroeffentlichungsseite.h"
 #include "gui/arbeit/importsteuerung.h"
 #include "gui/arbeit/laufsteuerung.h"
 #include "gui/widgets/netfarben.h"
@@ -119,6 +120,26 @@ class GruppenwechselTest : public QObject {
         QVERIFY2(menuetext.contains("&Kopieren") || menuetext.contains("Kopieren"),
                  qPrintable(menuetext));
         QVERIFY2(!menuetext.contains("&Copy"), qPrintable(menuetext));
+    }
+
+    // The file dialogs start in a folder that exists: a missing Downloads or ~/.ssh never ends
+    // up as text in the file name field.
+    void DateidialogeStartenInVorhandenemOrdner() {
+        const QString heim = QDir::homePath();
+        const auto pruefen = [&](QFileDialog* roh, const QString& ordner) {
+            std::unique_ptr<QFileDialog> dialog(roh);
+            QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(ordner).canonicalPath());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QCOMPARE(name->text(), QString());
+        };
+        QDir(heim + "/Downloads").removeRecursively();
+        QDir(heim + "/.ssh").removeRecursively();
+        pruefen(ImportDateidialog(w), heim);
+        pruefen(SchluesselDateidialog(w), heim);
+        QVERIFY(QDir(heim).mkpath(".ssh"));
+        pruefen(SchluesselDateidialog(w), heim + "/.ssh");
+        QDir(heim + "/.ssh").removeRecursively();
     }
 
     // The modern switch sits on page 1 at its free place, keeps its state in the per-user store

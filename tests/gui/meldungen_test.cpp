@@ -114,6 +114,34 @@ class MeldungenTest : public QObject {
                  Antwort::Abbrechen);
     }
 
+    // A question may name its default button: Enter gives that answer.
+    void VorgabeIstDerStandardknopf_data() {
+        QTest::addColumn<int>("vorgabe"); // -1: none
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<Antwort>("antwort");
+        QTest::newRow("ohne Vorgabe der erste") << -1 << "Ja" << Antwort::Ja;
+        QTest::newRow("Nein") << int(Antwort::Nein) << "Nein" << Antwort::Nein;
+    }
+
+    void VorgabeIstDerStandardknopf() {
+        QFETCH(int, vorgabe);
+        QFETCH(QString, knopf);
+        QFETCH(Antwort, antwort);
+        QString standard;
+        QTimer::singleShot(0, [&standard] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            standard = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Meldung m{"Titel", "Text", Symbol::Frage, Knoepfe::JaNein};
+        if (vorgabe >= 0)
+            m.Vorgabe = Antwort(vorgabe);
+        Meldungsfenster fenster;
+        QCOMPARE(fenster.Zeigen(nullptr, m), antwort);
+        QCOMPARE(standard, knopf);
+    }
+
     void MeldungOhneTitelZeigtAnwendungstitelUndZeilenumbrueche() {
         Beobachtung b;
         DrueckeBeimZeigen("OK", b);

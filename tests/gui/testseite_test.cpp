@@ -197,13 +197,14 @@ class TestSeiteTest : public QObject {
         QCOMPARE(s.RahmenTitel(), QString("2024/0417.html"));
     }
 
-    void DatenordnerZeigtDenElternordner() {
+    // The folder that holds the year folders, not the one above it.
+    void DatenordnerZeigtDenOrdnerMitDenJahren() {
         Umgebung u;
         Seite s(u);
         s.JahreGeben(kJahre);
         s.seite.findChild<QPushButton*>("BefOrdner")->click();
         QCOMPARE(u.geoeffnet.size(), 1);
-        QCOMPARE(u.geoeffnet[0], QUrl::fromLocalFile(u.ordner.filePath("Internet")));
+        QCOMPARE(u.geoeffnet[0], QUrl::fromLocalFile(u.ordner.filePath("Internet/losung")));
     }
 
     void OhneFramesetDateiBleibtDieAnsichtLeer() {

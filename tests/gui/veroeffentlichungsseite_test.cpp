@@ -542,9 +542,69 @@ class VeroeffentlichungsseiteTest : public QObject {
         u.Fenster.Meldungen.Antworten({Antwort::Ja});
         Klicken(f, "BefProfilLoeschen");
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Tasten, Knoepfe::JaNein);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Vorgabe, Antwort::Nein);
+        QVERIFY(u.Fenster.Meldungen.Gezeigt.last().Text.contains("Passwort"));
         QVERIFY(pub::ProfileLesen(u.Orte.Profildatei).Profile.empty());
         QVERIFY(!pub::SchluesselbundSuchen(p).Passwort);
         QCOMPARE(Control<QListView>(f, "ListeProfile")->model()->rowCount(), 0);
+    }
+
+    // An SFTP profile may log in with its key alone: the question names no password, and "Nein"
+    // is its default too. Answered "Nein", the profile stays.
+    void ProfilLoeschenMitSchluesselNenntKeinPasswort() {
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "SFTP");
+        Ausfuellen(f, {{"TextName", "Schluessel"},
+                       {"TextHost", "h.example"},
+                       {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"},
+                       {"TextSchluessel", "/home/b/.ssh/id_ed25519"}});
+        Klicken(f, "BefProfilSpeichern");
+        u.Fenster.Meldungen.Antworten({Antwort::Nein});
+        Klicken(f, "BefProfilLoeschen");
+        const Meldung& frage = u.Fenster.Meldungen.Gezeigt.last();
+        QVERIFY2(!frage.Text.contains("Passwort"), qPrintable(frage.Text));
+        QVERIFY(frage.Text.contains("„Schluessel“"));
+        QCOMPARE(frage.Vorgabe, Antwort::Nein);
+        QCOMPARE(pub::ProfileLesen(u.Orte.Profildatei).Profile.size(), 1u);
+    }
+
+    // "Löschen" with no profile marked says so instead of doing nothing.
+    void LoeschenOhneMarkiertesProfilSagtEs() {
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        const qsizetype vorher = u.Fenster.Meldungen.Gezeigt.size();
+        Klicken(f, "BefProfilLoeschen");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), vorher + 1);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Tasten, Knoepfe::OK);
+        QVERIFY2(u.Fenster.Meldungen.Gezeigt.last().Text.contains("markieren"),
+                 qPrintable(u.Fenster.Meldungen.Gezeigt.last().Text));
+    }
+
+    // The port field takes digits from 1 to 65535 only, as they are typed.
+    void PortNimmtNurZahlenVon1Bis65535_data() {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("Zahl") << "2222" << "2222";
+        QTest::newRow("Buchstaben") << "ab" << "";
+        QTest::newRow("gemischt") << "2a2" << "22";
+        QTest::newRow("größte") << "65535" << "65535";
+        QTest::newRow("zu groß") << "65536" << "6553";
+        QTest::newRow("Null") << "0" << "";
+        QTest::newRow("Minus") << "-21" << "21";
+        QTest::newRow("Leerzeichen") << " 21" << "21";
+    }
+
+    void PortNimmtNurZahlenVon1Bis65535() {
+        QFETCH(QString, getippt);
+        QFETCH(QString, feld);
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Ausfuellen(f, {{"TextPort", getippt}});
+        QCOMPARE(Control<QLineEdit>(f, "TextPort")->text(), feld);
     }
 };
 

@@ -187,7 +187,36 @@ TEST_F(Installation, DesktopeintragUndSymbol) {
     EXPECT_EQ(l.Code, 0);
     EXPECT_EQ(l.Aus + l.Fehler, "");
 }
+
+// Software centres find the editor by its metainfo file, named after its id, which launches
+// the desktop entry.
+TEST_F(Installation, MetainfoFuerSoftwarezentren) {
+    std::vector<fs::path> dateien;
+    for (const auto& e : fs::directory_iterator(prefix_ / "share/metainfo"))
+        dateien.push_back(e.path());
+    ASSERT_EQ(dateien.size(), 1u);
+    const std::string text = test::DateiInhalt(dateien.front());
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">tagesfunke-editor.desktop</launchable>"),
+              std::string::npos);
+    const auto anfang = text.find("<id>");
+    const auto ende = text.find("</id>");
+    ASSERT_NE(ende, std::string::npos);
+    EXPECT_EQ(dateien.front().filename().string(),
+              text.substr(anfang + 4, ende - anfang - 4) + ".metainfo.xml");
+    if (test::ProzessAusfuehren("command -v appstreamcli").Code != 0)
+        GTEST_SKIP() << "appstreamcli is missing";
+    const test::Ausgabe l = test::ProzessAusfuehren("appstreamcli validate --no-net " +
+                                                    ShellWort(dateien.front().string()));
+    EXPECT_EQ(l.Code, 0) << l.Aus << l.Fehler;
+}
 #endif
+
+TEST_F(Installation, BashVervollstaendigung) {
+    const fs::path datei = prefix_ / "share/bash-completion/completions/tagesfunke";
+    ASSERT_TRUE(fs::exists(datei));
+    EXPECT_NE(test::DateiInhalt(datei).find("complete -F _tagesfunke tagesfunke"),
+              std::string::npos);
+}
 
 TEST_F(Installation, HandbuchseitenOhneWarnungen) {
     // Compressed with gzip -9n: no name and no time inside, the same bytes every build.
