@@ -137,6 +137,12 @@ bool ProzessLebt(std::int64_t prozess, std::string_view start) {
         return false;
     if (::kill(static_cast<pid_t>(prozess), 0) != 0 && errno == ESRCH)
         return false;
+    // A killed process whose parent has not collected it yet (a zombie) runs no more.
+    const std::string stat = Systemzeile(("/proc/" + std::to_string(prozess) + "/stat").c_str());
+    const std::size_t klammer = stat.rfind(')');
+    if (klammer != std::string::npos && klammer + 2 < stat.size() &&
+        (stat[klammer + 2] == 'Z' || stat[klammer + 2] == 'X'))
+        return false;
     return Startkennung(prozess) == start;
 }
 

@@ -2,7 +2,11 @@
 // local lock, and the note at the turn of the year.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "core/publish/sperre.h"
 #include "core/publish/veroeffentlichung.h"
@@ -67,6 +71,26 @@ TEST(Sperre, DerEigeneProzessLebtEinBeendeterNicht) {
     EXPECT_TRUE(ProzessLebt(v.Prozess, v.Start));
     EXPECT_FALSE(ProzessLebt(v.Prozess, v.Start + "0")); // the id used again by another one
     EXPECT_FALSE(ProzessLebt(999999999, v.Start));
+
+    // A killed run whose parent has not collected it yet (a zombie) runs no more.
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const std::string start = EigenerSperrvermerk(0, 0).Start;
+        if (::write(rohr[1], start.data(), start.size()) < 0)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    char puffer[128] = {};
+    const ssize_t n = ::read(rohr[0], puffer, sizeof puffer - 1);
+    ::close(rohr[0]);
+    ASSERT_GT(n, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ProzessLebt(kind, std::string(puffer, static_cast<std::size_t>(n))));
+    ::waitpid(kind, nullptr, 0);
 }
 
 TEST(Sperre, LokaleSperreLaesstNurEinenLaufZu) {

@@ -349,7 +349,7 @@ Verbindungsergebnis SftpGegenstelle::HostPruefen() {
     const std::string bisher = ListeLesen(liste);
     Zeilenleser leser(bisher);
     for (std::string_view zeile; leser.Naechste(zeile);) {
-        if (zeile.substr(0, zeile.find(' ')) == eintrag)
+        if (zeile.empty() || zeile.substr(0, zeile.find(' ')) == eintrag)
             continue;
         text += zeile;
         text += '\n';
