@@ -193,6 +193,8 @@ const Hosterfall kHoster[] = {
      [] { return std::make_unique<ts::VsftpdServer>(true, Zertifikate()); }},
     {"ProftpdFtps", Protokoll::Ftps,
      [] { return std::make_unique<ts::ProftpdServer>(Zertifikate()); }},
+    {"ProftpdFtpsTls12", Protokoll::Ftps,
+     [] { return std::make_unique<ts::ProftpdServer>(Zertifikate(), true); }},
     {"NginxWebdav", Protokoll::Webdav,
      [] { return std::make_unique<ts::NginxServer>(Zertifikate()); }},
     {"LighttpdWebdav", Protokoll::Webdav, [] { return std::make_unique<ts::LighttpdServer>(); }},
