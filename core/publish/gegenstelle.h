@@ -144,8 +144,10 @@ class Gegenstelle {
     // Connects and logs in (SSH: checks the host key first; TLS: the certificate).
     virtual Verbindungsergebnis Verbinden() = 0;
 
-    // The entries of a remote folder, one listing each (SFTP readdir, FTP MLSD or LIST,
-    // WebDAV PROPFIND depth 1). A missing folder is Vorhanden = false, not a failure.
+    // The entries of a remote folder, one listing each (SFTP readdir, FTP MLSD or LIST -a,
+    // WebDAV PROPFIND depth 1); names starting with a dot included where the server allows.
+    // A missing folder is Vorhanden = false, not a failure; an empty listing does not prove
+    // that the folder is there (FTP asks again with CWD).
     virtual Auflistung Auflisten(const std::string& ordner) = 0;
 
     // Creates the folder and its missing parents below the remote folder.

@@ -1,8 +1,8 @@
 // `tagesfunke publish` against the servers web hosts run, at their stock settings (vsftpd,
 // proftpd with TLS 1.3 and the reuse of the TLS session required, nginx and lighttpd with
 // WebDAV): the first run into a folder that does not exist yet, a second run, a style change,
-// --delete, and a run killed in the middle followed by one that completes, leaving no
-// temporary file of ours on the server's disk.
+// --delete; the connection test creating the missing folder, and a run killed in the middle
+// followed by one that completes, leaving no temporary file of ours on the server's disk.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,24 +70,30 @@ class BeimHoster : public ::testing::TestWithParam<Hosterfall> {
             .Code;
     }
 
-    // The command line of `tagesfunke publish` in the test's home, without a keyring or a
-    // terminal.
-    std::vector<std::string> Aufruf(const std::string& argumente) const {
+    // The command line of a command of the program in the test's home, without a keyring or
+    // a terminal.
+    std::vector<std::string> Aufruf(const std::vector<std::string>& befehl) const {
         std::vector<std::string> a{"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "XDG_CONFIG_HOME",
                                    "HOME=" + home_.string(), "XDG_RUNTIME_DIR=" + home_.string(),
                                    std::string(TF_BINARY_DIR) + "/tagesfunke", "--program-dir",
                                    jahrgang_.Programm().string(), "--data-dir",
-                                   jahrgang_.Daten().string(), "publish"};
-        if (!argumente.empty())
-            a.push_back(argumente);
+                                   jahrgang_.Daten().string()};
+        a.insert(a.end(), befehl.begin(), befehl.end());
         return a;
     }
 
-    Ausgabe Publish(const std::string& argumente = {}) {
+    Ausgabe Befehl(const std::vector<std::string>& befehl) {
         std::string zeile;
-        for (const std::string& w : Aufruf(argumente))
+        for (const std::string& w : Aufruf(befehl))
             zeile += ShellWort(w) + " ";
         return ProzessAusfuehren(zeile + "</dev/null");
+    }
+
+    Ausgabe Publish(const std::string& argumente = {}) {
+        std::vector<std::string> befehl{"publish"};
+        if (!argumente.empty())
+            befehl.push_back(argumente);
+        return Befehl(befehl);
     }
 
     fs::path Fern() const { return server_->Webordner() / "losung"; }
@@ -171,8 +177,17 @@ TEST_P(BeimHoster, LegtDenOrdnerAnLaedtAllesDannNurGeaendertesUndEntferntVeralte
 TEST_P(BeimHoster, NachEinemGetoetetenLaufVervollstaendigtDerNaechsteOhneTemporaereDateien) {
     if (IsSkipped())
         return;
+    // The connection test finds the folder missing and creates it, leaving nothing in it.
+    const Ausgabe test = Befehl({"profile", "test", "test"});
+    ASSERT_EQ(test.Code, 0) << test.Fehler << Log();
+    EXPECT_NE(test.Fehler.find("der fehlende Ordner „/htdocs/losung“ wurde angelegt"),
+              std::string::npos)
+        << test.Fehler;
+    EXPECT_TRUE(fs::is_directory(Fern()));
+    EXPECT_EQ(Baum(Fern()), (std::map<std::string, std::string>{}));
+
     ts::Kindprozess lauf;
-    lauf.Starten({Aufruf("")}, temp_.Pfad() / "lauf.log");
+    lauf.Starten({Aufruf({"publish"})}, temp_.Pfad() / "lauf.log");
     // Killed once the first files are online (bounded wait), in the middle of the uploads.
     const auto ende = Uhr::now() + std::chrono::seconds(60);
     while (Uhr::now() < ende && lauf.Laeuft() && FerneDateien() < 40)
@@ -193,6 +208,8 @@ const Hosterfall kHoster[] = {
      [] { return std::make_unique<ts::VsftpdServer>(true, Zertifikate()); }},
     {"ProftpdFtps", Protokoll::Ftps,
      [] { return std::make_unique<ts::ProftpdServer>(Zertifikate()); }},
+    {"ProftpdFtpsTls12", Protokoll::Ftps,
+     [] { return std::make_unique<ts::ProftpdServer>(Zertifikate(), true); }},
     {"NginxWebdav", Protokoll::Webdav,
      [] { return std::make_unique<ts::NginxServer>(Zertifikate()); }},
     {"LighttpdWebdav", Protokoll::Webdav, [] { return std::make_unique<ts::LighttpdServer>(); }},

@@ -374,7 +374,7 @@ Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const 
     if (fehler == Uebertragungsfehler::Protokoll && Ftp() && DatenverbindungAbgelehnt(a)) {
         std::string satz = "Der Server " + Hostanzeige() + " hat " + std::to_string(abgelehnt_.load()) +
                            " Datenverbindungen abgelehnt, zuletzt " + taetigkeit + " mit „" + a.Serverworte +
-                           "“. Er lässt keine Datei übertragen; ein neuer Versuch ändert daran nichts.";
+                           "“; ein neuer Versuch ändert daran nichts.";
         if (Tls())
             satz += " Viele FTPS-Server verlangen, dass jede Datenverbindung die TLS-Sitzung der "
                     "Steuerverbindung fortsetzt, und lehnen sonst ab. Bitten Sie den Anbieter, das "

@@ -1,6 +1,7 @@
 // FTP and FTPS through curl. Every command names its full path (no CWD), so one connection
-// serves every folder; an upload renames its temporary file with RNFR/RNTO on the same
-// connection right after the transfer.
+// serves every folder; only the check whether a folder with an empty listing exists goes into
+// it with CWD and straight back. An upload renames its temporary file with RNFR/RNTO on the
+// same connection right after the transfer.
 #include <algorithm>
 #include <memory>
 

@@ -127,8 +127,9 @@ std::vector<fs::path> VsftpdServer::Logdateien() const { return {Datei("vsftpd.l
 
 // ---- proftpd ----
 
-ProftpdServer::ProftpdServer(std::shared_ptr<const Testzertifikate> zertifikate)
-    : Hosterserver("proftpd", true, std::move(zertifikate), "tester", Dienstkonto()) {
+ProftpdServer::ProftpdServer(std::shared_ptr<const Testzertifikate> zertifikate, bool nurTls12)
+    : Hosterserver("proftpd", true, std::move(zertifikate), "tester", Dienstkonto()),
+      nurTls12_(nurTls12) {
     Fremdprogramm("proftpd");
     // The virtual user: SHA-512 crypt, the account's ids, the home folder it is locked into.
     const std::string hash = Pflicht({{"openssl", "passwd", "-6", "-stdin"}, Passwort() + "\n"});
@@ -175,6 +176,8 @@ void ProftpdServer::KonfigurationSchreiben() {
       << "TLSRSACertificateFile " << z.Datei.string() << "\n"
       << "TLSRSACertificateKeyFile " << z.Schluessel.string() << "\n"
       << "TLSVerifyClient off\n";
+    if (nurTls12_)
+        k << "TLSProtocol TLSv1.2\n";
     Schreiben(Datei("proftpd.conf"), k.str(), kKonfigurationsrechte);
 }
 

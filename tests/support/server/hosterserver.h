@@ -81,7 +81,9 @@ class VsftpdServer : public Hosterserver {
 
 class ProftpdServer : public Hosterserver {
   public:
-    explicit ProftpdServer(std::shared_ptr<const Testzertifikate> zertifikate = {});
+    // `nurTls12`: TLS 1.2 only, as older hosts still run it.
+    explicit ProftpdServer(std::shared_ptr<const Testzertifikate> zertifikate = {},
+                           bool nurTls12 = false);
     std::string Url() const override;
 
   protected:
@@ -92,6 +94,7 @@ class ProftpdServer : public Hosterserver {
 
   private:
     std::uint16_t passiv_ = 0;
+    bool nurTls12_ = false;
 };
 
 class NginxServer : public Hosterserver {
