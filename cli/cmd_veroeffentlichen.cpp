@@ -63,7 +63,7 @@ extern "C" void AbbruchSignal(int) {
 void AbbruchEinrichten() {
     struct sigaction sa {};
     sa.sa_handler = AbbruchSignal;
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&sa.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &sa, nullptr);

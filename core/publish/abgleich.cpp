@@ -549,8 +549,11 @@ class Lauf {
             NachUploadAuflisten();
     }
 
+    // A cancel ends the run as cancelled, also when the connection broke on the way out (a
+    // signal may cut a wait short); files that really failed keep their cause.
     void AbbruchVermerken() {
-        if (Abgebrochen() && r_.Fehler == Uebertragungsfehler::Keiner) {
+        const bool allesOnline = r_ && r_.Geplant && r_.Ausstehend == 0;
+        if (Abgebrochen() && r_.Fehlgeschlagen == 0 && !allesOnline) {
             r_.Fehler = Uebertragungsfehler::Abgebrochen;
             r_.Beschreibung = "Das Veröffentlichen wurde abgebrochen.";
         }

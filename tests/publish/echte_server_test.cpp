@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "core/publish/profil.h"
@@ -258,6 +259,41 @@ TEST_P(Veroeffentlichen, NachFuenfAbbruechenVervollstaendigtEinLaufDenBaumOhneRe
         const std::string name = fs::path(pfad).filename().string();
         EXPECT_TRUE(name.ends_with(".stand") || name == "sperre") << pfad;
     }
+}
+
+// SIGTERM, SIGINT and SIGHUP end a run the same way: the files in flight finish, the summary
+// says what is online and what is not, and its figures add up to the files of the edition.
+TEST_P(Veroeffentlichen, JedesSignalEndetMitEinerZusammenfassungDerenZahlenStimmen) {
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    if (IsSkipped())
+        return;
+    const std::size_t anzahl = Lokal().size();
+    const std::regex zusammenfassung(
+        "Hochgeladen: ([0-9]+) \\([^)]*\\), unverändert: ([0-9]+), gelöscht: 0, "
+        "fehlgeschlagen: 0 \\(");
+    const std::regex ausstehend("Noch nicht online: ([0-9]+) Datei");
+    for (const auto& [signal, nach] : std::vector<std::pair<std::string, std::string>>{
+             {"TERM", "0.4"}, {"INT", "0.7"}, {"HUP", "1.0"}}) {
+        const Ausgabe a =
+            Befehl("publish", "timeout --preserve-status -s " + signal + " " + nach);
+        if (a.Code == 0)
+            continue; // done before the signal
+        EXPECT_EQ(a.Code, 4) << signal << "\n" << a.Fehler;
+        EXPECT_NE(a.Fehler.find("Das Veröffentlichen wurde abgebrochen."), std::string::npos)
+            << a.Fehler;
+        EXPECT_EQ(a.Fehler.find("Zuerst fehlgeschlagen"), std::string::npos) << a.Fehler;
+        ziel_.Uebergeben();
+        if (a.Fehler.find("Nichts hochgeladen (") != std::string::npos)
+            continue; // stopped before its plan
+        std::smatch z, o;
+        ASSERT_TRUE(std::regex_search(a.Fehler, z, zusammenfassung)) << a.Fehler;
+        const std::size_t offen =
+            std::regex_search(a.Fehler, o, ausstehend) ? std::stoul(o[1]) : 0;
+        EXPECT_EQ(std::stoul(z[1]) + std::stoul(z[2]) + offen, anzahl) << a.Fehler;
+    }
+    const Ausgabe a = Publish();
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    GleichUndGeheim(a);
 }
 
 TEST_P(Veroeffentlichen, ZweiLaeufeAufEinZielDerZweiteHaeltMitDemInhaberAn) {
