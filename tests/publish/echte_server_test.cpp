@@ -226,6 +226,21 @@ TEST_P(Veroeffentlichen, LaedtDenBaumHochDannNurGeaendertesUndEntferntNurVeralte
     EXPECT_NE(Zeile(a.Fehler, "Hochgeladen: 1 ("), "") << a.Fehler;
     GleichUndGeheim(a);
 
+    // A page overwritten on the server with bytes of the same size (by hand, from a backup)
+    // shows another time in the listing and is repaired.
+    {
+        const fs::path seite = ziel_.Fern() / "2026" / "0318.html";
+        std::string bytes = DateiInhalt(seite);
+        bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == 'x' ? 'y' : 'x';
+        DateiAnlegen(seite, bytes);
+        fs::last_write_time(seite, fs::last_write_time(seite) - std::chrono::hours(30));
+        ziel_.Uebergeben();
+    }
+    a = Publish("2026");
+    ASSERT_EQ(a.Code, 0) << a.Fehler;
+    EXPECT_NE(Zeile(a.Fehler, "Hochgeladen: 1 ("), "") << a.Fehler;
+    GleichUndGeheim(a);
+
     // --delete: a stale page of ours goes, a foreign file and a leftover of ours are handled.
     DateiAnlegen(ziel_.Fern() / "2026" / "0230.html", "alt");
     DateiAnlegen(ziel_.Fern() / "2026" / "notizen.txt", "fremd");

@@ -245,7 +245,7 @@ TEST_F(SftpGegenstelle, UnbekannterHostWirdVorJederAnmeldungMitFingerabdruckAbge
     Verbunden(a);
 }
 
-TEST_F(SftpGegenstelle, GeaenderterHostschluesselWirdImmerMitBeidenFingerabdrueckenAbgelehnt) {
+TEST_F(SftpGegenstelle, GeaenderterHostschluesselNurMitGenauDemNeuenFingerabdruck) {
     Verbindungsangaben a = Angaben(false);
     a.VertrauterFingerabdruck = server.Fingerabdruck();
     Verbunden(a); // now in our own list
@@ -253,8 +253,9 @@ TEST_F(SftpGegenstelle, GeaenderterHostschluesselWirdImmerMitBeidenFingerabdruec
     server.HostschluesselWechseln();
     const std::string neu = server.Fingerabdruck();
     ASSERT_NE(alt, neu);
-    for (const bool bestaetigt : {false, true}) {
-        a.VertrauterFingerabdruck = bestaetigt ? std::optional(neu) : std::nullopt;
+    // Refused with both fingerprints: without a confirmation, and with another one.
+    for (const std::optional<std::string> bestaetigt : {std::optional<std::string>(), std::optional(alt)}) {
+        a.VertrauterFingerabdruck = bestaetigt;
         const Verbindungsergebnis v = SftpGegenstelleErzeugen(a)->Verbinden();
         EXPECT_EQ(v.Fehler, Uebertragungsfehler::HostGeaendert);
         EXPECT_EQ(v.Schluessel.Fingerabdruck, neu);
@@ -262,9 +263,14 @@ TEST_F(SftpGegenstelle, GeaenderterHostschluesselWirdImmerMitBeidenFingerabdruec
         EXPECT_NE(v.Beschreibung.find(alt), std::string::npos) << v.Beschreibung;
         EXPECT_NE(v.Beschreibung.find(neu), std::string::npos) << v.Beschreibung;
         EXPECT_NE(v.Beschreibung.find("hat sich geändert"), std::string::npos) << v.Beschreibung;
+        EXPECT_EQ(Textzeilen(DateiInhalt(a.EigeneBekannteHosts)).size(), 1u);
     }
-    // The list is left as it was.
-    EXPECT_EQ(Textzeilen(DateiInhalt(a.EigeneBekannteHosts)).size(), 1u);
+    // Exactly the new fingerprint, as the user confirmed it, replaces the old key.
+    a.VertrauterFingerabdruck = neu;
+    Verbunden(a);
+    EXPECT_EQ(DateiInhalt(a.EigeneBekannteHosts), server.BekannterHost() + "\n");
+    a.VertrauterFingerabdruck.reset();
+    Verbunden(a);
 }
 
 TEST_F(SftpGegenstelle, FalscherSchluesselWirdMitBenutzerUndHostAbgelehnt) {
