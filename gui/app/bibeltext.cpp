@@ -510,6 +510,11 @@ void Bibeltext::closeEvent(QCloseEvent* ereignis) {
         ereignis->ignore();
         return;
     }
+    // Unsaved edits of a publishing profile are offered to be saved; "Abbrechen" stays.
+    if (!veroeffSeite_->SchliessenErlaubt()) {
+        ereignis->ignore();
+        return;
+    }
     EinstellungSpeichern();
     ereignis->accept();
     geschlossen_ = true;

@@ -79,6 +79,11 @@ Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
                    {QStringLiteral("Jetzt veröffentlichen"), QMessageBox::ActionRole,
                     Antwort::Veroeffentlichen}};
         break;
+    case Knoepfe::SpeichernVerwerfenAbbrechen:
+        knoepfe = {{QStringLiteral("Speichern"), QMessageBox::AcceptRole, Antwort::Speichern},
+                   {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole, Antwort::Verwerfen},
+                   {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
     }
     std::vector<QPushButton*> gebaut;
     for (const Knopf& k : knoepfe)

@@ -10,9 +10,17 @@ namespace tf::gui {
 
 enum class Symbol { Information, Frage, Kritisch, Keins };
 // JaNein: "Ja" and "Nein" (closing the box is "Nein"); VertrauenAbbrechen: a server's
-// fingerprint to trust; OKVeroeffentlichen: a report that offers to publish.
-enum class Knoepfe { OK, JaNeinAbbrechen, JaNein, VertrauenAbbrechen, OKVeroeffentlichen };
-enum class Antwort { OK, Ja, Nein, Abbrechen, Vertrauen, Veroeffentlichen };
+// fingerprint to trust; OKVeroeffentlichen: a report that offers to publish;
+// SpeichernVerwerfenAbbrechen: unsaved edits (closing the box is "Abbrechen").
+enum class Knoepfe {
+    OK,
+    JaNeinAbbrechen,
+    JaNein,
+    VertrauenAbbrechen,
+    OKVeroeffentlichen,
+    SpeichernVerwerfenAbbrechen,
+};
+enum class Antwort { OK, Ja, Nein, Abbrechen, Vertrauen, Veroeffentlichen, Speichern, Verwerfen };
 
 struct Meldung {
     QString Titel;

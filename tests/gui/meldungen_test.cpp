@@ -85,6 +85,12 @@ class MeldungenTest : public QObject {
         QTest::newRow("Nur OK") << Knoepfe::OKVeroeffentlichen
                                 << QStringList{"OK", "Jetzt veröffentlichen"} << "OK"
                                 << Antwort::OK;
+        for (const auto& [taste, antwort] :
+             {std::pair{"Speichern", Antwort::Speichern}, std::pair{"Verwerfen", Antwort::Verwerfen},
+              std::pair{"Abbrechen", Antwort::Abbrechen}})
+            QTest::addRow("Profil ändern %s", taste)
+                << Knoepfe::SpeichernVerwerfenAbbrechen
+                << QStringList{"Speichern", "Verwerfen", "Abbrechen"} << QString(taste) << antwort;
     }
 
     void JedeKnopfartHatIhreTastenUndAntworten() {
