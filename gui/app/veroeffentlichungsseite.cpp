@@ -295,7 +295,13 @@ void VeroeffentlichungsSeite::Verbinden() {
 void VeroeffentlichungsSeite::Anbinden(Veroeffentlichungssteuerung& steuerung) {
     steuerung_ = &steuerung;
     connect(&steuerung, &Veroeffentlichungssteuerung::Gestartet, this, [this] { Sperren(true); });
-    connect(&steuerung, &Veroeffentlichungssteuerung::Beendet, this, [this] { Sperren(false); });
+    connect(&steuerung, &Veroeffentlichungssteuerung::Beendet, this, [this] {
+        Sperren(false);
+        // A series goes on once the worker is free.
+        if (!reihe_.isEmpty())
+            QMetaObject::invokeMethod(this, &VeroeffentlichungsSeite::NaechstesDerReihe,
+                                      Qt::QueuedConnection);
+    });
     connect(&steuerung, &Veroeffentlichungssteuerung::Fortschritt, this,
             &VeroeffentlichungsSeite::Fortschritt);
     connect(&steuerung, &Veroeffentlichungssteuerung::Getestet, this,
@@ -724,11 +730,17 @@ void VeroeffentlichungsSeite::Starten(bool probelauf) {
         laufend_ = false;
 }
 
-void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QString& profil, int jahr) {
+void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QStringList& profile, int jahr) {
     ProfileLaden();
-    if (modell_.Profile().Zeile(profil.toStdString()) < 0 || !AenderungenKlaeren())
+    reihe_.clear();
+    reihenbericht_.clear();
+    for (const QString& p : profile)
+        if (modell_.Profile().Zeile(p.toStdString()) >= 0)
+            reihe_ << p;
+    if (reihe_.isEmpty() || !AenderungenKlaeren()) {
+        reihe_.clear();
         return;
-    ProfilMarkieren(profil.toStdString(), true);
+    }
     JahreAktualisieren();
     {
         const QSignalBlocker sperre(listeJahre_);
@@ -743,7 +755,23 @@ void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QString& profil, int j
         }
     }
     UmfangAbgleichen();
-    Starten(false);
+    NaechstesDerReihe();
+}
+
+void VeroeffentlichungsSeite::NaechstesDerReihe() {
+    while (!reihe_.isEmpty()) {
+        const std::string name = reihe_.takeFirst().toStdString();
+        if (modell_.Profile().Zeile(name) < 0)
+            continue; // deleted meanwhile
+        ProfilMarkieren(name, true);
+        Starten(false);
+        // Not started (its box told why): the series ends here.
+        if (!steuerung_ || !steuerung_->Laeuft()) {
+            reihe_.clear();
+            reihenbericht_.clear();
+        }
+        return;
+    }
 }
 
 // ---- the run
@@ -797,6 +825,19 @@ void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Veroeffentlichung& v, b
         for (const std::string& d : r.Zuloeschen)
             bericht << "Löschen: " + Text(d);
     }
+    // A series: each summary under its profile, the earlier ones kept.
+    if (!probelauf && (!reihe_.isEmpty() || !reihenbericht_.isEmpty())) {
+        if (v.Ausgang == pub::Laufausgang::Abgebrochen)
+            reihe_.clear();
+        if (!reihenbericht_.isEmpty())
+            reihenbericht_ << QString();
+        reihenbericht_ << QStringLiteral("Profil „%1“:").arg(laufprofil_ ? Text(laufprofil_->Name)
+                                                                          : QString())
+                       << bericht;
+        bericht = reihenbericht_;
+        if (reihe_.isEmpty())
+            reihenbericht_.clear();
+    }
     textBericht_->setPlainText(bericht.join("\n"));
     labelDatei_->clear();
     if (v.Ausgang == pub::Laufausgang::Erfolg && !probelauf && v.Profil) {
@@ -828,6 +869,7 @@ void VeroeffentlichungsSeite::WebsiteOeffnen() {
 
 void VeroeffentlichungsSeite::SchliessenAnkuendigen() {
     labelDatei_->setText(QStringLiteral("Schließt nach dem Ende …"));
+    reihe_.clear();
     if (steuerung_ && laufend_)
         steuerung_->Abbrechen();
 }

@@ -61,9 +61,10 @@ class VeroeffentlichungsSeite : public QWidget {
 
     // Reads the profile file again and shows the profile shown before (else the first).
     void ProfileLaden();
-    // After a generation run: shows `profil`, chooses only `jahr` (with heute.html and its
-    // modern edition) and starts publishing.
-    void JetztVeroeffentlichen(const QString& profil, int jahr);
+    // After a generation run: chooses only `jahr` (with heute.html and its modern edition)
+    // and publishes it with each of `profile` in turn, each shown while it runs. A cancel
+    // stops the series; a failure goes on with the next.
+    void JetztVeroeffentlichen(const QStringList& profile, int jahr);
     // A close request waits for the run: says so and asks the run to stop.
     void SchliessenAnkuendigen();
     // A close request with unsaved edits of a profile: asks to save them; false keeps the
@@ -109,6 +110,8 @@ class VeroeffentlichungsSeite : public QWidget {
     void Umbenennen();
     void Testen();
     void Starten(bool probelauf);
+    // The next profile of the series of JetztVeroeffentlichen.
+    void NaechstesDerReihe();
     void SchluesselWaehlen();
     void WebsiteOeffnen();
     void JahreAktualisieren();
@@ -129,6 +132,8 @@ class VeroeffentlichungsSeite : public QWidget {
     std::optional<publish::Profil> laufprofil_; // the profile of the running work
     QString website_;                           // the published heute.html of the last run
     QStringList hinweise_;                      // the running work's notes
+    QStringList reihe_;        // the profiles a series of publish runs has still to go
+    QStringList reihenbericht_; // the summaries of the series so far, each under its profile
     std::string gemeldeterLadefehler_; // a broken profile file is told once, not at every visit
     std::string gezeigt_;              // the saved profile in the fields; empty: a new one
     bool markierend_ = false;          // the list's mark is set by the page, not by the user

@@ -374,12 +374,54 @@ class VeroeffentlichungsseiteTest : public QObject {
         Klicken(f, "BefErstellen");
         QVERIFY(veroeffentlicht.wait(kLauffrist));
         const Meldung ende = u.Fenster.Meldungen.Gezeigt[1];
-        QCOMPARE(ende.Tasten, Knoepfe::OKVeroeffentlichen);
+        QCOMPARE(ende.Tasten, Knoepfe::SpaeterVeroeffentlichen);
         QVERIFY2(ende.Text.contains("„Gemeinde“"), qPrintable(ende.Text));
         QCOMPARE(f.AktuelleSeite(), 5);
         QVERIFY2(Bericht(f).startsWith("Hochgeladen: ") || Bericht(f).startsWith("Nichts zu tun"),
                  qPrintable(Bericht(f)));
         QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+    }
+
+    // A year published with two profiles: the offer names both, the last used first, and
+    // "alle" publishes with one after the other, each summary under its profile.
+    void JetztVeroeffentlichenMitAllenProfilen() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        Klicken(f, "BefNeu");
+        Ausfuellen(f, {{"TextName", "Zweites"},
+                       {"TextHost", "127.0.0.1"},
+                       {"TextPort", QString::number(server.Port())},
+                       {"TextBenutzer", QString::fromStdString(server.Benutzer())},
+                       {"TextOrdner", QString::fromStdString((server.Wurzel() / "zwei").string())},
+                       {"TextSchluessel", QString::fromStdString(server.Clientschluessel().string())}});
+        Klicken(f, "BefProfilSpeichern");
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY(Fern(server.Wurzel() / "zwei") == u.Lokal());
+        f.RegisterEinrichten(1);
+
+        const qsizetype vorher = u.Fenster.Meldungen.Gezeigt.size();
+        u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Veroeffentlichen});
+        u.Fenster.Meldungen.Waehlen({2});
+        QSignalSpy beendet(f.findChild<Veroeffentlichungssteuerung*>(),
+                           &Veroeffentlichungssteuerung::Beendet);
+        Klicken(f, "BefErstellen");
+        for (int i = 0; i < 2 && beendet.size() < 2; ++i)
+            QVERIFY(beendet.wait(kLauffrist));
+        QCOMPARE(beendet.size(), 2);
+        const Meldung ende = u.Fenster.Meldungen.Gezeigt[vorher + 1];
+        QCOMPARE(ende.Tasten, Knoepfe::SpaeterVeroeffentlichen);
+        QCOMPARE(ende.Wahl, (QStringList{"Zweites", "Gemeinde", "Mit allen 2 Profilen nacheinander"}));
+        QVERIFY(Fern(server.Wurzel() / "zwei") == u.Lokal());
+        QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+        const QString bericht = Bericht(f);
+        QVERIFY2(bericht.startsWith("Profil „Zweites“:\n"), qPrintable(bericht));
+        QVERIFY2(bericht.contains("\n\nProfil „Gemeinde“:\n"), qPrintable(bericht));
+        QCOMPARE(bericht.count("Das Veröffentlichen"), 0);
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Gemeinde"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), vorher + 2);
     }
 
     // Without a published year the final message is the plain one.
