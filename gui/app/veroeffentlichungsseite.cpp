@@ -20,6 +20,7 @@
 
 #include "core/publish/bericht.h"
 #include "core/publish/geheimnis.h"
+#include "core/publish/stand.h"
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/platzieren.h"
 #include "gui/basis/startordner.h"
@@ -441,8 +442,19 @@ void VeroeffentlichungsSeite::ProfilZeigen(const pub::Profil& p) {
         felder_[i]->setText(Text(pub::ProfilfeldLesen(p, kZeilen[i].Schluessel)));
     textPasswort_->clear();
     labelTest_->clear();
+    // The summary and counts of another profile's run are not this one's.
+    if (!laufprofil_ || laufprofil_->Name != p.Name) {
+        textBericht_->clear();
+        labelDatei_->clear();
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+        progress_->setFormat({});
+    }
+    // A profile with a web address that has published keeps "Website öffnen".
     website_.clear();
-    befWebsite_->hide();
+    if (!p.Name.empty() && !pub::VeroeffentlichteJahre(p, modell_.Profile().Orte()).empty())
+        website_ = Text(pub::HeuteAdresse(p));
+    befWebsite_->setVisible(!website_.isEmpty());
     ProtokollGeaendert();
 }
 

@@ -424,6 +424,33 @@ class VeroeffentlichungsseiteTest : public QObject {
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), vorher + 2);
     }
 
+    // "Website öffnen" stays after "Speichern" and comes back with the published profile;
+    // "Neu" clears the summary, the counts and the connection test's line of the one before.
+    void WebsiteUndBerichtGehoerenZumGezeigtenProfil() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY(KlickenUndWarten(f, "BefTesten"));
+        QVERIFY(!Control<QLabel>(f, "LabelTest")->text().isEmpty());
+        Klicken(f, "BefProfilSpeichern");
+        QVERIFY(Control<QPushButton>(f, "BefWebsite")->isVisible());
+        QVERIFY(!Bericht(f).isEmpty());
+
+        Klicken(f, "BefNeu");
+        QVERIFY(Bericht(f).isEmpty());
+        QVERIFY(Control<QLabel>(f, "LabelTest")->text().isEmpty());
+        QVERIFY(Control<QProgressBar>(f, "ProgressVeroeff")->format().isEmpty());
+        QCOMPARE(Control<QProgressBar>(f, "ProgressVeroeff")->value(), 0);
+        QVERIFY(!Control<QPushButton>(f, "BefWebsite")->isVisible());
+
+        ProfilAnklicken(f, 0);
+        QVERIFY(Control<QPushButton>(f, "BefWebsite")->isVisible());
+        Klicken(f, "BefWebsite");
+        QCOMPARE(u.Geoeffnet, QList<QUrl>{QUrl("https://www.example.org/losung/heute.html")});
+    }
+
     // Without a published year the final message is the plain one.
     void OhneVeroeffentlichungKeinAngebot() {
         Umgebung u;
