@@ -346,4 +346,34 @@ const Profil* VeroeffentlichtMit(const std::vector<Profil>& profile, const Profi
     return nullptr;
 }
 
+std::vector<const Profil*> VeroeffentlichtMitAllen(const std::vector<Profil>& profile,
+                                                  const Profilorte& orte, int jahr) {
+    // When the record of the profile's present destination was last written (a run appends to
+    // the journal and folds it into the record at its end); the old single record otherwise.
+    const auto zuletzt = [&](const Profil& p) {
+        const fs::path datei =
+            Standdatei(orte, p.Name, Zielkennung(VerbindungsangabenErstellen(p, orte)));
+        fs::file_time_type zeit = fs::file_time_type::min();
+        for (const fs::path& f : {datei, Journaldatei(datei), AlteStanddatei(orte, p.Name)}) {
+            std::error_code ec;
+            const fs::file_time_type t = fs::last_write_time(f, ec);
+            if (!ec)
+                zeit = std::max(zeit, t);
+        }
+        return zeit;
+    };
+    std::vector<std::pair<fs::file_time_type, const Profil*>> treffer;
+    for (const Profil& p : profile) {
+        const std::vector<int> jahre = VeroeffentlichteJahre(p, orte);
+        if (std::binary_search(jahre.begin(), jahre.end(), jahr))
+            treffer.emplace_back(zuletzt(p), &p);
+    }
+    std::stable_sort(treffer.begin(), treffer.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<const Profil*> alle;
+    for (const auto& [zeit, p] : treffer)
+        alle.push_back(p);
+    return alle;
+}
+
 } // namespace tf::publish

@@ -115,4 +115,10 @@ std::vector<int> VeroeffentlichteJahre(const Profil& p, const Profilorte& orte);
 const Profil* VeroeffentlichtMit(const std::vector<Profil>& profile, const Profilorte& orte,
                                  int jahr);
 
+// Every one of `profile` whose record holds a file of the year folder `jahr`, the last used
+// first: the one whose record (or its journal) was written last; equal times keep the order
+// of `profile`. Pointers into `profile`; empty when none.
+std::vector<const Profil*> VeroeffentlichtMitAllen(const std::vector<Profil>& profile,
+                                                  const Profilorte& orte, int jahr);
+
 } // namespace tf::publish

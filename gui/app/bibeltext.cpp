@@ -223,22 +223,22 @@ void Bibeltext::Verbinden() {
                                                modell_.Profile().Orte(), this);
     veroeffSeite_->Anbinden(*veroeff_);
     // A year written again that was published before: its final message offers to publish it.
-    lauf_->VeroeffentlichtMit = [this](const Jahr& jahr) -> std::optional<QString> {
+    lauf_->VeroeffentlichtMit = [this](const Jahr& jahr) {
         // The file as it is now (the command line may have changed it); the page's list stays.
         const publish::Profilorte& orte = modell_.Profile().Orte();
         const publish::Profilliste profile = publish::ProfileLesen(orte.Profildatei);
-        const publish::Profil* p =
-            publish::VeroeffentlichtMit(profile.Profile, orte, jahr.Zahl());
-        if (!p)
-            return std::nullopt;
-        return QString::fromStdString(p->Name);
+        QStringList namen;
+        for (const publish::Profil* p :
+             publish::VeroeffentlichtMitAllen(profile.Profile, orte, jahr.Zahl()))
+            namen << QString::fromStdString(p->Name);
+        return namen;
     };
     // Queued: the run's worker has ended when the publish run takes it.
     connect(
         lauf_, &Laufsteuerung::JetztVeroeffentlichen, this,
-        [this](const QString& profil, int jahr) {
+        [this](const QStringList& profile, int jahr) {
             RegisterEinrichten(5);
-            veroeffSeite_->JetztVeroeffentlichen(profil, jahr);
+            veroeffSeite_->JetztVeroeffentlichen(profile, jahr);
         },
         Qt::QueuedConnection);
 
@@ -507,6 +507,11 @@ void Bibeltext::closeEvent(QCloseEvent* ereignis) {
         progress1_->setTextVisible(true);
         // A publish run stops after the files in flight; the server stays consistent.
         veroeffSeite_->SchliessenAnkuendigen();
+        ereignis->ignore();
+        return;
+    }
+    // Unsaved edits of a publishing profile are offered to be saved; "Abbrechen" stays.
+    if (!veroeffSeite_->SchliessenErlaubt()) {
         ereignis->ignore();
         return;
     }

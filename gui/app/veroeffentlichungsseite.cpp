@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include "core/publish/bericht.h"
 #include "core/publish/geheimnis.h"
+#include "core/publish/stand.h"
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/platzieren.h"
 #include "gui/basis/startordner.h"
@@ -125,6 +127,18 @@ VeroeffentlichungsSeite::VeroeffentlichungsSeite(Fenstermodell& modell, Meldunge
             return QString();
         return dialog->selectedFiles().first();
     };
+    Namenswahl = [](QWidget* e, const QString& alt) -> std::optional<QString> {
+        QInputDialog dialog(e);
+        dialog.setObjectName(QStringLiteral("NamensDialog"));
+        dialog.setWindowTitle(QStringLiteral("Profil umbenennen"));
+        dialog.setLabelText(QStringLiteral("Neuer Name für das Profil „%1“:").arg(alt));
+        dialog.setTextValue(alt);
+        dialog.setOkButtonText(QStringLiteral("Umbenennen"));
+        dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    };
     Bauen();
     Verbinden();
 }
@@ -148,6 +162,9 @@ void VeroeffentlichungsSeite::Bauen() {
         Platzieren(new QPushButton("Verbindung testen", this), "BefTesten", {0, 248, 177, 25},
                    "Anmelden, den Ordner auflisten, eine Probedatei ablegen und wieder "
                    "löschen");
+    befUmbenennen_ =
+        Platzieren(new QPushButton("Umbenennen …", this), "BefProfilUmbenennen",
+                   {0, 280, 177, 25}, "Dem markierten Profil einen neuen Namen geben");
 
     // The profile's fields.
     // A caption beside each field, the field's buddy.
@@ -243,12 +260,13 @@ void VeroeffentlichungsSeite::Bauen() {
 
 void VeroeffentlichungsSeite::Verbinden() {
     connect(listeProfile_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &VeroeffentlichungsSeite::ProfilGewaehlt);
+            [this](const QModelIndex& index) { ProfilGewaehlt(index); });
     connect(komboProtokoll_, &QComboBox::currentIndexChanged, this,
             &VeroeffentlichungsSeite::ProtokollGeaendert);
     connect(befNeu_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Neu);
     connect(befSpeichern_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Speichern);
     connect(befLoeschen_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Loeschen);
+    connect(befUmbenennen_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Umbenennen);
     connect(befTesten_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::Testen);
     connect(befSchluessel_, &QToolButton::clicked, this,
             &VeroeffentlichungsSeite::SchluesselWaehlen);
@@ -278,7 +296,13 @@ void VeroeffentlichungsSeite::Verbinden() {
 void VeroeffentlichungsSeite::Anbinden(Veroeffentlichungssteuerung& steuerung) {
     steuerung_ = &steuerung;
     connect(&steuerung, &Veroeffentlichungssteuerung::Gestartet, this, [this] { Sperren(true); });
-    connect(&steuerung, &Veroeffentlichungssteuerung::Beendet, this, [this] { Sperren(false); });
+    connect(&steuerung, &Veroeffentlichungssteuerung::Beendet, this, [this] {
+        Sperren(false);
+        // A series goes on once the worker is free.
+        if (!reihe_.isEmpty())
+            QMetaObject::invokeMethod(this, &VeroeffentlichungsSeite::NaechstesDerReihe,
+                                      Qt::QueuedConnection);
+    });
     connect(&steuerung, &Veroeffentlichungssteuerung::Fortschritt, this,
             &VeroeffentlichungsSeite::Fortschritt);
     connect(&steuerung, &Veroeffentlichungssteuerung::Getestet, this,
@@ -321,9 +345,7 @@ void VeroeffentlichungsSeite::ProfileLaden() {
     // The profile shown is unchanged in the file: the fields keep what the user typed.
     if (zeile >= 0 && gespeichert &&
         modell_.Profile().Profile()[static_cast<std::size_t>(zeile)] == *gespeichert) {
-        const QSignalBlocker sperre(listeProfile_->selectionModel());
-        listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
-        listeProfile_->viewport()->update();
+        ProfilMarkieren(Utf8Text(vorher), false);
         return;
     }
     if (zeile < 0 && !vorher.isEmpty() && !modell_.Profile().Profile().empty())
@@ -331,25 +353,108 @@ void VeroeffentlichungsSeite::ProfileLaden() {
     if (zeile < 0)
         zeile = modell_.Profile().rowCount() > 0 ? 0 : -1;
     if (zeile >= 0)
-        listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
+        ProfilMarkieren(modell_.Profile().Profile()[static_cast<std::size_t>(zeile)].Name, true);
 }
 
-void VeroeffentlichungsSeite::ProfilGewaehlt() {
-    const QModelIndex i = listeProfile_->currentIndex();
-    if (!i.isValid())
+void VeroeffentlichungsSeite::ProfilMarkieren(const std::string& name, bool zeigen) {
+    const int zeile = name.empty() ? -1 : modell_.Profile().Zeile(name);
+    const bool vorher = std::exchange(markierend_, true);
+    if (zeile < 0) {
+        listeProfile_->selectionModel()->clear();
+        listeProfile_->setCurrentIndex({});
+    } else {
+        listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
+    }
+    markierend_ = vorher;
+    if (zeigen && zeile >= 0)
+        ProfilZeigen(modell_.Profile().Profile()[static_cast<std::size_t>(zeile)]);
+}
+
+void VeroeffentlichungsSeite::ProfilGewaehlt(const QModelIndex& index) {
+    if (markierend_ || !index.isValid())
         return;
-    ProfilZeigen(modell_.Profile().Profile()[static_cast<std::size_t>(i.row())]);
+    const std::string ziel = modell_.Profile().Profile()[static_cast<std::size_t>(index.row())].Name;
+    if (ziel == gezeigt_)
+        return;
+    // Saving may read the list anew: the picked profile is found again by its name.
+    if (!AenderungenKlaeren()) {
+        ProfilMarkieren(gezeigt_, false);
+        return;
+    }
+    ProfilMarkieren(ziel, true);
+}
+
+// The fields as they show a profile, for the comparison with the saved one.
+QStringList VeroeffentlichungsSeite::Feldtexte() const {
+    QStringList texte{textName_->text().trimmed(), QString::number(komboProtokoll_->currentIndex())};
+    for (const QLineEdit* feld : felder_)
+        texte << feld->text().trimmed();
+    return texte;
+}
+
+bool VeroeffentlichungsSeite::Ungespeichert() const {
+    const pub::Profil* gespeichert =
+        gezeigt_.empty() ? nullptr : pub::ProfilSuchen(modell_.Profile().Profile(), gezeigt_);
+    if (gespeichert) {
+        QStringList texte{Text(gespeichert->Name), QString::number(ProtokollZeile(*gespeichert))};
+        for (const Profilzeile& z : kZeilen)
+            texte << Text(pub::ProfilfeldLesen(*gespeichert, z.Schluessel)).trimmed();
+        return Feldtexte() != texte;
+    }
+    // A new profile (or one deleted meanwhile): anything typed.
+    if (!textPasswort_->text().isEmpty())
+        return true;
+    const QStringList texte = Feldtexte();
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (i != 1 && !texte[i].isEmpty())
+            return true;
+    return false;
+}
+
+bool VeroeffentlichungsSeite::AenderungenKlaeren() {
+    if (!Ungespeichert())
+        return true;
+    QString name = textName_->text().trimmed();
+    if (name.isEmpty())
+        name = Text(gezeigt_);
+    const QString frage = name.isEmpty()
+                              ? QStringLiteral("Änderungen am neuen Profil speichern?")
+                              : QStringLiteral("Änderungen am Profil „%1“ speichern?").arg(name);
+    const Antwort a = meldungen_.Zeigen(
+        window(), {QStringLiteral("Profil"), frage, Symbol::Frage,
+                   Knoepfe::SpeichernVerwerfenAbbrechen});
+    if (a == Antwort::Verwerfen)
+        return true;
+    if (a == Antwort::Speichern)
+        return ProfilSichern(true);
+    return false;
+}
+
+bool VeroeffentlichungsSeite::SchliessenErlaubt() {
+    return AenderungenKlaeren();
 }
 
 void VeroeffentlichungsSeite::ProfilZeigen(const pub::Profil& p) {
+    gezeigt_ = p.Name;
     textName_->setText(Text(p.Name));
     komboProtokoll_->setCurrentIndex(ProtokollZeile(p));
     for (std::size_t i = 0; i < std::size(kZeilen); ++i)
         felder_[i]->setText(Text(pub::ProfilfeldLesen(p, kZeilen[i].Schluessel)));
     textPasswort_->clear();
     labelTest_->clear();
+    // The summary and counts of another profile's run are not this one's.
+    if (!laufprofil_ || laufprofil_->Name != p.Name) {
+        textBericht_->clear();
+        labelDatei_->clear();
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+        progress_->setFormat({});
+    }
+    // A profile with a web address that has published keeps "Website öffnen".
     website_.clear();
-    befWebsite_->hide();
+    if (!p.Name.empty() && !pub::VeroeffentlichteJahre(p, modell_.Profile().Orte()).empty())
+        website_ = Text(pub::HeuteAdresse(p));
+    befWebsite_->setVisible(!website_.isEmpty());
     ProtokollGeaendert();
 }
 
@@ -412,8 +517,12 @@ std::optional<std::string> VeroeffentlichungsSeite::Passwort() const {
 }
 
 void VeroeffentlichungsSeite::Neu() {
-    listeProfile_->selectionModel()->clear();
-    listeProfile_->setCurrentIndex({});
+    if (AenderungenKlaeren())
+        LeerZeigen();
+}
+
+void VeroeffentlichungsSeite::LeerZeigen() {
+    ProfilMarkieren({}, false);
     ProfilZeigen(pub::Profil{});
     textName_->setFocus();
 }
@@ -432,7 +541,7 @@ bool VeroeffentlichungsSeite::ProfilSichern(bool mitPasswort) {
         Melden(QStringLiteral("Profil speichern"), Text(e.Beschreibung), Symbol::Kritisch);
         return false;
     }
-    listeProfile_->setCurrentIndex(modell_.Profile().index(modell_.Profile().Zeile(p->Name)));
+    ProfilMarkieren(p->Name, true);
     QString satz = QStringLiteral("Das Profil „%1“ ist gespeichert.").arg(Text(p->Name));
     if (passwort) {
         const pub::Schluesselbundergebnis e = pub::SchluesselbundSpeichern(*p, *passwort);
@@ -485,9 +594,39 @@ void VeroeffentlichungsSeite::Loeschen() {
     if (modell_.Profile().Zeile(name) >= 0)
         return;
     if (modell_.Profile().rowCount() > 0)
-        listeProfile_->setCurrentIndex(modell_.Profile().index(0));
+        ProfilMarkieren(modell_.Profile().Profile().front().Name, true);
     else
-        Neu();
+        LeerZeigen();
+}
+
+void VeroeffentlichungsSeite::Umbenennen() {
+    const QString titel = QStringLiteral("Profil umbenennen");
+    // The saved profile is renamed: edits are settled first.
+    if (!AenderungenKlaeren())
+        return;
+    if (gezeigt_.empty() || modell_.Profile().Zeile(gezeigt_) < 0) {
+        Melden(titel,
+               QStringLiteral("Bitte markieren Sie zuerst in der Liste „Profile“ das Profil, das "
+                              "umbenannt werden soll."),
+               Symbol::Information);
+        return;
+    }
+    const std::string alt = gezeigt_;
+    const std::optional<QString> eingabe = Namenswahl(window(), Text(alt));
+    if (!eingabe || Utf8Text(*eingabe).empty() || Utf8Text(*eingabe) == alt)
+        return;
+    const std::string neu = Utf8Text(*eingabe);
+    const pub::Profilergebnis e = pub::ProfilUmbenennen(modell_.Profile().Orte(), alt, neu);
+    modell_.Profile().Laden();
+    if (!e) {
+        Melden(titel, Text(e.Beschreibung), Symbol::Kritisch);
+        ProfilMarkieren(alt, true);
+        return;
+    }
+    ProfilMarkieren(neu, true);
+    labelTest_->setStyleSheet({});
+    labelTest_->setText(
+        QStringLiteral("Das Profil „%1“ heißt jetzt „%2“.").arg(Text(alt), Text(neu)));
 }
 
 void VeroeffentlichungsSeite::SchluesselWaehlen() {
@@ -603,12 +742,17 @@ void VeroeffentlichungsSeite::Starten(bool probelauf) {
         laufend_ = false;
 }
 
-void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QString& profil, int jahr) {
+void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QStringList& profile, int jahr) {
     ProfileLaden();
-    const int zeile = modell_.Profile().Zeile(profil.toStdString());
-    if (zeile < 0)
+    reihe_.clear();
+    reihenbericht_.clear();
+    for (const QString& p : profile)
+        if (modell_.Profile().Zeile(p.toStdString()) >= 0)
+            reihe_ << p;
+    if (reihe_.isEmpty() || !AenderungenKlaeren()) {
+        reihe_.clear();
         return;
-    listeProfile_->setCurrentIndex(modell_.Profile().index(zeile));
+    }
     JahreAktualisieren();
     {
         const QSignalBlocker sperre(listeJahre_);
@@ -623,7 +767,23 @@ void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QString& profil, int j
         }
     }
     UmfangAbgleichen();
-    Starten(false);
+    NaechstesDerReihe();
+}
+
+void VeroeffentlichungsSeite::NaechstesDerReihe() {
+    while (!reihe_.isEmpty()) {
+        const std::string name = reihe_.takeFirst().toStdString();
+        if (modell_.Profile().Zeile(name) < 0)
+            continue; // deleted meanwhile
+        ProfilMarkieren(name, true);
+        Starten(false);
+        // Not started (its box told why): the series ends here.
+        if (!steuerung_ || !steuerung_->Laeuft()) {
+            reihe_.clear();
+            reihenbericht_.clear();
+        }
+        return;
+    }
 }
 
 // ---- the run
@@ -677,6 +837,19 @@ void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Veroeffentlichung& v, b
         for (const std::string& d : r.Zuloeschen)
             bericht << "Löschen: " + Text(d);
     }
+    // A series: each summary under its profile, the earlier ones kept.
+    if (!probelauf && (!reihe_.isEmpty() || !reihenbericht_.isEmpty())) {
+        if (v.Ausgang == pub::Laufausgang::Abgebrochen)
+            reihe_.clear();
+        if (!reihenbericht_.isEmpty())
+            reihenbericht_ << QString();
+        reihenbericht_ << QStringLiteral("Profil „%1“:").arg(laufprofil_ ? Text(laufprofil_->Name)
+                                                                          : QString())
+                       << bericht;
+        bericht = reihenbericht_;
+        if (reihe_.isEmpty())
+            reihenbericht_.clear();
+    }
     textBericht_->setPlainText(bericht.join("\n"));
     labelDatei_->clear();
     if (v.Ausgang == pub::Laufausgang::Erfolg && !probelauf && v.Profil) {
@@ -708,6 +881,7 @@ void VeroeffentlichungsSeite::WebsiteOeffnen() {
 
 void VeroeffentlichungsSeite::SchliessenAnkuendigen() {
     labelDatei_->setText(QStringLiteral("Schließt nach dem Ende …"));
+    reihe_.clear();
     if (steuerung_ && laufend_)
         steuerung_->Abbrechen();
 }

@@ -55,14 +55,21 @@ class VeroeffentlichungsSeite : public QWidget {
     void OeffnerSetzen(UrlOeffner oeffner) { oeffner_ = std::move(oeffner); }
     // The key file dialog; tests put their own choice here. Returns the path or empty.
     std::function<QString(QWidget* eltern)> Schluesselwahl;
+    // The question for a profile's new name (`alt` filled in); tests put their own answer
+    // here. nullopt: cancelled.
+    std::function<std::optional<QString>(QWidget* eltern, const QString& alt)> Namenswahl;
 
     // Reads the profile file again and shows the profile shown before (else the first).
     void ProfileLaden();
-    // After a generation run: shows `profil`, chooses only `jahr` (with heute.html and its
-    // modern edition) and starts publishing.
-    void JetztVeroeffentlichen(const QString& profil, int jahr);
+    // After a generation run: chooses only `jahr` (with heute.html and its modern edition)
+    // and publishes it with each of `profile` in turn, each shown while it runs. A cancel
+    // stops the series; a failure goes on with the next.
+    void JetztVeroeffentlichen(const QStringList& profile, int jahr);
     // A close request waits for the run: says so and asks the run to stop.
     void SchliessenAnkuendigen();
+    // A close request with unsaved edits of a profile: asks to save them; false keeps the
+    // window open.
+    bool SchliessenErlaubt();
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -72,7 +79,19 @@ class VeroeffentlichungsSeite : public QWidget {
     void Verbinden();
     // The profile in the fields (password field cleared).
     void ProfilZeigen(const publish::Profil& p);
-    void ProfilGewaehlt();
+    // Marks the saved profile `name` in the list (none for an empty or unknown name) without
+    // a question; `zeigen` puts it into the fields, else the fields keep what they hold.
+    void ProfilMarkieren(const std::string& name, bool zeigen);
+    // A profile the user picked in the list.
+    void ProfilGewaehlt(const QModelIndex& index);
+    QStringList Feldtexte() const;
+    // Whether the fields differ from the saved profile they show (a new profile: anything typed).
+    bool Ungespeichert() const;
+    // Before the fields show something else: unsaved edits are offered to be saved
+    // (Speichern / Verwerfen / Abbrechen). False: stay with the edits.
+    bool AenderungenKlaeren();
+    // Empty fields for a new profile, without a question.
+    void LeerZeigen();
     Feldpruefung FelderPruefen() const;
     // The fields' profile, or nullopt after a box naming the problem.
     std::optional<publish::Profil> GeprueftesProfil();
@@ -87,8 +106,12 @@ class VeroeffentlichungsSeite : public QWidget {
     // false when it was not saved.
     bool ProfilSichern(bool mitPasswort);
     void Loeschen();
+    // "Umbenennen …": the marked profile gets a new name, its record and keyring entry too.
+    void Umbenennen();
     void Testen();
     void Starten(bool probelauf);
+    // The next profile of the series of JetztVeroeffentlichen.
+    void NaechstesDerReihe();
     void SchluesselWaehlen();
     void WebsiteOeffnen();
     void JahreAktualisieren();
@@ -109,7 +132,11 @@ class VeroeffentlichungsSeite : public QWidget {
     std::optional<publish::Profil> laufprofil_; // the profile of the running work
     QString website_;                           // the published heute.html of the last run
     QStringList hinweise_;                      // the running work's notes
+    QStringList reihe_;        // the profiles a series of publish runs has still to go
+    QStringList reihenbericht_; // the summaries of the series so far, each under its profile
     std::string gemeldeterLadefehler_; // a broken profile file is told once, not at every visit
+    std::string gezeigt_;              // the saved profile in the fields; empty: a new one
+    bool markierend_ = false;          // the list's mark is set by the page, not by the user
 
     QListView* listeProfile_;
     QLineEdit* textName_;
@@ -121,6 +148,7 @@ class VeroeffentlichungsSeite : public QWidget {
     QPushButton* befNeu_;
     QPushButton* befSpeichern_;
     QPushButton* befLoeschen_;
+    QPushButton* befUmbenennen_;
     QPushButton* befTesten_;
     QLabel* labelTest_;
     QListWidget* listeJahre_;

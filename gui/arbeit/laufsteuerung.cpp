@@ -31,6 +31,21 @@ Laufsteuerung::Laufsteuerung(Arbeitsfenster& fenster, Sperrarbeit& arbeit, Meldu
     : QObject(parent), fenster_(fenster), arbeit_(arbeit), meldungen_(meldungen),
       modell_(modell) {}
 
+QString Angebotstext(const QString& jahr, const QStringList& profile) {
+    if (profile.size() == 1)
+        return QStringLiteral("Das Jahr %1 wurde schon mit dem Profil „%2“ veröffentlicht. Soll "
+                              "es jetzt neu veröffentlicht werden?")
+            .arg(jahr, profile.front());
+    QStringList namen;
+    for (const QString& p : profile)
+        namen << QStringLiteral("„%1“").arg(p);
+    const QString letzter = namen.takeLast();
+    return QStringLiteral("Das Jahr %1 wurde schon mit den Profilen %2 und %3 veröffentlicht "
+                          "(zuerst das zuletzt benutzte). Mit welchem soll es jetzt neu "
+                          "veröffentlicht werden?")
+        .arg(jahr, namen.join(QStringLiteral(", ")), letzter);
+}
+
 void Laufsteuerung::Melden(const QString& titel, const std::string& text, Symbol art) {
     meldungen_.Zeigen(fenster_.Fenster(), {titel, QString::fromStdString(text), art, Knoepfe::OK});
 }
@@ -73,25 +88,31 @@ void Laufsteuerung::Erstellen() {
         [this, ergebnis, jahr = *auftrag.Jahrgang] {
             modell_.JahrAktualisieren(jahr);
             const QString titel = LaufantwortZu(ergebnis->Fehler).Titel;
-            const std::optional<QString> profil =
-                *ergebnis && VeroeffentlichtMit ? VeroeffentlichtMit(jahr) : std::nullopt;
-            if (!profil) {
+            const QStringList profile =
+                *ergebnis && VeroeffentlichtMit ? VeroeffentlichtMit(jahr) : QStringList();
+            if (profile.isEmpty()) {
                 Melden(titel, *ergebnis ? std::string(kErstelltMeldung) : ergebnis->Beschreibung,
                        Symbol::Information);
                 emit Beendet();
                 return;
             }
-            const Antwort wahl = meldungen_.Zeigen(
-                fenster_.Fenster(),
-                {titel,
-                 QString::fromStdString(std::string(kErstelltMeldung)) +
-                     QStringLiteral("\r\n\r\nDas Jahr %1 wurde schon mit dem Profil „%2“ "
-                                    "veröffentlicht. Soll es jetzt neu veröffentlicht werden?")
-                         .arg(QString::fromStdString(jahr.Text()), *profil),
-                 Symbol::Information, Knoepfe::OKVeroeffentlichen});
+            Meldung angebot{titel,
+                            QString::fromStdString(std::string(kErstelltMeldung)) + "\r\n\r\n" +
+                                Angebotstext(QString::fromStdString(jahr.Text()), profile),
+                            Symbol::Information, Knoepfe::SpaeterVeroeffentlichen};
+            // Several: each of them (the last used first), then all of them.
+            if (profile.size() > 1)
+                angebot.Wahl = profile + QStringList{
+                                             QStringLiteral("Mit allen %1 Profilen nacheinander")
+                                                 .arg(profile.size())};
+            const Meldungen::Wahlantwort wahl = meldungen_.Waehlen(fenster_.Fenster(), angebot);
             emit Beendet();
-            if (wahl == Antwort::Veroeffentlichen)
-                emit JetztVeroeffentlichen(*profil, jahr.Zahl());
+            if (wahl.Knopf != Antwort::Veroeffentlichen)
+                return;
+            if (profile.size() > 1 && wahl.Gewaehlt >= 0 && wahl.Gewaehlt < profile.size())
+                emit JetztVeroeffentlichen({profile[wahl.Gewaehlt]}, jahr.Zahl());
+            else
+                emit JetztVeroeffentlichen(profile, jahr.Zahl());
         });
 }
 

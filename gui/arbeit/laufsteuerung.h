@@ -4,6 +4,7 @@
 // day without text, and the final message.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -33,6 +34,10 @@ struct Laufantwort {
 };
 Laufantwort LaufantwortZu(Laufgrund grund);
 
+// The offer of the final message after a run of a year published before with `profile`
+// (the last used first).
+QString Angebotstext(const QString& jahr, const QStringList& profile);
+
 class Laufsteuerung : public QObject {
     Q_OBJECT
   public:
@@ -43,15 +48,17 @@ class Laufsteuerung : public QObject {
     // run returns at once and ends with Beendet().
     void Erstellen();
 
-    // The profile a year was published with before (the engine's record), if any; the final
-    // message of a run of that year then offers "Jetzt veröffentlichen".
-    std::function<std::optional<QString>(const Jahr& jahr)> VeroeffentlichtMit;
+    // The profiles a year was published with before (the engine's records), the last used
+    // first; the final message of a run of that year then offers "Jetzt veröffentlichen"
+    // with one of them or all.
+    std::function<QStringList(const Jahr& jahr)> VeroeffentlichtMit;
 
   signals:
     // A started run ended: the window is unlocked and the final message was shown.
     void Beendet();
-    // The user chose "Jetzt veröffentlichen" in the final message.
-    void JetztVeroeffentlichen(const QString& profil, int jahr);
+    // The user chose "Jetzt veröffentlichen" in the final message: with these profiles, one
+    // after another.
+    void JetztVeroeffentlichen(const QStringList& profile, int jahr);
 
   private:
     void Melden(const QString& titel, const std::string& text, Symbol art);

@@ -1,7 +1,11 @@
 #include "gui/basis/meldungen.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 namespace tf::gui {
@@ -46,8 +50,31 @@ void Meldungsfenster::Hinweisen(QWidget* eltern, const Meldung& meldung) {
 }
 
 Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
+    return Waehlen(eltern, meldung).Knopf;
+}
+
+Meldungen::Wahlantwort Meldungsfenster::Waehlen(QWidget* eltern, const Meldung& meldung) {
     QMessageBox box(eltern);
     BoxEinrichten(box, meldung);
+    // The choices below the text, across the box's columns.
+    QComboBox* wahl = nullptr;
+    if (meldung.Wahl.size() > 1) {
+        wahl = new QComboBox(&box);
+        wahl->setObjectName(QStringLiteral("KomboWahl"));
+        wahl->addItems(meldung.Wahl);
+        wahl->setAccessibleName(QStringLiteral("Auswahl"));
+        // Between the text and the buttons: the button row moves one down.
+        auto* raster = qobject_cast<QGridLayout*>(box.layout());
+        auto* leiste = box.findChild<QDialogButtonBox*>();
+        if (raster && leiste && raster->indexOf(leiste) >= 0) {
+            int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
+            raster->getItemPosition(raster->indexOf(leiste), &zeile, &spalte, &zeilen, &spalten);
+            raster->removeWidget(leiste);
+            raster->addWidget(wahl, zeile, spalte, 1, spalten);
+            raster->addWidget(leiste, zeile + 1, spalte, zeilen, spalten);
+        }
+    }
+    const auto gewaehlt = [&] { return wahl ? std::max(0, wahl->currentIndex()) : 0; };
     // The buttons of each kind with the answer each gives; the first is the default, the last
     // is what closing the box means.
     struct Knopf {
@@ -74,10 +101,15 @@ Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
         knoepfe = {{QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen},
                    {QStringLiteral("Vertrauen"), QMessageBox::AcceptRole, Antwort::Vertrauen}};
         break;
-    case Knoepfe::OKVeroeffentlichen:
-        knoepfe = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Antwort::OK},
+    case Knoepfe::SpaeterVeroeffentlichen:
+        knoepfe = {{QStringLiteral("Später"), QMessageBox::RejectRole, Antwort::Spaeter},
                    {QStringLiteral("Jetzt veröffentlichen"), QMessageBox::ActionRole,
                     Antwort::Veroeffentlichen}};
+        break;
+    case Knoepfe::SpeichernVerwerfenAbbrechen:
+        knoepfe = {{QStringLiteral("Speichern"), QMessageBox::AcceptRole, Antwort::Speichern},
+                   {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole, Antwort::Verwerfen},
+                   {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen}};
         break;
     }
     std::vector<QPushButton*> gebaut;
@@ -89,15 +121,16 @@ Antwort Meldungsfenster::Zeigen(QWidget* eltern, const Meldung& meldung) {
             vorgabe = gebaut[i];
     box.setDefaultButton(vorgabe);
     const std::size_t schliessen =
-        meldung.Tasten == Knoepfe::VertrauenAbbrechen || meldung.Tasten == Knoepfe::OKVeroeffentlichen
+        meldung.Tasten == Knoepfe::VertrauenAbbrechen ||
+                meldung.Tasten == Knoepfe::SpaeterVeroeffentlichen
             ? 0
             : gebaut.size() - 1;
     box.setEscapeButton(gebaut[schliessen]);
     box.exec();
     for (std::size_t i = 0; i < gebaut.size(); ++i)
         if (box.clickedButton() == gebaut[i])
-            return knoepfe[i].Bedeutung;
-    return knoepfe[schliessen].Bedeutung;
+            return {knoepfe[i].Bedeutung, gewaehlt()};
+    return {knoepfe[schliessen].Bedeutung, gewaehlt()};
 }
 
 } // namespace tf::gui

@@ -2,6 +2,7 @@
 // Every message box and question of the window goes through one interface, so that tests can
 // answer it and read what was shown.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -10,9 +11,28 @@ namespace tf::gui {
 
 enum class Symbol { Information, Frage, Kritisch, Keins };
 // JaNein: "Ja" and "Nein" (closing the box is "Nein"); VertrauenAbbrechen: a server's
-// fingerprint to trust; OKVeroeffentlichen: a report that offers to publish.
-enum class Knoepfe { OK, JaNeinAbbrechen, JaNein, VertrauenAbbrechen, OKVeroeffentlichen };
-enum class Antwort { OK, Ja, Nein, Abbrechen, Vertrauen, Veroeffentlichen };
+// fingerprint to trust; SpaeterVeroeffentlichen: a report that offers to publish (closing the
+// box is "Später");
+// SpeichernVerwerfenAbbrechen: unsaved edits (closing the box is "Abbrechen").
+enum class Knoepfe {
+    OK,
+    JaNeinAbbrechen,
+    JaNein,
+    VertrauenAbbrechen,
+    SpaeterVeroeffentlichen,
+    SpeichernVerwerfenAbbrechen,
+};
+enum class Antwort {
+    OK,
+    Ja,
+    Nein,
+    Abbrechen,
+    Vertrauen,
+    Veroeffentlichen,
+    Spaeter,
+    Speichern,
+    Verwerfen,
+};
 
 struct Meldung {
     QString Titel;
@@ -23,6 +43,8 @@ struct Meldung {
     // The default button (Enter) when not the first of its kind, e.g. "Nein" for a question
     // whose "Ja" loses something.
     std::optional<Antwort> Vorgabe = std::nullopt;
+    // For Waehlen: the choices under the text, the first marked.
+    QStringList Wahl = {};
 
     bool operator==(const Meldung&) const = default;
 };
@@ -39,6 +61,13 @@ class Meldungen {
     // Shows a report over `eltern` without blocking it (the window stays usable and can be
     // closed while the report is open) and returns at once.
     virtual void Hinweisen(QWidget* eltern, const Meldung& meldung) = 0;
+    // Shows the box like Zeigen with the choices of `meldung.Wahl` (a list when there are
+    // two or more) and returns the button pressed and the index of the choice marked then.
+    struct Wahlantwort {
+        Antwort Knopf;
+        int Gewaehlt = 0;
+    };
+    virtual Wahlantwort Waehlen(QWidget* eltern, const Meldung& meldung) = 0;
 };
 
 // Real message boxes with German button captions.
@@ -46,6 +75,7 @@ class Meldungsfenster : public Meldungen {
   public:
     Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override;
     void Hinweisen(QWidget* eltern, const Meldung& meldung) override;
+    Wahlantwort Waehlen(QWidget* eltern, const Meldung& meldung) override;
 };
 
 } // namespace tf::gui

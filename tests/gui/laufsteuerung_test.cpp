@@ -275,38 +275,79 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(!fs::exists(a.Jahrgang("2030") / "kalender.html"));
     }
 
-    // A year published before: the final message offers to publish it; only that button
-    // asks for it, with the profile and the year.
+    // A year published before: the final message names every profile that published it (the
+    // last used first) and offers to publish it with one of them or all; only "Jetzt
+    // veröffentlichen" asks for it.
     void VeroeffentlichterJahrgangBietetVeroeffentlichenAn_data() {
+        QTest::addColumn<QStringList>("profile");
         QTest::addColumn<Antwort>("antwort");
-        QTest::addColumn<bool>("gewuenscht");
-        QTest::newRow("Jetzt veröffentlichen") << Antwort::Veroeffentlichen << true;
-        QTest::newRow("OK") << Antwort::OK << false;
+        QTest::addColumn<int>("wahl");
+        QTest::addColumn<QStringList>("gewuenscht"); // empty: no publishing
+        const QStringList eins{"Gemeinde"};
+        const QStringList drei{"Neu", "Gemeinde", "Alt"};
+        QTest::newRow("eines, jetzt") << eins << Antwort::Veroeffentlichen << 0 << eins;
+        QTest::newRow("eines, später") << eins << Antwort::Spaeter << 0 << QStringList{};
+        QTest::newRow("drei, das zuletzt benutzte")
+            << drei << Antwort::Veroeffentlichen << 0 << QStringList{"Neu"};
+        QTest::newRow("drei, das zweite")
+            << drei << Antwort::Veroeffentlichen << 1 << QStringList{"Gemeinde"};
+        QTest::newRow("drei, alle") << drei << Antwort::Veroeffentlichen << 3 << drei;
+        QTest::newRow("drei, später") << drei << Antwort::Spaeter << 3 << QStringList{};
     }
     void VeroeffentlichterJahrgangBietetVeroeffentlichenAn() {
+        QFETCH(QStringList, profile);
         QFETCH(Antwort, antwort);
-        QFETCH(bool, gewuenscht);
+        QFETCH(int, wahl);
+        QFETCH(QStringList, gewuenscht);
         Aufbau a;
         QList<int> gefragt;
-        a.lauf.VeroeffentlichtMit = [&](const Jahr& jahr) -> std::optional<QString> {
+        a.lauf.VeroeffentlichtMit = [&](const Jahr& jahr) {
             gefragt << jahr.Zahl();
-            return QStringLiteral("Gemeinde");
+            return profile;
         };
         QSignalSpy wunsch(&a.lauf, &Laufsteuerung::JetztVeroeffentlichen);
         QSignalSpy beendet(&a.lauf, &Laufsteuerung::Beendet);
         a.meldungen.Antworten({Antwort::Ja, antwort});
+        a.meldungen.Waehlen({wahl});
         a.lauf.Erstellen();
         QVERIFY(beendet.wait(60000));
         QCOMPARE(gefragt, QList<int>{2026});
         const Meldung ende = a.meldungen.Gezeigt.last();
-        QCOMPARE(ende.Tasten, Knoepfe::OKVeroeffentlichen);
+        QCOMPARE(ende.Tasten, Knoepfe::SpaeterVeroeffentlichen);
         QVERIFY(ende.Text.startsWith(Q(kErstelltMeldung)));
-        QVERIFY2(ende.Text.contains("Profil „Gemeinde“"), qPrintable(ende.Text));
-        QCOMPARE(wunsch.size(), gewuenscht ? 1 : 0);
-        if (gewuenscht) {
-            QCOMPARE(wunsch[0][0].toString(), QString("Gemeinde"));
+        for (const QString& p : profile)
+            QVERIFY2(ende.Text.contains("„" + p + "“"), qPrintable(ende.Text));
+        if (profile.size() == 1)
+            QVERIFY(ende.Wahl.isEmpty());
+        else
+            QCOMPARE(ende.Wahl, profile + QStringList{"Mit allen 3 Profilen nacheinander"});
+        QCOMPARE(wunsch.size(), gewuenscht.isEmpty() ? 0 : 1);
+        if (!gewuenscht.isEmpty()) {
+            QCOMPARE(wunsch[0][0].toStringList(), gewuenscht);
             QCOMPARE(wunsch[0][1].toInt(), 2026);
         }
+    }
+
+    // The offer's sentence for one profile and for several.
+    void Angebotstext_data() {
+        QTest::addColumn<QStringList>("profile");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("eines") << QStringList{"A"}
+                               << "Das Jahr 2026 wurde schon mit dem Profil „A“ veröffentlicht. "
+                                  "Soll es jetzt neu veröffentlicht werden?";
+        QTest::newRow("zwei") << QStringList{"A", "B"}
+                              << "Das Jahr 2026 wurde schon mit den Profilen „A“ und „B“ "
+                                 "veröffentlicht (zuerst das zuletzt benutzte). Mit welchem soll "
+                                 "es jetzt neu veröffentlicht werden?";
+        QTest::newRow("drei") << QStringList{"A", "B", "C"}
+                              << "Das Jahr 2026 wurde schon mit den Profilen „A“, „B“ und „C“ "
+                                 "veröffentlicht (zuerst das zuletzt benutzte). Mit welchem soll "
+                                 "es jetzt neu veröffentlicht werden?";
+    }
+    void Angebotstext() {
+        QFETCH(QStringList, profile);
+        QFETCH(QString, text);
+        QCOMPARE(tf::gui::Angebotstext("2026", profile), text);
     }
 };
 

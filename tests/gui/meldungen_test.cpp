@@ -1,6 +1,7 @@
 // The real message boxes: German captions, the icon, the title fallback, and which button
 // press gives which answer.
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -80,11 +81,17 @@ class MeldungenTest : public QObject {
             << Knoepfe::VertrauenAbbrechen << QStringList{"Abbrechen", "Vertrauen"}
             << "Abbrechen" << Antwort::Abbrechen;
         QTest::newRow("Jetzt veroeffentlichen")
-            << Knoepfe::OKVeroeffentlichen << QStringList{"OK", "Jetzt veröffentlichen"}
+            << Knoepfe::SpaeterVeroeffentlichen << QStringList{"Später", "Jetzt veröffentlichen"}
             << "Jetzt veröffentlichen" << Antwort::Veroeffentlichen;
-        QTest::newRow("Nur OK") << Knoepfe::OKVeroeffentlichen
-                                << QStringList{"OK", "Jetzt veröffentlichen"} << "OK"
-                                << Antwort::OK;
+        QTest::newRow("Später") << Knoepfe::SpaeterVeroeffentlichen
+                                << QStringList{"Später", "Jetzt veröffentlichen"} << "Später"
+                                << Antwort::Spaeter;
+        for (const auto& [taste, antwort] :
+             {std::pair{"Speichern", Antwort::Speichern}, std::pair{"Verwerfen", Antwort::Verwerfen},
+              std::pair{"Abbrechen", Antwort::Abbrechen}})
+            QTest::addRow("Profil ändern %s", taste)
+                << Knoepfe::SpeichernVerwerfenAbbrechen
+                << QStringList{"Speichern", "Verwerfen", "Abbrechen"} << QString(taste) << antwort;
     }
 
     void JedeKnopfartHatIhreTastenUndAntworten() {
@@ -99,6 +106,35 @@ class MeldungenTest : public QObject {
         b.tasten.sort();
         tasten.sort();
         QCOMPARE(b.tasten, tasten);
+    }
+
+    // A box with choices shows them in a list between the text and the buttons and returns
+    // the one marked with the button pressed; closing the offer is "Später".
+    void WahlGibtDenMarkiertenEintrag() {
+        Meldung m{"Titel", "Text", Symbol::Frage, Knoepfe::SpaeterVeroeffentlichen};
+        m.Wahl = QStringList{"Gemeinde", "Privat", "Mit allen 2 Profilen"};
+        QStringList gezeigt;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto* kombo = box->findChild<QComboBox*>("KomboWahl");
+            QVERIFY(kombo);
+            for (int i = 0; i < kombo->count(); ++i)
+                gezeigt << kombo->itemText(i);
+            QCOMPARE(kombo->currentIndex(), 0);
+            kombo->setCurrentIndex(2);
+            for (QAbstractButton* k : box->buttons())
+                if (k->text() == "Jetzt veröffentlichen")
+                    k->click();
+        });
+        Meldungsfenster f;
+        const Meldungen::Wahlantwort a = f.Waehlen(nullptr, m);
+        QCOMPARE(gezeigt, m.Wahl);
+        QCOMPARE(a.Knopf, Antwort::Veroeffentlichen);
+        QCOMPARE(a.Gewaehlt, 2);
+
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QCOMPARE(f.Waehlen(nullptr, m).Knopf, Antwort::Spaeter);
     }
 
     // Closing a trust question never trusts.

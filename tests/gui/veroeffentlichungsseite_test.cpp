@@ -17,6 +17,7 @@
 
 #include "core/publish/geheimnis.h"
 #include "core/publish/profil.h"
+#include "core/publish/stand.h"
 #include "gui/app/veroeffentlichungsseite.h"
 #include "gui/arbeit/sperrarbeit.h"
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
@@ -31,6 +32,8 @@ using namespace tf::gui;
 using namespace tf::gui::test;
 namespace ts = tf::testserver;
 namespace pub = tf::publish;
+
+Q_DECLARE_METATYPE(tf::gui::Antwort)
 
 namespace {
 
@@ -299,7 +302,8 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
         QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Tasten, Knoepfe::VertrauenAbbrechen);
-        QVERIFY2(Bericht(f).startsWith("Hochgeladen: 743 "), qPrintable(Bericht(f)));
+        // The note that the certificate is trusted now comes above the summary.
+        QVERIFY2(Bericht(f).contains("\nHochgeladen: 743 "), qPrintable(Bericht(f)));
         server.WurzelUebergeben();
         QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
 
@@ -370,12 +374,81 @@ class VeroeffentlichungsseiteTest : public QObject {
         Klicken(f, "BefErstellen");
         QVERIFY(veroeffentlicht.wait(kLauffrist));
         const Meldung ende = u.Fenster.Meldungen.Gezeigt[1];
-        QCOMPARE(ende.Tasten, Knoepfe::OKVeroeffentlichen);
+        QCOMPARE(ende.Tasten, Knoepfe::SpaeterVeroeffentlichen);
         QVERIFY2(ende.Text.contains("„Gemeinde“"), qPrintable(ende.Text));
         QCOMPARE(f.AktuelleSeite(), 5);
         QVERIFY2(Bericht(f).startsWith("Hochgeladen: ") || Bericht(f).startsWith("Nichts zu tun"),
                  qPrintable(Bericht(f)));
         QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+    }
+
+    // A year published with two profiles: the offer names both, the last used first, and
+    // "alle" publishes with one after the other, each summary under its profile.
+    void JetztVeroeffentlichenMitAllenProfilen() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        Klicken(f, "BefNeu");
+        Ausfuellen(f, {{"TextName", "Zweites"},
+                       {"TextHost", "127.0.0.1"},
+                       {"TextPort", QString::number(server.Port())},
+                       {"TextBenutzer", QString::fromStdString(server.Benutzer())},
+                       {"TextOrdner", QString::fromStdString((server.Wurzel() / "zwei").string())},
+                       {"TextSchluessel", QString::fromStdString(server.Clientschluessel().string())}});
+        Klicken(f, "BefProfilSpeichern");
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY(Fern(server.Wurzel() / "zwei") == u.Lokal());
+        f.RegisterEinrichten(1);
+
+        const qsizetype vorher = u.Fenster.Meldungen.Gezeigt.size();
+        u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Veroeffentlichen});
+        u.Fenster.Meldungen.Waehlen({2});
+        QSignalSpy beendet(f.findChild<Veroeffentlichungssteuerung*>(),
+                           &Veroeffentlichungssteuerung::Beendet);
+        Klicken(f, "BefErstellen");
+        for (int i = 0; i < 2 && beendet.size() < 2; ++i)
+            QVERIFY(beendet.wait(kLauffrist));
+        QCOMPARE(beendet.size(), 2);
+        const Meldung ende = u.Fenster.Meldungen.Gezeigt[vorher + 1];
+        QCOMPARE(ende.Tasten, Knoepfe::SpaeterVeroeffentlichen);
+        QCOMPARE(ende.Wahl, (QStringList{"Zweites", "Gemeinde", "Mit allen 2 Profilen nacheinander"}));
+        QVERIFY(Fern(server.Wurzel() / "zwei") == u.Lokal());
+        QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+        const QString bericht = Bericht(f);
+        QVERIFY2(bericht.startsWith("Profil „Zweites“:\n"), qPrintable(bericht));
+        QVERIFY2(bericht.contains("\n\nProfil „Gemeinde“:\n"), qPrintable(bericht));
+        QCOMPARE(bericht.count("Das Veröffentlichen"), 0);
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Gemeinde"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), vorher + 2);
+    }
+
+    // "Website öffnen" stays after "Speichern" and comes back with the published profile;
+    // "Neu" clears the summary, the counts and the connection test's line of the one before.
+    void WebsiteUndBerichtGehoerenZumGezeigtenProfil() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY(KlickenUndWarten(f, "BefTesten"));
+        QVERIFY(!Control<QLabel>(f, "LabelTest")->text().isEmpty());
+        Klicken(f, "BefProfilSpeichern");
+        QVERIFY(Control<QPushButton>(f, "BefWebsite")->isVisible());
+        QVERIFY(!Bericht(f).isEmpty());
+
+        Klicken(f, "BefNeu");
+        QVERIFY(Bericht(f).isEmpty());
+        QVERIFY(Control<QLabel>(f, "LabelTest")->text().isEmpty());
+        QVERIFY(Control<QProgressBar>(f, "ProgressVeroeff")->format().isEmpty());
+        QCOMPARE(Control<QProgressBar>(f, "ProgressVeroeff")->value(), 0);
+        QVERIFY(!Control<QPushButton>(f, "BefWebsite")->isVisible());
+
+        ProfilAnklicken(f, 0);
+        QVERIFY(Control<QPushButton>(f, "BefWebsite")->isVisible());
+        Klicken(f, "BefWebsite");
+        QCOMPARE(u.Geoeffnet, QList<QUrl>{QUrl("https://www.example.org/losung/heute.html")});
     }
 
     // Without a published year the final message is the plain one.
@@ -582,6 +655,168 @@ class VeroeffentlichungsseiteTest : public QObject {
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.last().Tasten, Knoepfe::OK);
         QVERIFY2(u.Fenster.Meldungen.Gezeigt.last().Text.contains("markieren"),
                  qPrintable(u.Fenster.Meldungen.Gezeigt.last().Text));
+    }
+
+    // Two saved profiles "Erstes" and "Zweites" (file order), the first shown.
+    static void ZweiProfile(Umgebung& u) {
+        pub::Profil a;
+        a.Name = "Erstes";
+        a.Host = "eins.example";
+        a.Benutzer = "b";
+        a.Ordner = "/o";
+        pub::Profil b = a;
+        b.Name = "Zweites";
+        b.Host = "zwei.example";
+        fs::create_directories(u.Orte.Ordner);
+        QVERIFY(pub::ProfileSpeichern(u.Orte.Profildatei, {a, b}));
+    }
+
+    static void ProfilAnklicken(const Bibeltext& f, int zeile) {
+        auto* liste = Control<QListView>(f, "ListeProfile");
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualRect(liste->model()->index(zeile, 0)).center());
+    }
+
+    // Another profile, "Neu" or closing the window with an edited profile asks to save it:
+    // Speichern saves and goes on, Verwerfen goes on, Abbrechen stays with the edits.
+    void UngespeicherteAenderungenWerdenErfragt_data() {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<Antwort>("antwort");
+        for (const char* aktion : {"Wechsel", "Neu", "Schliessen"})
+            for (const auto& [name, antwort] :
+                 {std::pair{"Speichern", Antwort::Speichern},
+                  std::pair{"Verwerfen", Antwort::Verwerfen},
+                  std::pair{"Abbrechen", Antwort::Abbrechen}})
+                QTest::addRow("%s %s", aktion, name) << QString(aktion) << antwort;
+    }
+    void UngespeicherteAenderungenWerdenErfragt() {
+        QFETCH(QString, aktion);
+        QFETCH(Antwort, antwort);
+        Umgebung u;
+        ZweiProfile(u);
+        Bibeltext& f = u.Seite();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* liste = Control<QListView>(f, "ListeProfile");
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Erstes"));
+        Ausfuellen(f, {{"TextHost", "neu.example"}});
+
+        u.Fenster.Meldungen.Antworten({antwort});
+        bool geschlossen = false;
+        if (aktion == "Wechsel")
+            ProfilAnklicken(f, 1);
+        else if (aktion == "Neu")
+            Klicken(f, "BefNeu");
+        else
+            geschlossen = f.close();
+
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        const Meldung frage = u.Fenster.Meldungen.Gezeigt[0];
+        QCOMPARE(frage.Text, QString("Änderungen am Profil „Erstes“ speichern?"));
+        QCOMPARE(frage.Tasten, Knoepfe::SpeichernVerwerfenAbbrechen);
+        const std::vector<pub::Profil> datei = pub::ProfileLesen(u.Orte.Profildatei).Profile;
+        QCOMPARE(datei.size(), std::size_t{2});
+        QCOMPARE(datei[0].Host,
+                 std::string(antwort == Antwort::Speichern ? "neu.example" : "eins.example"));
+
+        if (antwort == Antwort::Abbrechen) {
+            QVERIFY(!geschlossen);
+            QVERIFY(f.isVisible());
+            QCOMPARE(liste->currentIndex().row(), 0);
+            QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Erstes"));
+            QCOMPARE(Control<QLineEdit>(f, "TextHost")->text(), QString("neu.example"));
+            return;
+        }
+        if (aktion == "Wechsel") {
+            QCOMPARE(liste->currentIndex().row(), 1);
+            QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Zweites"));
+            QCOMPARE(Control<QLineEdit>(f, "TextHost")->text(), QString("zwei.example"));
+        } else if (aktion == "Neu") {
+            QVERIFY(!liste->currentIndex().isValid());
+            QVERIFY(Control<QLineEdit>(f, "TextName")->text().isEmpty());
+            QVERIFY(Control<QLineEdit>(f, "TextHost")->text().isEmpty());
+        } else {
+            QVERIFY(geschlossen);
+            QVERIFY(!f.isVisible());
+        }
+    }
+
+    // Without edits nothing is asked; a new profile with only a name typed counts as edited,
+    // a typed password in a saved profile (for this run only) does not.
+    void OhneAenderungenKeineFrage() {
+        Umgebung u;
+        ZweiProfile(u);
+        Bibeltext& f = u.Seite();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        Ausfuellen(f, {{"TextPasswort", "nur-jetzt"}});
+        ProfilAnklicken(f, 1);
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Zweites"));
+        Klicken(f, "BefNeu");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 0);
+        Ausfuellen(f, {{"TextName", "Drittes"}});
+        u.Fenster.Meldungen.Antworten({Antwort::Verwerfen});
+        ProfilAnklicken(f, 0);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Text,
+                 QString("Änderungen am Profil „Drittes“ speichern?"));
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Erstes"));
+        QVERIFY(f.close());
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+    }
+
+    // "Umbenennen …" renames the marked profile: the file, its record folder and its password
+    // in the keyring move to the new name, and the list marks it. A name taken is refused.
+    void UmbenennenNimmtStandUndPasswortMit() {
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "FTPS (FTP mit TLS)");
+        Ausfuellen(f, {{"TextName", "Alt"},
+                       {"TextHost", "h.example"},
+                       {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"},
+                       {"TextPasswort", "pw-umbenannt"}});
+        Klicken(f, "BefProfilSpeichern");
+        pub::Profil alt = pub::ProfileLesen(u.Orte.Profildatei).Profile.at(0);
+        const fs::path standAlt = pub::Profilstandordner(u.Orte, "Alt");
+        fs::create_directories(standAlt);
+        QVERIFY(tf::test::DateiAnlegen(standAlt / "ziel.stand", "tagesfunke-stand 2\n"));
+
+        auto* seite = f.findChild<VeroeffentlichungsSeite*>();
+        QStringList gefragt;
+        seite->Namenswahl = [&](QWidget*, const QString& name) -> std::optional<QString> {
+            gefragt << name;
+            return QString(" Neuer Name ");
+        };
+        Klicken(f, "BefProfilUmbenennen");
+        QCOMPARE(gefragt, QStringList{"Alt"});
+        const std::vector<pub::Profil> datei = pub::ProfileLesen(u.Orte.Profildatei).Profile;
+        QCOMPARE(datei.size(), std::size_t{1});
+        QCOMPARE(datei[0].Name, std::string("Neuer Name"));
+        QCOMPARE(datei[0].Host, alt.Host);
+        QVERIFY(pub::SchluesselbundSuchen(datei[0]).Passwort == std::string("pw-umbenannt"));
+        QVERIFY(!pub::SchluesselbundSuchen(alt).Passwort);
+        QVERIFY(!fs::exists(standAlt));
+        QVERIFY(fs::is_regular_file(pub::Profilstandordner(u.Orte, "Neuer Name") / "ziel.stand"));
+        QCOMPARE(Zeilen(Control<QListView>(f, "ListeProfile")), QStringList{"Neuer Name"});
+        QCOMPARE(Control<QListView>(f, "ListeProfile")->currentIndex().row(), 0);
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Neuer Name"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 0);
+
+        // A second profile cannot take the name of the first.
+        Klicken(f, "BefNeu");
+        Ausfuellen(f, {{"TextName", "Zweites"},
+                       {"TextHost", "h.example"},
+                       {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"}});
+        Klicken(f, "BefProfilSpeichern");
+        seite->Namenswahl = [](QWidget*, const QString&) { return QString("Neuer Name"); };
+        Klicken(f, "BefProfilUmbenennen");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Text,
+                 QString("Es gibt schon ein Profil „Neuer Name“."));
+        QCOMPARE(Zeilen(Control<QListView>(f, "ListeProfile")),
+                 (QStringList{"Neuer Name", "Zweites"}));
+        QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Zweites"));
     }
 
     // The port field takes digits from 1 to 65535 only, as they are typed.

@@ -1,6 +1,8 @@
 // The record of what was published: its text, the target it belongs to, and its journal.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/publish/stand.h"
 #include "tests/support/hilfen.h"
 
@@ -171,6 +173,46 @@ TEST(Stand, VeroeffentlichtMitNenntDasProfilDessenStandDasJahrKennt) {
     Profil umgezogen = b;
     umgezogen.Host = "neu";
     EXPECT_EQ(VeroeffentlichtMit({umgezogen}, orte, 2026), nullptr);
+}
+
+// All profiles that published a year, the one whose record was written last first; profiles
+// without the year are left out, equal times keep the file order.
+TEST(Stand, VeroeffentlichtMitAllenNenntDenZuletztGenutztenZuerst) {
+    TempOrdner t;
+    const Profilorte orte = ProfilorteUnter(t.Pfad() / "konfig", t.Pfad() / "heim");
+    std::vector<Profil> profile(4);
+    const auto jetzt = fs::file_time_type::clock::now();
+    const auto vermerken = [&](Profil& p, const std::string& name, const std::string& pfad,
+                               std::chrono::hours alter) {
+        p.Name = name;
+        p.Host = name + ".example";
+        p.Benutzer = "u";
+        p.Ordner = "/www";
+        Stand s;
+        s.Ziel = Zielkennung(VerbindungsangabenErstellen(p, orte));
+        s.Dateien[pfad] = {1, kSha};
+        const fs::path datei = Standdatei(orte, p.Name, s.Ziel);
+        ASSERT_TRUE(StandSchreiben(datei, s));
+        fs::last_write_time(datei, jetzt - alter);
+    };
+    vermerken(profile[0], "alt", "2026/0101.html", std::chrono::hours(48));
+    vermerken(profile[1], "anderesJahr", "2025/0101.html", std::chrono::hours(1));
+    vermerken(profile[2], "neu", "2026/0101.html", std::chrono::hours(2));
+    vermerken(profile[3], "mittel", "2026/kalender.html", std::chrono::hours(24));
+    EXPECT_EQ(VeroeffentlichtMitAllen(profile, orte, 2026),
+              (std::vector<const Profil*>{&profile[2], &profile[3], &profile[0]}));
+    EXPECT_EQ(VeroeffentlichtMitAllen(profile, orte, 2025),
+              std::vector<const Profil*>{&profile[1]});
+    EXPECT_TRUE(VeroeffentlichtMitAllen(profile, orte, 2027).empty());
+
+    // A journal written after the record counts as the last use.
+    const Profil& alt = profile[0];
+    const std::string ziel = Zielkennung(VerbindungsangabenErstellen(alt, orte));
+    Standjournal j;
+    ASSERT_TRUE(j.Oeffnen(Standdatei(orte, alt.Name, ziel), ziel));
+    j.Entfernt("2026/0102.html");
+    j.Schliessen();
+    EXPECT_EQ(VeroeffentlichtMitAllen(profile, orte, 2026).front(), &profile[0]);
 }
 
 } // namespace

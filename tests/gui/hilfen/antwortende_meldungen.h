@@ -19,6 +19,14 @@ class AntwortendeMeldungen : public Meldungen {
         return meldung.Tasten == Knoepfe::OK ? Antwort::OK : Antwort::Abbrechen;
     }
 
+    // Answers for the next choices (the index marked), in order; without one the first.
+    void Waehlen(std::initializer_list<int> wahl) { wahl_.append(wahl); }
+
+    Wahlantwort Waehlen(QWidget* eltern, const Meldung& meldung) override {
+        const Antwort knopf = Zeigen(eltern, meldung);
+        return {knopf, wahl_.isEmpty() ? 0 : wahl_.takeFirst()};
+    }
+
     // Reports that do not block are recorded in the same list.
     void Hinweisen(QWidget*, const Meldung& meldung) override { Gezeigt.append(meldung); }
 
@@ -26,6 +34,7 @@ class AntwortendeMeldungen : public Meldungen {
 
   private:
     QList<Antwort> antworten_;
+    QList<int> wahl_;
 };
 
 } // namespace tf::gui::test
