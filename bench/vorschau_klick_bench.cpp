@@ -31,6 +31,9 @@ class KeineBoxen : public tf::gui::Meldungen {
         return tf::gui::Antwort::OK;
     }
     void Hinweisen(QWidget*, const tf::gui::Meldung&) override {}
+    Wahlantwort Waehlen(QWidget*, const tf::gui::Meldung&) override {
+        return {tf::gui::Antwort::OK, 0};
+    }
 };
 
 bool OrdnerKopieren(const QString& von, const QString& nach) {

@@ -1,4 +1,4 @@
-// publish [JAHR ...] [--profile NAME] [--dry-run] [--delete] [--trust-host]
+// publish [JAHR ...] [--profile NAME] [--dry-run] [--delete] [--trust-host[=SHA256:...]]
 #include <signal.h>
 #include <unistd.h>
 

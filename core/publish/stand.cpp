@@ -323,7 +323,11 @@ void StaendeEntfernen(const Profilorte& orte, std::string_view profilname) {
 }
 
 std::vector<int> VeroeffentlichteJahre(const Profil& p, const Profilorte& orte) {
-    const Stand s = StandLaden(orte, p.Name, Zielkennung(VerbindungsangabenErstellen(p, orte)));
+    return JahreImStand(
+        StandLaden(orte, p.Name, Zielkennung(VerbindungsangabenErstellen(p, orte))));
+}
+
+std::vector<int> JahreImStand(const Stand& s) {
     std::vector<int> jahre;
     for (const auto& [pfad, e] : s.Dateien) {
         const std::size_t schraeg = pfad.find('/');

@@ -106,8 +106,9 @@ class Standjournal {
 // Removes every record of a profile with its journals (the profile is gone).
 void StaendeEntfernen(const Profilorte& orte, std::string_view profilname);
 
-// The years whose year folder ("2026/...") the record of the profile's present destination
-// holds a file of: what is online with it, ascending.
+// The years whose year folder ("2026/...") a record holds a file of, ascending.
+std::vector<int> JahreImStand(const Stand& s);
+// JahreImStand of the record of the profile's present destination: what is online with it.
 std::vector<int> VeroeffentlichteJahre(const Profil& p, const Profilorte& orte);
 
 // The first of `profile` whose record holds a file of the year folder `jahr` ("2026/..."):

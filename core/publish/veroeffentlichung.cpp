@@ -283,10 +283,7 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
     v.Zeilen = Zusammenfassung(r, auftrag.Probelauf, auftrag.Worte);
     int monat = 0;
     const int jahr = JahrVon(auftrag.Jetzt, monat);
-    std::vector<int> online;
-    for (const auto& [pfad, e] : (auftrag.Probelauf ? *a.Vorher : r.Nachher).Dateien)
-        if (pfad.size() > 5 && pfad[4] == '/' && pfad.substr(0, 4).find_first_not_of("0123456789") == std::string::npos)
-            online.push_back(std::stoi(pfad.substr(0, 4)));
+    const std::vector<int> online = JahreImStand(auftrag.Probelauf ? *a.Vorher : r.Nachher);
     if (const std::string hinweis = Jahreswechselhinweis(online, jahr, monat); !hinweis.empty())
         v.Zeilen.push_back(hinweis);
     if (r)

@@ -136,14 +136,7 @@ bool Veroeffentlichungssteuerung::Veroeffentlichen(Veroeffentlichungsauftrag auf
         0,
         [this, ergebnis, auftrag = std::move(auftrag)](const Arbeitsmittel& mittel) {
             Fensterrueckfragen rueckfragen(*this, mittel);
-            pub::Veroeffentlichungsauftrag a;
-            a.Profilname = auftrag.Profilname;
-            a.Datenordner = auftrag.Datenordner;
-            a.Umfang = auftrag.Umfang;
-            a.Loeschen = auftrag.Loeschen;
-            a.Probelauf = auftrag.Probelauf;
-            a.AllesHochladen = auftrag.AllesHochladen;
-            a.Passwort = auftrag.Passwort;
+            pub::Veroeffentlichungsauftrag a = auftrag;
             a.Worte = kWorte;
             a.Abbrechen = mittel.Abbruch;
             *ergebnis = pub::Veroeffentlichen(orte_, a, rueckfragen);

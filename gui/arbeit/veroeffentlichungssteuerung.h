@@ -23,16 +23,9 @@ struct Arbeitsmittel;
 // Title of the page's boxes.
 inline const QString kVeroeffentlichenTitel = QStringLiteral("Veröffentlichen");
 
-struct Veroeffentlichungsauftrag {
-    std::string Profilname; // a saved profile
-    // Typed on the page and not stored; without it the keyring or ~/.netrc is asked.
-    std::optional<std::string> Passwort;
-    std::filesystem::path Datenordner;
-    publish::Auswahl Umfang;
-    bool Loeschen = false;       // stale files of ours on the server
-    bool AllesHochladen = false; // not only what changed
-    bool Probelauf = false;      // "Vorschau": list what would be uploaded and deleted
-};
+// What the page asks for: the engine's order; the controller adds the window's words and the
+// cancel flag of the worker.
+using Veroeffentlichungsauftrag = publish::Veroeffentlichungsauftrag;
 
 // The trust question for an unknown host or an unverified certificate, and the refusal of a
 // changed key with both fingerprints.
