@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <ctime>
 
 #include "cli/befehle.h"
 #include "cli/profilhilfen.h"
@@ -53,17 +55,30 @@ const Befehlsbeschreibung kVeroeffentlichen{
     "3, wenn ein anderer Lauf das Ziel hält; 4 nach einem Abbruch durch ein Signal."};
 
 std::atomic<bool> gAbbrechen{false};
+volatile std::sig_atomic_t gErstesSignal = 0; // monotonic seconds of the first signal
 
-extern "C" void AbbruchSignal(int) {
-    gAbbrechen = true;
+// The first signal asks the run to stop. The same request often comes twice at once (sent to
+// the process and to its process group, as timeout and service managers do); a signal two or
+// more seconds later means "now" and ends the program with the signal's default action.
+extern "C" void AbbruchSignal(int signal) {
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
+    if (!gAbbrechen.exchange(true)) {
+        gErstesSignal = static_cast<std::sig_atomic_t>(jetzt.tv_sec);
+        return;
+    }
+    if (jetzt.tv_sec - gErstesSignal >= 2) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }
 
 // SIGINT, SIGTERM and SIGHUP end a run the same way: after the files in flight, with the
-// summary. A second signal of a kind ends the program at once.
+// summary. A second signal later on ends the program at once.
 void AbbruchEinrichten() {
     struct sigaction sa {};
     sa.sa_handler = AbbruchSignal;
-    sa.sa_flags = SA_RESETHAND | SA_RESTART;
+    sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &sa, nullptr);

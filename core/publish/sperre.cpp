@@ -218,14 +218,12 @@ bool LokaleSperre::Nehmen(const fs::path& datei, std::string& text) {
 
 Fernsperre::Fernsperre(Gegenstelle& g, fs::path ablage) : g_(g), ablage_(std::move(ablage)) {}
 
-Fernsperre::~Fernsperre() {
-    std::error_code ec;
-    fs::remove(ablage_ / ("sperre-" + std::to_string(::getpid())), ec);
-}
+Fernsperre::~Fernsperre() = default;
 
 Uebertragungsergebnis Fernsperre::Aufstellen(const Sperrvermerk& v) {
     PrivatenOrdnerAnlegen(ablage_);
-    const fs::path datei = ablage_ / ("sperre-" + std::to_string(::getpid()));
+    // Only the holder of the local lock writes it; it is gone again once it is up.
+    const fs::path datei = ablage_ / "sperrvermerk";
     const std::string inhalt = "Editor für Tagesfunke: Veröffentlichen läuft seit " +
                                Zeitpunkt(v.Seit) + " auf dem Rechner " + v.Rechner +
                                " (Prozess " + std::to_string(v.Prozess) + "), zuletzt gemeldet " +
@@ -239,6 +237,7 @@ Uebertragungsergebnis Fernsperre::Aufstellen(const Sperrvermerk& v) {
     bericht.Fertig = [&](std::size_t, const Uebertragungsergebnis& e) { datei_ergebnis = e; };
     const Uebertragungsergebnis stapel =
         g_.Hochladen({Hochladeauftrag{"", SperrvermerkName(v), datei, inhalt.size()}}, bericht);
+    DateiEntfernen(datei);
     return stapel ? datei_ergebnis : stapel;
 }
 

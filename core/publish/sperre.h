@@ -100,6 +100,8 @@ class Fernsperre {
     // `ablage`: a private local folder for the claim file's contents.
     Fernsperre(Gegenstelle& g, std::filesystem::path ablage);
     ~Fernsperre();
+    Fernsperre(const Fernsperre&) = delete;
+    Fernsperre& operator=(const Fernsperre&) = delete;
 
     enum class Ausgang { Gehalten, Gesperrt, Fehler };
     // Puts up the claim in the remote folder (which exists) and looks at the others. With

@@ -60,6 +60,8 @@ class BeimHoster : public ::testing::TestWithParam<Hosterfall> {
         ASSERT_TRUE(ProfileSpeichern(orte.Profildatei, {p}));
         DateiAnlegen(home_ / ".netrc", "machine 127.0.0.1 login " + p.Benutzer + " password " +
                                            server_->Passwort() + "\n");
+        // A ~/.netrc that others may read is not used.
+        fs::permissions(home_ / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
         ASSERT_EQ(jahrgang_.Erstellen(2026), "");
         ASSERT_EQ(Generieren(""), 0);
     }
