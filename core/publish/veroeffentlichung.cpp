@@ -142,7 +142,6 @@ std::string MitVertrauen(const Profil& p, Verbindungsangaben& angaben,
     return {};
 }
 
-
 int JahrVon(std::chrono::system_clock::time_point t, int& monat) {
     const std::time_t z = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
