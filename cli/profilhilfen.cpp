@@ -96,10 +96,10 @@ bool VertrauensoptionLesen(const std::vector<std::string>& a, std::size_t& i,
 Terminalrueckfragen::Terminalrueckfragen(Kontext& k)
     : k_(k), fortschrittZeigen_(::isatty(STDERR_FILENO) == 1) {}
 
+// The reason itself (with the fingerprints) follows in the summary lines of the use case.
 bool Terminalrueckfragen::NeuemServerVertrauen(const pub::Vertrauensfrage& f) {
     FortschrittBeenden();
-    k_.Fehler << f.Grund << "\n"
-              << "Fingerabdruck (" << f.Art << "): " << f.Fingerabdruck << "\n"
+    k_.Fehler << "Fingerabdruck (" << f.Art << "): " << f.Fingerabdruck << "\n"
               << "Vergleichen Sie ihn mit dem, den Ihr Anbieter nennt. Stimmt er, rufen Sie den "
                  "Befehl mit --trust-host="
               << f.Fingerabdruck << " noch einmal auf.\n";
@@ -109,13 +109,10 @@ bool Terminalrueckfragen::NeuemServerVertrauen(const pub::Vertrauensfrage& f) {
 std::optional<std::string> Terminalrueckfragen::GeaendertenSchluesselBestaetigen(
     const pub::Vertrauensfrage& f) {
     FortschrittBeenden();
-    k_.Fehler << "Der Server " << f.Host << " zeigt einen anderen Schlüssel als bisher (" << f.Art
-              << ").\n"
-              << "Bekannter Fingerabdruck: " << f.Bekannt << "\n"
-              << "Jetzt gezeigt:           " << f.Fingerabdruck << "\n"
-              << "Das kann ein Angriff sein. Nur wenn Ihr Anbieter bestätigt, dass der Server "
-                 "diesen neuen Fingerabdruck hat, rufen Sie den Befehl mit --trust-host="
-              << f.Fingerabdruck << " noch einmal auf.\n";
+    k_.Fehler << "Nur wenn Ihr Anbieter bestätigt, dass der Server " << f.Host
+              << " jetzt den Fingerabdruck " << f.Fingerabdruck
+              << " hat, rufen Sie den Befehl mit --trust-host=" << f.Fingerabdruck
+              << " noch einmal auf.\n";
     return std::nullopt;
 }
 
