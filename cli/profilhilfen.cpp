@@ -14,8 +14,7 @@ std::optional<std::vector<publish::Profil>> ProfileLaden(Kontext& k,
                                                          const publish::Profilorte& orte) {
     publish::Profilliste l = publish::ProfileLesen(orte.Profildatei);
     if (!l) {
-        k.Fehler << "Die Profildatei ist fehlerhaft: " << orte.Profildatei.string() << "\n"
-                 << l.Beschreibung << "\n";
+        k.Fehler << publish::ProfildateiFehlerText(orte.Profildatei, l) << "\n";
         return std::nullopt;
     }
     return std::move(l.Profile);

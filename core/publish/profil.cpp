@@ -519,6 +519,10 @@ Profilorte ProfilorteErmitteln() {
     return ProfilorteUnter(konfiguration, heim);
 }
 
+std::string ProfildateiFehlerText(const fs::path& datei, const Profilergebnis& e) {
+    return "Die Profildatei ist fehlerhaft: " + datei.string() + "\n" + e.Beschreibung;
+}
+
 void VerborgeneFelderUebernehmen(Profil& p, const Profil& alt) {
     p.Zertifizierungsstelle = alt.Zertifizierungsstelle;
     p.Verbindungsfrist = alt.Verbindungsfrist;

@@ -111,6 +111,9 @@ std::string ProfilZeilen(const Profil& p);
 Profilergebnis ProfileSpeichern(const std::filesystem::path& datei,
                                 const std::vector<Profil>& profile);
 
+// "Die Profildatei ist fehlerhaft: PATH" and the reader's reason on the next line.
+std::string ProfildateiFehlerText(const std::filesystem::path& datei, const Profilergebnis& e);
+
 // Keeps what the frontends do not edit (the CA file, the time-outs and the run's bounds) of the
 // stored profile `alt` in its new version `p`.
 void VerborgeneFelderUebernehmen(Profil& p, const Profil& alt);

@@ -34,8 +34,7 @@ std::optional<Profil> ProfilFinden(const Profilorte& orte, const std::string& na
                                    std::string& text) {
     const Profilliste l = ProfileLesen(orte.Profildatei);
     if (!l) {
-        text = "Die Profildatei ist fehlerhaft: " + orte.Profildatei.string() + "\n" +
-               l.Beschreibung;
+        text = ProfildateiFehlerText(orte.Profildatei, l);
         return std::nullopt;
     }
     if (const Profil* p = ProfilSuchen(l.Profile, name))
@@ -156,9 +155,7 @@ Profilergebnis ProfilUmbenennen(const Profilorte& orte, const std::string& alt,
                                 const std::string& neu) {
     Profilliste l = ProfileLesen(orte.Profildatei);
     if (!l)
-        return {l.Fehler, l.Offset,
-                "Die Profildatei ist fehlerhaft: " + orte.Profildatei.string() + "\n" +
-                    l.Beschreibung};
+        return {l.Fehler, l.Offset, ProfildateiFehlerText(orte.Profildatei, l)};
     const auto it = std::find_if(l.Profile.begin(), l.Profile.end(),
                                  [&](const Profil& p) { return p.Name == alt; });
     if (it == l.Profile.end())
@@ -236,6 +233,8 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
             v.Profil = p;
             return v;
         }
+        // Records of earlier versions may lie in a folder others can read.
+        PrivatenOrdnerAnlegen(orte.Standordner);
         // The record's temporary files of a run that was killed.
         VerwaisteZwischendateienEntfernen(standordner);
         VerwaisteZwischendateienEntfernen(orte.Standordner);

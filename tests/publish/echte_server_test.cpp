@@ -274,6 +274,8 @@ TEST_P(Veroeffentlichen, NachFuenfAbbruechenVervollstaendigtEinLaufDenBaumOhneRe
         const std::string name = fs::path(pfad).filename().string();
         EXPECT_TRUE(name.ends_with(".stand") || name == "sperre") << pfad;
     }
+    // Records and their folders are the user's alone.
+    EXPECT_EQ(fs::status(orte_.Standordner).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 // SIGTERM, SIGINT and SIGHUP end a run the same way: the files in flight finish, the summary
