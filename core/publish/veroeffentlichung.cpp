@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/base/datei.h"
+#include "core/generator/adressen.h"
 #include "core/publish/geheimnis.h"
 #include "core/publish/sperre.h"
 #include "core/publish/stand.h"
@@ -211,6 +212,28 @@ std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int m
     const std::string naechstes = std::to_string(jahr + 1);
     return "Ab 1. Januar " + naechstes + " führt heute.html auf " + naechstes +
            "/0101.html, das noch nicht online ist.";
+}
+
+std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
+                                               std::chrono::system_clock::time_point jetzt,
+                                               const std::vector<int>& datenjahre,
+                                               std::string_view importweg) {
+    int monat = 0;
+    const int jahr = JahrVon(jetzt, monat);
+    std::vector<std::string> zeilen;
+    if (monat != 12)
+        return zeilen;
+    for (const Profil& p : ProfileLesen(orte.Profildatei).Profile)
+        if (std::string h = Jahreswechselhinweis(VeroeffentlichteJahre(p, orte), jahr, monat);
+            !h.empty())
+            zeilen.push_back("Profil „" + p.Name + "“: " + std::move(h));
+    if (!zeilen.empty() &&
+        std::find(datenjahre.begin(), datenjahre.end(), jahr + 1) == datenjahre.end())
+        zeilen.push_back("Die Losungsdaten für " + std::to_string(jahr + 1) +
+                         " fehlen noch: Laden Sie die Jahresdatei beim Herausgeber (" +
+                         std::string(StandardAdressen.HerausgeberHost) +
+                         ") herunter und übernehmen Sie sie mit " + std::string(importweg) + ".");
+    return zeilen;
 }
 
 Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichungsauftrag& auftrag,

@@ -19,6 +19,7 @@
 #include <QWebEngineView>
 
 #include "core/publish/stand.h"
+#include "core/publish/veroeffentlichung.h"
 #include "core/style/einstellungsdatei.h"
 #include "core/version.h"
 #include "gui/app/einstellungsgruppen.h"
@@ -343,6 +344,25 @@ void Bibeltext::SicherungMelden() {
                                         Symbol::Information, Knoepfe::OK});
 }
 
+void Bibeltext::JahreswechselMelden() {
+    if (std::exchange(jahreswechselGeprueft_, true))
+        return;
+    std::vector<int> datenjahre;
+    for (const Jahreseintrag& e : modell_.JahreModell().Eintraege())
+        datenjahre.push_back(e.Jahrgang.Zahl());
+    const std::vector<std::string> zeilen =
+        publish::Jahreswechselhinweise(modell_.Profile().Orte(), anschluesse_.Uhr(), datenjahre,
+                                       "„" + kImportMenue.toStdString() + "“");
+    if (zeilen.empty())
+        return;
+    QStringList text;
+    for (const std::string& z : zeilen)
+        text << QString::fromStdString(z);
+    // Not modal: a note, no question; the window stays usable.
+    anschluesse_.Boxen.Hinweisen(this, {kVeroeffentlichenTitel, text.join(QStringLiteral("\r\n")),
+                                        Symbol::Information, Knoepfe::OK});
+}
+
 std::optional<Jahr> Bibeltext::GewaehltesJahr() const {
     const QModelIndexList auswahl = list2_->selectionModel()->selectedIndexes();
     if (auswahl.isEmpty())
@@ -457,6 +477,8 @@ void Bibeltext::showEvent(QShowEvent* ereignis) {
     GroesseUndMitte();
     if (sicherung_)
         QTimer::singleShot(0, this, &Bibeltext::SicherungMelden);
+    if (!jahreswechselGeprueft_)
+        QTimer::singleShot(0, this, &Bibeltext::JahreswechselMelden);
 }
 
 void Bibeltext::changeEvent(QEvent* ereignis) {

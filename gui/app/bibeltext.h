@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <functional>
 
 #include "core/workspace/arbeitsbereich.h"
@@ -56,6 +57,8 @@ struct Fensteranschluesse {
     UrlOeffner Oeffner = MitDesktopOeffnen;
     // The import's file choice; empty: the import's file dialog.
     std::function<QString(QWidget* eltern)> Dateiwahl = {};
+    // The date and time of the turn-of-year note.
+    std::function<std::chrono::system_clock::time_point()> Uhr = std::chrono::system_clock::now;
 };
 
 class Bibeltext : public QWidget, public Arbeitsfenster {
@@ -128,6 +131,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void VorschauFokussieren();
     // The note about a settings file kept as a broken copy, once the window is up.
     void SicherungMelden();
+    // From 1 December, once after the start: the profiles that lack the next year online.
+    void JahreswechselMelden();
 
     Arbeitsbereich bereich_;
     Fensteranschluesse anschluesse_;
@@ -171,6 +176,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     bool geschlossen_ = false;
     std::optional<Jahr> jahrVorNeuermittlung_; // marked in List2 while the years are found again
     std::optional<fs::path> sicherung_; // broken settings file kept as this copy, not yet told
+    bool jahreswechselGeprueft_ = false; // the turn-of-year note was looked at (once a start)
 };
 
 } // namespace tf::gui

@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QScopeGuard>
 #include <QTabBar>
+#include <filesystem>
 
+#include "core/publish/stand.h"
 #include "core/style/einstellungsdatei.h"
 #include "gui/widgets/registerleiste.h"
 #include "gui/widgets/umbruchknopf.h"
@@ -250,6 +253,51 @@ class BibeltextTest : public QObject {
         QCOMPARE(Control<QLineEdit>(neu, "TextStartseite")->text(), QString("/meine/seite.html"));
         QVERIFY(Control<QRadioButton>(neu, "Option3(1)")->isChecked());
         QVERIFY(!Control<QCheckBox>(neu, "Check1")->isEnabled());
+    }
+
+    // In December the window says once after its start, without blocking, which profile has
+    // this year online and not the next; a profile that has both is not named.
+    void JahreswechselWirdEinmalNachDemStartGesagt() {
+        umgebung->Uhr = [] {
+            return std::chrono::system_clock::from_time_t(1797163200); // 2026-12-13 12:00 UTC
+        };
+        const publish::Profilorte& orte = w->Modell().Profile().Orte();
+        std::vector<publish::Profil> profile(2);
+        const auto vermerken = [&](publish::Profil& p, const std::string& name,
+                                   const std::vector<std::string>& pfade) {
+            p.Name = name;
+            p.Host = name + ".example";
+            p.Benutzer = "u";
+            p.Ordner = "/www";
+            publish::Stand s;
+            s.Ziel = publish::Zielkennung(publish::VerbindungsangabenErstellen(p, orte));
+            for (const std::string& pfad : pfade)
+                s.Dateien[pfad] = {1, std::string(64, 'c')};
+            QVERIFY(publish::StandSchreiben(publish::Standdatei(orte, p.Name, s.Ziel), s));
+        };
+        vermerken(profile[0], "gemeinde", {"2026/0101.html"});
+        vermerken(profile[1], "fertig", {"2026/0101.html", "2027/0101.html"});
+        QVERIFY(publish::ProfileSpeichern(orte.Profildatei, profile));
+        const auto aufraeumen = qScopeGuard([&] {
+            publish::StaendeEntfernen(orte, "gemeinde");
+            publish::StaendeEntfernen(orte, "fertig");
+            std::filesystem::remove(orte.Profildatei);
+        });
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(umgebung->Meldungen.Gezeigt.size(), qsizetype(1));
+        const Meldung& hinweis = umgebung->Meldungen.Gezeigt.first();
+        QCOMPARE(hinweis.Titel, QString("Veröffentlichen"));
+        QCOMPARE(hinweis.Text, QString("Profil „gemeinde“: Ab 1. Januar 2027 führt heute.html auf "
+                                       "2027/0101.html, das noch nicht online ist."));
+        QCOMPARE(hinweis.Tasten, Knoepfe::OK);
+
+        // Shown again (restored from the task bar): not said again.
+        w->hide();
+        w->show();
+        QTest::qWait(50);
+        QCOMPARE(umgebung->Meldungen.Gezeigt.size(), qsizetype(1));
     }
 };
 

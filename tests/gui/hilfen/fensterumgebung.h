@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "gui/app/anwendung.h"
@@ -31,8 +33,9 @@ class FensterUmgebung {
     // The window as start-up leaves it (not shown).
     Bibeltext& Fenster() {
         if (!fenster_) {
-            fenster_ = std::make_unique<Bibeltext>(
-                bereich_, Fensteranschluesse{Meldungen, programm_.path() + "/speicher.ini"});
+            Fensteranschluesse anschluesse{Meldungen, programm_.path() + "/speicher.ini"};
+            anschluesse.Uhr = [this] { return Uhr(); };
+            fenster_ = std::make_unique<Bibeltext>(bereich_, std::move(anschluesse));
             fenster_->Starten();
         }
         return *fenster_;
@@ -52,6 +55,11 @@ class FensterUmgebung {
     }
 
     AntwortendeMeldungen Meldungen;
+    // The window's clock: a day in June unless a test sets another, so that no test depends
+    // on the month it runs in (the turn-of-year note).
+    std::function<std::chrono::system_clock::time_point()> Uhr = [] {
+        return std::chrono::system_clock::from_time_t(1781870400); // 2026-06-19 12:00 UTC
+    };
 
   private:
     QTemporaryDir programm_;
