@@ -600,6 +600,30 @@ TEST(Abgleich, VerbindungsabbruecheWerdenGezaehltUndDasBudgetBegrenztSie) {
     EXPECT_TRUE(r.ErsteFehlerhafteDatei.empty());
 }
 
+// A server that stalls again after every bit of progress: each stall is progress since the
+// last reconnect, so only the run's budget of reconnects ends it, with the stall's message,
+// the budget's sentence and a summary that counts what went up.
+TEST(Abgleich, ServerDerNachJedemFortschrittStocktEndetAmBudget) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    g.StocktJeweilsNach = 2;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Unterbrechungen = 3;
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Zeitueberschreitung);
+    EXPECT_EQ(r.Beschreibung,
+              "Der Server test antwortet nicht mehr. Die Verbindung brach 4-mal ab; der Lauf "
+              "gibt auf.");
+    EXPECT_EQ(r.Wiederaufnahmen, 3u);
+    EXPECT_EQ(g.Verbindungen, 4);
+    EXPECT_EQ(r.Hochgeladen, 8u);
+    EXPECT_EQ(r.Hochgeladen + r.Ausstehend, 14u);
+    const std::vector<std::string> z = Zusammenfassung(r, false, {"", ""});
+    EXPECT_NE(std::find(z.begin(), z.end(),
+                        "Verbindung 3-mal unterbrochen und wieder aufgenommen."),
+              z.end());
+}
+
 TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
     Testausgabe aus;
     fs::create_directories(aus.Daten / "12345");

@@ -36,6 +36,7 @@ Verbindungsergebnis SpeicherGegenstelle::Verbinden() {
     ++Verbindungen;
     Protokoll.push_back("verbinden");
     verbunden_ = false;
+    hochgeladenSeitVerbinden_ = 0;
     if (VerbindenScheitert > 0) {
         --VerbindenScheitert;
         return Uebertragungsergebnis{Uebertragungsfehler::Verbindung, 0,
@@ -108,6 +109,12 @@ Uebertragungsergebnis SpeicherGegenstelle::Hochladen(const std::vector<Hochladea
             Dateien[FernerPfad(a.Ordner, Hochladename(a.Name))] = "halb";
             return Unterbrochen();
         }
+        if (StocktJeweilsNach > 0 && hochgeladenSeitVerbinden_ == StocktJeweilsNach) {
+            // No answer any more: the stall timer of the connection gives up.
+            verbunden_ = false;
+            return {Uebertragungsfehler::Zeitueberschreitung, 0,
+                    "Der Server test antwortet nicht mehr."};
+        }
         if (const auto f = Dateifehler.find(pfad); f != Dateifehler.end()) {
             bericht.Fertig(i, {f->second, 0, "Der Server test verweigert " + pfad + "."});
             continue;
@@ -120,6 +127,7 @@ Uebertragungsergebnis SpeicherGegenstelle::Hochladen(const std::vector<Hochladea
         Dateien[pfad] = tf::test::DateiInhalt(a.Quelle);
         Zeiten[pfad] = ++Uhr;
         ++hochgeladen_;
+        ++hochgeladenSeitVerbinden_;
         gesendet += a.Groesse;
         if (bericht.Fortschritt)
             bericht.Fortschritt(gesendet, a.Name);
