@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "core/publish/stand.h"
+#include "tests/publish/stand_hilfen.h"
 #include "core/style/einstellungsdatei.h"
 #include "gui/widgets/registerleiste.h"
 #include "gui/widgets/umbruchknopf.h"
@@ -263,20 +264,11 @@ class BibeltextTest : public QObject {
         };
         const publish::Profilorte& orte = w->Modell().Profile().Orte();
         std::vector<publish::Profil> profile(2);
-        const auto vermerken = [&](publish::Profil& p, const std::string& name,
-                                   const std::vector<std::string>& pfade) {
-            p.Name = name;
-            p.Host = name + ".example";
-            p.Benutzer = "u";
-            p.Ordner = "/www";
-            publish::Stand s;
-            s.Ziel = publish::Zielkennung(publish::VerbindungsangabenErstellen(p, orte));
-            for (const std::string& pfad : pfade)
-                s.Dateien[pfad] = {1, std::string(64, 'c')};
-            QVERIFY(publish::StandSchreiben(publish::Standdatei(orte, p.Name, s.Ziel), s));
-        };
-        vermerken(profile[0], "gemeinde", {"2026/0101.html"});
-        vermerken(profile[1], "fertig", {"2026/0101.html", "2027/0101.html"});
+        using publish::test::VeroeffentlichtesProfil;
+        QVERIFY(!VeroeffentlichtesProfil(profile[0], "gemeinde", orte, {"2026/0101.html"}).empty());
+        QVERIFY(!VeroeffentlichtesProfil(profile[1], "fertig", orte,
+                                         {"2026/0101.html", "2027/0101.html"})
+                     .empty());
         QVERIFY(publish::ProfileSpeichern(orte.Profildatei, profile));
         const auto aufraeumen = qScopeGuard([&] {
             publish::StaendeEntfernen(orte, "gemeinde");

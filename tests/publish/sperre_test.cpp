@@ -12,6 +12,7 @@
 #include "core/generator/adressen.h"
 #include "core/publish/sperre.h"
 #include "core/publish/stand.h"
+#include "tests/publish/stand_hilfen.h"
 #include "core/publish/veroeffentlichung.h"
 #include "tests/support/hilfen.h"
 
@@ -19,6 +20,7 @@ namespace tf::publish {
 namespace {
 
 using namespace tf::test;
+using test::VeroeffentlichtesProfil;
 
 TEST(Sperrvermerk, NameUndZurueck) {
     const Sperrvermerk v{1765000000, 1765000060, 4711, "0a1b2c3d-12345", "web-01.example.org"};
@@ -142,20 +144,13 @@ TEST(Jahreswechsel, HinweiseBeimStartNennenJedesProfilUndDieFehlendenDaten) {
     TempOrdner t;
     const Profilorte orte = ProfilorteUnter(t.Pfad() / "konfig", t.Pfad() / "heim");
     std::vector<Profil> profile(3);
-    const auto vermerken = [&](Profil& p, const std::string& name, std::vector<std::string> pfade) {
-        p.Name = name;
-        p.Host = name + ".example";
-        p.Benutzer = "u";
-        p.Ordner = "/www";
-        Stand s;
-        s.Ziel = Zielkennung(VerbindungsangabenErstellen(p, orte));
-        for (const std::string& pfad : pfade)
-            s.Dateien[pfad] = {1, std::string(64, 'c')};
-        ASSERT_TRUE(StandSchreiben(Standdatei(orte, p.Name, s.Ziel), s));
-    };
-    vermerken(profile[0], "gemeinde", {"2026/0101.html", "heute.html"});
-    vermerken(profile[1], "fertig", {"2026/0101.html", "2027/0101.html"});
-    vermerken(profile[2], "privat", {"2026/1231.html"});
+    ASSERT_FALSE(
+        VeroeffentlichtesProfil(profile[0], "gemeinde", orte, {"2026/0101.html", "heute.html"})
+            .empty());
+    ASSERT_FALSE(
+        VeroeffentlichtesProfil(profile[1], "fertig", orte, {"2026/0101.html", "2027/0101.html"})
+            .empty());
+    ASSERT_FALSE(VeroeffentlichtesProfil(profile[2], "privat", orte, {"2026/1231.html"}).empty());
     ASSERT_TRUE(ProfileSpeichern(orte.Profildatei, profile));
     const auto zeit = [](int monat) {
         std::tm tm{};

@@ -4,12 +4,14 @@
 #include <chrono>
 
 #include "core/publish/stand.h"
+#include "tests/publish/stand_hilfen.h"
 #include "tests/support/hilfen.h"
 
 namespace tf::publish {
 namespace {
 
 using namespace tf::test;
+using test::VeroeffentlichtesProfil;
 
 const std::string kSha(64, 'c');
 
@@ -184,15 +186,8 @@ TEST(Stand, VeroeffentlichtMitAllenNenntDenZuletztGenutztenZuerst) {
     const auto jetzt = fs::file_time_type::clock::now();
     const auto vermerken = [&](Profil& p, const std::string& name, const std::string& pfad,
                                std::chrono::hours alter) {
-        p.Name = name;
-        p.Host = name + ".example";
-        p.Benutzer = "u";
-        p.Ordner = "/www";
-        Stand s;
-        s.Ziel = Zielkennung(VerbindungsangabenErstellen(p, orte));
-        s.Dateien[pfad] = {1, kSha};
-        const fs::path datei = Standdatei(orte, p.Name, s.Ziel);
-        ASSERT_TRUE(StandSchreiben(datei, s));
+        const fs::path datei = VeroeffentlichtesProfil(p, name, orte, {pfad});
+        ASSERT_FALSE(datei.empty());
         fs::last_write_time(datei, jetzt - alter);
     };
     vermerken(profile[0], "alt", "2026/0101.html", std::chrono::hours(48));
