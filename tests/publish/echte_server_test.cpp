@@ -12,6 +12,7 @@
 #include "core/publish/profil.h"
 #include "core/publish/sperre.h"
 #include "tests/ausgabe/jahrgang.h"
+#include "tests/publish/testheim.h"
 #include "tests/support/hilfen.h"
 #include "tests/support/server/ftpserver.h"
 #include "tests/support/server/sftpserver.h"
@@ -21,6 +22,7 @@ namespace tf::publish {
 namespace {
 
 using namespace tf::test;
+using namespace tf::publish::test;
 namespace ts = tf::testserver;
 using Uhr = std::chrono::steady_clock;
 
@@ -126,9 +128,7 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
         fs::create_directories(orte_.Ordner);
         ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
         if (!ziel_.Passwort.empty()) {
-            DateiAnlegen(home_ / ".netrc", "machine 127.0.0.1 login " + ziel_.P.Benutzer +
-                                               " password " + ziel_.Passwort + "\n");
-            fs::permissions(home_ / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
+            NetrcAnlegen(home_, ziel_.P.Benutzer, ziel_.Passwort);
         }
         if (w.Vertraut && !ziel_.BekannterHost.empty())
             DateiAnlegen(orte_.BekannteHosts, ziel_.BekannterHost + "\n");
@@ -147,12 +147,7 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
     // A command of the program in the test's home, without a keyring or a terminal; `vorne`
     // goes before the program (e.g. "timeout -s KILL 0.5").
     Ausgabe Befehl(const std::string& argumente, const std::string& vorne = {}) {
-        return ProzessAusfuehren(
-            vorne + " env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME=" +
-            ShellWort(home_.string()) + " XDG_RUNTIME_DIR=" + ShellWort(home_.string()) + " " +
-            ShellWort(std::string(TF_BINARY_DIR) + "/tagesfunke") + " --program-dir " +
-            ShellWort(jahrgang_.Programm().string()) + " --data-dir " +
-            ShellWort(jahrgang_.Daten().string()) + " " + argumente + " </dev/null");
+        return BefehlImHeim(home_, jahrgang_, argumente, vorne);
     }
 
     std::map<std::string, std::string> Lokal() const { return Baum(jahrgang_.Daten()); }
@@ -181,11 +176,6 @@ class Veroeffentlichen : public ::testing::TestWithParam<Protokollfall> {
     Profilorte orte_;
 };
 
-std::string Zeile(const std::string& text, std::string_view anfang) {
-    const std::size_t p = text.find(anfang);
-    return p == std::string::npos ? std::string() : text.substr(p, text.find('\n', p) - p);
-}
-
 TEST_P(Veroeffentlichen, LaedtDenBaumHochDannNurGeaendertesUndEntferntNurVeralteteEigeneDateien) {
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     if (IsSkipped())
@@ -208,9 +198,7 @@ TEST_P(Veroeffentlichen, LaedtDenBaumHochDannNurGeaendertesUndEntferntNurVeralte
     // Another style: exactly the files whose bytes changed go up.
     const auto vorher = Lokal();
     ASSERT_EQ(Generieren("--preset \"z.B.: Blau\""), 0);
-    std::size_t geaendert = 0;
-    for (const auto& [pfad, bytes] : Lokal())
-        geaendert += vorher.count(pfad) == 0 || vorher.at(pfad) != bytes;
+    const std::size_t geaendert = GeaenderteDateien(vorher, Lokal());
     ASSERT_GT(geaendert, 0u);
     ASSERT_LT(geaendert, anzahl);
     a = Publish();
@@ -356,9 +344,7 @@ TEST_P(Veroeffentlichen, FalschesPasswortWirdAufDeutschAbgelehntUndNichtsAendert
     // SFTP without the key: the password of ~/.netrc is tried and refused.
     ziel_.P.Schluesseldatei.clear();
     ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ziel_.P}));
-    DateiAnlegen(home_ / ".netrc",
-                 "machine 127.0.0.1 login " + ziel_.P.Benutzer + " password falsch-123\n");
-    fs::permissions(home_ / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
+    NetrcAnlegen(home_, ziel_.P.Benutzer, "falsch-123");
     const Ausgabe a = Publish();
     EXPECT_EQ(a.Code, 1);
     EXPECT_NE(a.Fehler.find("Anmeldung"), std::string::npos) << a.Fehler;

@@ -13,6 +13,7 @@
 #include "core/publish/gegenstelle.h"
 #include "core/publish/profil.h"
 #include "tests/ausgabe/jahrgang.h"
+#include "tests/publish/testheim.h"
 #include "tests/support/hilfen.h"
 #include "tests/support/server/hosterserver.h"
 
@@ -20,6 +21,7 @@ namespace tf::publish {
 namespace {
 
 using namespace tf::test;
+using namespace tf::publish::test;
 namespace ts = tf::testserver;
 using Uhr = std::chrono::steady_clock;
 
@@ -58,10 +60,7 @@ class BeimHoster : public ::testing::TestWithParam<Hosterfall> {
         const Profilorte orte = ProfilorteUnter(home_ / ".config", home_);
         fs::create_directories(orte.Ordner);
         ASSERT_TRUE(ProfileSpeichern(orte.Profildatei, {p}));
-        DateiAnlegen(home_ / ".netrc", "machine 127.0.0.1 login " + p.Benutzer + " password " +
-                                           server_->Passwort() + "\n");
-        // A ~/.netrc that others may read is not used.
-        fs::permissions(home_ / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
+        NetrcAnlegen(home_, p.Benutzer, server_->Passwort());
         ASSERT_EQ(jahrgang_.Erstellen(2026), "");
         ASSERT_EQ(Generieren(""), 0);
     }
@@ -72,31 +71,11 @@ class BeimHoster : public ::testing::TestWithParam<Hosterfall> {
             .Code;
     }
 
-    // The command line of a command of the program in the test's home, without a keyring or
-    // a terminal.
-    std::vector<std::string> Aufruf(const std::vector<std::string>& befehl) const {
-        std::vector<std::string> a{"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "XDG_CONFIG_HOME",
-                                   "HOME=" + home_.string(), "XDG_RUNTIME_DIR=" + home_.string(),
-                                   std::string(TF_BINARY_DIR) + "/tagesfunke", "--program-dir",
-                                   jahrgang_.Programm().string(), "--data-dir",
-                                   jahrgang_.Daten().string()};
-        a.insert(a.end(), befehl.begin(), befehl.end());
-        return a;
+    Ausgabe Befehl(const std::string& argumente) {
+        return BefehlImHeim(home_, jahrgang_, argumente);
     }
 
-    Ausgabe Befehl(const std::vector<std::string>& befehl) {
-        std::string zeile;
-        for (const std::string& w : Aufruf(befehl))
-            zeile += ShellWort(w) + " ";
-        return ProzessAusfuehren(zeile + "</dev/null");
-    }
-
-    Ausgabe Publish(const std::string& argumente = {}) {
-        std::vector<std::string> befehl{"publish"};
-        if (!argumente.empty())
-            befehl.push_back(argumente);
-        return Befehl(befehl);
-    }
+    Ausgabe Publish(const std::string& argumente = {}) { return Befehl("publish " + argumente); }
 
     fs::path Fern() const { return server_->Webordner() / "losung"; }
     std::map<std::string, std::string> Lokal() const { return Baum(jahrgang_.Daten()); }
@@ -128,11 +107,6 @@ class BeimHoster : public ::testing::TestWithParam<Hosterfall> {
     fs::path home_;
 };
 
-std::string Zeile(const std::string& text, std::string_view anfang) {
-    const std::size_t p = text.find(anfang);
-    return p == std::string::npos ? std::string() : text.substr(p, text.find('\n', p) - p);
-}
-
 TEST_P(BeimHoster, LegtDenOrdnerAnLaedtAllesDannNurGeaendertesUndEntferntVeralteteSeiten) {
     if (IsSkipped())
         return;
@@ -155,9 +129,7 @@ TEST_P(BeimHoster, LegtDenOrdnerAnLaedtAllesDannNurGeaendertesUndEntferntVeralte
     // Another style: exactly the files whose bytes changed go up.
     const auto vorher = Lokal();
     ASSERT_EQ(Generieren("--preset \"z.B.: Blau\""), 0);
-    std::size_t geaendert = 0;
-    for (const auto& [pfad, bytes] : Lokal())
-        geaendert += vorher.count(pfad) == 0 || vorher.at(pfad) != bytes;
+    const std::size_t geaendert = GeaenderteDateien(vorher, Lokal());
     ASSERT_GT(geaendert, 0u);
     a = Publish();
     ASSERT_EQ(a.Code, 0) << a.Fehler << Log();
@@ -180,7 +152,7 @@ TEST_P(BeimHoster, NachEinemGetoetetenLaufVervollstaendigtDerNaechsteOhneTempora
     if (IsSkipped())
         return;
     // The connection test finds the folder missing and creates it, leaving nothing in it.
-    const Ausgabe test = Befehl({"profile", "test", "test"});
+    const Ausgabe test = Befehl("profile test test");
     ASSERT_EQ(test.Code, 0) << test.Fehler << Log();
     EXPECT_NE(test.Fehler.find("der fehlende Ordner „/htdocs/losung“ wurde angelegt"),
               std::string::npos)
@@ -189,7 +161,9 @@ TEST_P(BeimHoster, NachEinemGetoetetenLaufVervollstaendigtDerNaechsteOhneTempora
     EXPECT_EQ(Baum(Fern()), (std::map<std::string, std::string>{}));
 
     ts::Kindprozess lauf;
-    lauf.Starten({Aufruf({"publish"})}, temp_.Pfad() / "lauf.log");
+    std::vector<std::string> aufruf = AufrufImHeim(home_, jahrgang_);
+    aufruf.push_back("publish");
+    lauf.Starten({aufruf}, temp_.Pfad() / "lauf.log");
     // Killed once the first files are online (bounded wait), in the middle of the uploads.
     const auto ende = Uhr::now() + std::chrono::seconds(60);
     while (Uhr::now() < ende && lauf.Laeuft() && FerneDateien() < 40)
