@@ -282,10 +282,11 @@ void VeroeffentlichungsSeite::Verbinden() {
             wahl.Abgewaehlt.insert(item->text().toInt());
         modell_.WahlSetzen(wahl);
     });
-    for (auto [kasten, feld] : {std::pair{checkHeute_, &Veroeffentlichungswahl::Heute},
-                                std::pair{checkModern_, &Veroeffentlichungswahl::Modern},
-                                std::pair{checkNurAenderungen_, &Veroeffentlichungswahl::NurAenderungen},
-                                std::pair{checkVeraltete_, &Veroeffentlichungswahl::Veraltete}})
+    for (auto [kasten, feld] :
+         {std::pair{checkHeute_, &Veroeffentlichungswahl::Heute},
+          std::pair{checkModern_, &Veroeffentlichungswahl::Modern},
+          std::pair{checkNurAenderungen_, &Veroeffentlichungswahl::NurAenderungen},
+          std::pair{checkVeraltete_, &Veroeffentlichungswahl::Veraltete}})
         connect(kasten, &QCheckBox::toggled, this, [this, feld](bool an) {
             Veroeffentlichungswahl wahl = modell_.Wahl();
             wahl.*feld = an;
@@ -624,7 +625,8 @@ void VeroeffentlichungsSeite::Umbenennen() {
     // The saved profile is renamed: edits are settled first.
     if (!AenderungenKlaeren())
         return;
-    if (modell_.GewaehltesProfil().empty() || modell_.Profile().Zeile(modell_.GewaehltesProfil()) < 0) {
+    if (modell_.GewaehltesProfil().empty() ||
+        modell_.Profile().Zeile(modell_.GewaehltesProfil()) < 0) {
         Melden(titel,
                QStringLiteral("Bitte markieren Sie zuerst in der Liste „Profile“ das Profil, das "
                               "umbenannt werden soll."),
@@ -711,7 +713,8 @@ void VeroeffentlichungsSeite::JahreAktualisieren() {
     const std::vector<Jahreseintrag> erstellt = modell_.ErstellteJahre();
     bool gleich = listeJahre_->count() == static_cast<int>(erstellt.size());
     for (int i = 0; gleich && i < listeJahre_->count(); ++i)
-        gleich = listeJahre_->item(i)->text() == Text(erstellt[static_cast<std::size_t>(i)].Jahrgang.Text());
+        gleich = listeJahre_->item(i)->text() ==
+                 Text(erstellt[static_cast<std::size_t>(i)].Jahrgang.Text());
     if (!gleich) {
         const QSignalBlocker sperre(listeJahre_);
         listeJahre_->clear();
@@ -723,7 +726,8 @@ void VeroeffentlichungsSeite::JahreAktualisieren() {
     }
     // Whether a year has its modern edition may change without the list changing.
     for (int i = 0; i < listeJahre_->count(); ++i)
-        if (const bool modern = erstellt[static_cast<std::size_t>(i)].Ausgaben.Enthaelt(Ausgabe::Modern);
+        if (const bool modern =
+                erstellt[static_cast<std::size_t>(i)].Ausgaben.Enthaelt(Ausgabe::Modern);
             listeJahre_->item(i)->data(Qt::UserRole).toBool() != modern) {
             const QSignalBlocker sperre(listeJahre_);
             listeJahre_->item(i)->setData(Qt::UserRole, modern);
@@ -743,9 +747,10 @@ void VeroeffentlichungsSeite::WahlZeigen() {
             item->setCheckState(zustand);
         }
     }
-    for (auto [kasten, an] : {std::pair{checkHeute_, wahl.Heute}, std::pair{checkModern_, wahl.Modern},
-                              std::pair{checkNurAenderungen_, wahl.NurAenderungen},
-                              std::pair{checkVeraltete_, wahl.Veraltete}})
+    for (auto [kasten, an] :
+         {std::pair{checkHeute_, wahl.Heute}, std::pair{checkModern_, wahl.Modern},
+          std::pair{checkNurAenderungen_, wahl.NurAenderungen},
+          std::pair{checkVeraltete_, wahl.Veraltete}})
         if (kasten->isChecked() != an) {
             const QSignalBlocker sperre(kasten);
             kasten->setChecked(an);
@@ -796,9 +801,9 @@ bool VeroeffentlichungsSeite::Ausfuehren(const pub::Profil& p, pub::Auswahl umfa
     hinweise_.clear();
     website_.clear();
     befWebsite_->hide();
-    textBericht_->setPlainText(
-        probelauf ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p.Host))
-                  : QStringLiteral("Verbinde mit %1 …").arg(Text(p.Host)));
+    textBericht_->setPlainText(probelauf
+                                   ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p.Host))
+                                   : QStringLiteral("Verbinde mit %1 …").arg(Text(p.Host)));
     laufend_ = !probelauf;
     if (!steuerung_->Veroeffentlichen(std::move(auftrag)))
         laufend_ = false;

@@ -3,7 +3,9 @@
 // their fields and the password for the keyring, "Verbindung testen", the choice of what to
 // publish (the written years of the one model, heute.html, the modern edition), "Vorschau"
 // (the engine's dry run), the publish run with its progress and "Abbrechen", its summary and
-// the published site. The engine does every step; the controller runs it on the worker.
+// the published site. The choice and the chosen profile live in the one model: the page shows
+// them and reports its user's changes there, and every run is ordered from the model. The
+// engine does every step; the controller runs it on the worker.
 #include <QString>
 #include <QWidget>
 #include <functional>

@@ -335,7 +335,8 @@ class VeroeffentlichungsseiteTest : public QObject {
         u.Fenster.Meldungen.Antworten({Antwort::Speichern, Antwort::Vertrauen});
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 3);
-        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Text, QString("Änderungen am Profil „Dav“ speichern?"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Text,
+                 QString("Änderungen am Profil „Dav“ speichern?"));
         const Meldung m = u.Fenster.Meldungen.Gezeigt[2];
         QCOMPARE(m.Titel, QString("Veröffentlichen"));
         QCOMPARE(m.Art, Symbol::Kritisch);
@@ -797,10 +798,9 @@ class VeroeffentlichungsseiteTest : public QObject {
         QTest::addColumn<QString>("knopf");
         QTest::addColumn<Antwort>("antwort");
         for (const char* knopf : {"BefTesten", "BefVorschau", "BefVeroeffentlichen"})
-            for (const auto& [name, antwort] :
-                 {std::pair{"Speichern", Antwort::Speichern},
-                  std::pair{"Verwerfen", Antwort::Verwerfen},
-                  std::pair{"Abbrechen", Antwort::Abbrechen}})
+            for (const auto& [name, antwort] : {std::pair{"Speichern", Antwort::Speichern},
+                                                std::pair{"Verwerfen", Antwort::Verwerfen},
+                                                std::pair{"Abbrechen", Antwort::Abbrechen}})
                 QTest::addRow("%s %s", knopf, name) << QString(knopf) << antwort;
     }
     void SpeicherfrageVorDemLauf() {
@@ -848,8 +848,7 @@ class VeroeffentlichungsseiteTest : public QObject {
             return;
         }
         QVERIFY(beendet.size() == 1 || beendet.wait(kLauffrist));
-        const std::string erwartet =
-            antwort == Antwort::Speichern ? "/bearbeitet" : "/gespeichert";
+        const std::string erwartet = antwort == Antwort::Speichern ? "/bearbeitet" : "/gespeichert";
         QCOMPARE(laufordner, std::optional<std::string>(erwartet));
         QCOMPARE(gespeichert, erwartet);
         QCOMPARE(feld, QString::fromStdString(erwartet));

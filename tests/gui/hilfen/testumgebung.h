@@ -76,8 +76,9 @@ class Testfenster : public QWidget, public Arbeitsfenster {
             return;
         QObject::connect(list2_, &QListWidget::itemSelectionChanged, this, [this] {
             const QList<QListWidgetItem*> auswahl = list2_->selectedItems();
-            modell_->JahrMarkieren(auswahl.isEmpty() ? std::nullopt
-                                                     : Jahr::AusText(auswahl.first()->text().toStdString()));
+            modell_->JahrMarkieren(auswahl.isEmpty()
+                                       ? std::nullopt
+                                       : Jahr::AusText(auswahl.first()->text().toStdString()));
         });
         QObject::connect(modell_, &Fenstermodell::Geaendert, this, [this](Aenderung art) {
             if (art == Aenderung::Jahre) {
@@ -140,9 +141,9 @@ class Testfenster : public QWidget, public Arbeitsfenster {
   private:
     void MarkierungZeigen() {
         const std::optional<Jahr>& jahr = modell_->MarkiertesJahr();
-        const auto treffer = jahr ? list2_->findItems(QString::fromStdString(jahr->Text()),
-                                                      Qt::MatchExactly)
-                                  : QList<QListWidgetItem*>();
+        const auto treffer =
+            jahr ? list2_->findItems(QString::fromStdString(jahr->Text()), Qt::MatchExactly)
+                 : QList<QListWidgetItem*>();
         if (treffer.isEmpty())
             list2_->clearSelection();
         else if (list2_->currentItem() != treffer.first() || !treffer.first()->isSelected())
