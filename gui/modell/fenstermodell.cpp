@@ -131,7 +131,7 @@ std::vector<Jahreseintrag> Fenstermodell::ErstellteJahre() const {
 
 bool Fenstermodell::HeuteVorhanden() const {
     std::error_code ec;
-    return fs::is_regular_file(bereich_.Datenordner / "heute.html", ec);
+    return fs::is_regular_file(bereich_.Datenordner / kHeuteSeite, ec);
 }
 
 publish::Auswahl Fenstermodell::Umfang() const {
