@@ -244,12 +244,11 @@ void Bibeltext::Verbinden() {
         Qt::QueuedConnection);
 
     connect(&modell_, &Fenstermodell::Geaendert, this, &Bibeltext::ModellGeaendert);
-    // A rediscovery of the years keeps the marked one.
-    connect(&modell_.JahreModell(), &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { jahrVorNeuermittlung_ = GewaehltesJahr(); });
-    connect(&modell_.JahreModell(), &QAbstractItemModel::modelReset, this, [this] {
-        if (const std::optional<Jahr> jahr = std::exchange(jahrVorNeuermittlung_, std::nullopt))
-            JahrWaehlen(*jahr);
+    // The user's mark in List2 goes into the model; List2 shows the model's (after a
+    // rediscovery of the years too).
+    connect(list2_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList auswahl = list2_->selectionModel()->selectedIndexes();
+        modell_.JahrMarkieren(auswahl.isEmpty() ? std::nullopt : JahrAn(auswahl.first()));
     });
     connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this,
             &Bibeltext::VorschauFokussieren);
@@ -288,6 +287,11 @@ void Bibeltext::ModellGeaendert(Aenderung art) {
         vorgabenListe_->ListeAbgleichen();
         break;
     case Aenderung::Jahre:
+    case Aenderung::Markierung:
+        MarkierungZeigen();
+        break;
+    case Aenderung::Wahl:
+    case Aenderung::Profilwahl:
         break;
     case Aenderung::Ausgaben: {
         const QSignalBlocker sperre(checkModern_);
@@ -311,8 +315,8 @@ void Bibeltext::Starten() {
     RegisterEinrichtenEinst(1);
 
     modell_.JahreErmitteln();
-    if (modell_.JahreModell().rowCount() > 0)
-        list2_->setCurrentIndex(modell_.JahreModell().index(0));
+    if (!modell_.Jahre().empty())
+        modell_.JahrMarkieren(modell_.Jahre().front().Jahrgang);
     testSeite_->FramesetLaden();
     hilfeSeite_->HilfeEinrichten();
 
@@ -363,17 +367,19 @@ void Bibeltext::JahreswechselMelden() {
                                         Symbol::Information, Knoepfe::OK});
 }
 
-std::optional<Jahr> Bibeltext::GewaehltesJahr() const {
+void Bibeltext::MarkierungZeigen() {
+    const std::optional<Jahr>& jahr = modell_.MarkiertesJahr();
+    const int zeile = jahr ? modell_.JahreModell().Zeile(*jahr) : -1;
     const QModelIndexList auswahl = list2_->selectionModel()->selectedIndexes();
-    if (auswahl.isEmpty())
-        return std::nullopt;
-    return JahrAn(auswahl.first());
-}
-
-void Bibeltext::JahrWaehlen(const Jahr& jahr) {
-    const int zeile = modell_.JahreModell().Zeile(jahr);
-    if (zeile >= 0)
-        list2_->setCurrentIndex(modell_.JahreModell().index(zeile));
+    if (zeile < 0) {
+        if (!auswahl.isEmpty())
+            list2_->clearSelection();
+        return;
+    }
+    if (auswahl.size() == 1 && auswahl.first().row() == zeile &&
+        list2_->currentIndex().row() == zeile)
+        return;
+    list2_->setCurrentIndex(modell_.JahreModell().index(zeile));
 }
 
 void Bibeltext::EinstellungSpeichern() {

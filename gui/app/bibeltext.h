@@ -98,8 +98,6 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void FortschrittBeginnen(int maximum) override;
     void FortschrittSetzen(int wert) override;
     void FortschrittBeenden() override;
-    std::optional<Jahr> GewaehltesJahr() const override;
-    void JahrWaehlen(const Jahr& jahr) override;
     void FeldZeigen(Eingabefeld feld) override;
 
   signals:
@@ -126,6 +124,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void GruppeZeigen(int neuindex);
     // The one reaction to the model's reports.
     void ModellGeaendert(Aenderung art);
+    // The model's marked year in List2 (set only when List2 shows another).
+    void MarkierungZeigen();
     void BeispieleAktualisieren();
     // F6: into the shown page's preview, and from there back to the control before.
     void VorschauFokussieren();
@@ -174,7 +174,6 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     bool gestartet_ = false;       // the preview follows the model from the end of Starten on
     bool schliessenNachArbeit_ = false; // a close request came while work ran
     bool geschlossen_ = false;
-    std::optional<Jahr> jahrVorNeuermittlung_; // marked in List2 while the years are found again
     std::optional<fs::path> sicherung_; // broken settings file kept as this copy, not yet told
     bool jahreswechselGeprueft_ = false; // the turn-of-year note was looked at (once a start)
 };

@@ -273,12 +273,28 @@ void VeroeffentlichungsSeite::Verbinden() {
     connect(befVorschau_, &QPushButton::clicked, this, [this] { Starten(true); });
     connect(befVeroeffentlichen_, &QPushButton::clicked, this, [this] { Starten(false); });
     connect(befWebsite_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::WebsiteOeffnen);
+    // The user's choice goes into the model; the page shows it from there.
     connect(listeJahre_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        Veroeffentlichungswahl wahl = modell_.Wahl();
         if (item->checkState() == Qt::Checked)
-            abgewaehlt_.remove(item->text());
+            wahl.Abgewaehlt.erase(item->text().toInt());
         else
-            abgewaehlt_.insert(item->text());
-        UmfangAbgleichen();
+            wahl.Abgewaehlt.insert(item->text().toInt());
+        modell_.WahlSetzen(wahl);
+    });
+    for (auto [kasten, feld] :
+         {std::pair{checkHeute_, &Veroeffentlichungswahl::Heute},
+          std::pair{checkModern_, &Veroeffentlichungswahl::Modern},
+          std::pair{checkNurAenderungen_, &Veroeffentlichungswahl::NurAenderungen},
+          std::pair{checkVeraltete_, &Veroeffentlichungswahl::Veraltete}})
+        connect(kasten, &QCheckBox::toggled, this, [this, feld](bool an) {
+            Veroeffentlichungswahl wahl = modell_.Wahl();
+            wahl.*feld = an;
+            modell_.WahlSetzen(wahl);
+        });
+    connect(&modell_, &Fenstermodell::Geaendert, this, [this](Aenderung art) {
+        if (art == Aenderung::Wahl)
+            WahlZeigen();
     });
     // The written years of the one model.
     Jahresmodell* jahre = &modell_.JahreModell();
@@ -291,6 +307,7 @@ void VeroeffentlichungsSeite::Verbinden() {
     connect(jahre, &QAbstractItemModel::rowsRemoved, this,
             &VeroeffentlichungsSeite::JahreAktualisieren);
     ProtokollGeaendert();
+    WahlZeigen();
 }
 
 void VeroeffentlichungsSeite::Anbinden(Veroeffentlichungssteuerung& steuerung) {
@@ -374,11 +391,11 @@ void VeroeffentlichungsSeite::ProfilGewaehlt(const QModelIndex& index) {
     if (markierend_ || !index.isValid())
         return;
     const std::string ziel = modell_.Profile().Profile()[static_cast<std::size_t>(index.row())].Name;
-    if (ziel == gezeigt_)
+    if (ziel == modell_.GewaehltesProfil())
         return;
     // Saving may read the list anew: the picked profile is found again by its name.
     if (!AenderungenKlaeren()) {
-        ProfilMarkieren(gezeigt_, false);
+        ProfilMarkieren(modell_.GewaehltesProfil(), false);
         return;
     }
     ProfilMarkieren(ziel, true);
@@ -393,8 +410,9 @@ QStringList VeroeffentlichungsSeite::Feldtexte() const {
 }
 
 bool VeroeffentlichungsSeite::Ungespeichert() const {
+    const std::string& gezeigt = modell_.GewaehltesProfil();
     const pub::Profil* gespeichert =
-        gezeigt_.empty() ? nullptr : pub::ProfilSuchen(modell_.Profile().Profile(), gezeigt_);
+        gezeigt.empty() ? nullptr : pub::ProfilSuchen(modell_.Profile().Profile(), gezeigt);
     if (gespeichert) {
         QStringList texte{Text(gespeichert->Name), QString::number(ProtokollZeile(*gespeichert))};
         for (const Profilzeile& z : kZeilen)
@@ -411,18 +429,21 @@ bool VeroeffentlichungsSeite::Ungespeichert() const {
     return false;
 }
 
-bool VeroeffentlichungsSeite::AenderungenKlaeren() {
-    if (!Ungespeichert())
-        return true;
+Antwort VeroeffentlichungsSeite::AenderungenErfragen() {
     QString name = textName_->text().trimmed();
     if (name.isEmpty())
-        name = Text(gezeigt_);
+        name = Text(modell_.GewaehltesProfil());
     const QString frage = name.isEmpty()
                               ? QStringLiteral("Änderungen am neuen Profil speichern?")
                               : QStringLiteral("Änderungen am Profil „%1“ speichern?").arg(name);
-    const Antwort a = meldungen_.Zeigen(
-        window(), {QStringLiteral("Profil"), frage, Symbol::Frage,
-                   Knoepfe::SpeichernVerwerfenAbbrechen});
+    return meldungen_.Zeigen(window(), {QStringLiteral("Profil"), frage, Symbol::Frage,
+                                        Knoepfe::SpeichernVerwerfenAbbrechen});
+}
+
+bool VeroeffentlichungsSeite::AenderungenKlaeren() {
+    if (!Ungespeichert())
+        return true;
+    const Antwort a = AenderungenErfragen();
     if (a == Antwort::Verwerfen)
         return true;
     if (a == Antwort::Speichern)
@@ -435,7 +456,7 @@ bool VeroeffentlichungsSeite::SchliessenErlaubt() {
 }
 
 void VeroeffentlichungsSeite::ProfilZeigen(const pub::Profil& p) {
-    gezeigt_ = p.Name;
+    modell_.ProfilWaehlen(p.Name);
     textName_->setText(Text(p.Name));
     komboProtokoll_->setCurrentIndex(ProtokollZeile(p));
     for (std::size_t i = 0; i < std::size(kZeilen); ++i)
@@ -604,14 +625,15 @@ void VeroeffentlichungsSeite::Umbenennen() {
     // The saved profile is renamed: edits are settled first.
     if (!AenderungenKlaeren())
         return;
-    if (gezeigt_.empty() || modell_.Profile().Zeile(gezeigt_) < 0) {
+    if (modell_.GewaehltesProfil().empty() ||
+        modell_.Profile().Zeile(modell_.GewaehltesProfil()) < 0) {
         Melden(titel,
                QStringLiteral("Bitte markieren Sie zuerst in der Liste „Profile“ das Profil, das "
                               "umbenannt werden soll."),
                Symbol::Information);
         return;
     }
-    const std::string alt = gezeigt_;
+    const std::string alt = modell_.GewaehltesProfil();
     const std::optional<QString> eingabe = Namenswahl(window(), Text(alt));
     if (!eingabe || Utf8Text(*eingabe).empty() || Utf8Text(*eingabe) == alt)
         return;
@@ -635,31 +657,42 @@ void VeroeffentlichungsSeite::SchluesselWaehlen() {
         felder_[kSchluesselzeile]->setText(datei);
 }
 
-std::optional<pub::Profil> VeroeffentlichungsSeite::GespeichertesProfil() {
-    std::optional<pub::Profil> p = GeprueftesProfil();
-    if (!p)
-        return std::nullopt;
-    const pub::Profil* gespeichert = pub::ProfilSuchen(modell_.Profile().Profile(), p->Name);
-    if (gespeichert && *gespeichert == *p)
-        return p;
-    // The engine works on the profile file only: an edited profile is saved first.
-    const Antwort a = meldungen_.Zeigen(
-        window(), {QStringLiteral("Profil"),
-                   QStringLiteral("Das Profil „%1“ ist geändert und noch nicht gespeichert. "
-                                  "Jetzt speichern und dann fortfahren?")
-                       .arg(Text(p->Name)),
-                   Symbol::Frage, Knoepfe::JaNein});
-    // The password typed for this run is not stored by this save.
-    if (a != Antwort::Ja || !ProfilSichern(false))
-        return std::nullopt;
-    return p;
+std::optional<pub::Profil>
+VeroeffentlichungsSeite::Laufprofil(std::optional<std::string>& passwort) {
+    // The engine works on the profile file only: edits are settled first.
+    if (Ungespeichert()) {
+        const Antwort a = AenderungenErfragen();
+        if (a == Antwort::Speichern) {
+            // The password typed for this run is not stored by this save.
+            if (!ProfilSichern(false))
+                return std::nullopt;
+        } else if (a == Antwort::Verwerfen) {
+            // The fields show the saved profile again, without the password typed for the
+            // edits; a new profile has nothing saved to run on.
+            passwort.reset();
+            const std::string gezeigt = modell_.GewaehltesProfil();
+            if (gezeigt.empty() || modell_.Profile().Zeile(gezeigt) < 0) {
+                LeerZeigen();
+                return std::nullopt;
+            }
+            ProfilMarkieren(gezeigt, true);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (const pub::Profil* p =
+            pub::ProfilSuchen(modell_.Profile().Profile(), modell_.GewaehltesProfil()))
+        return *p;
+    // Nothing saved and nothing typed: the box names the field to fill in.
+    GeprueftesProfil();
+    return std::nullopt;
 }
 
 void VeroeffentlichungsSeite::Testen() {
     if (!steuerung_)
         return;
-    const std::optional<std::string> passwort = Passwort();
-    const std::optional<pub::Profil> p = GespeichertesProfil();
+    std::optional<std::string> passwort = Passwort();
+    const std::optional<pub::Profil> p = Laufprofil(passwort);
     if (!p)
         return;
     laufprofil_ = p;
@@ -677,28 +710,62 @@ void VeroeffentlichungsSeite::Getestet(const pub::Profiltest& t) {
 // ---- what to publish
 
 void VeroeffentlichungsSeite::JahreAktualisieren() {
-    const QSignalBlocker sperre(listeJahre_);
-    listeJahre_->clear();
-    for (const Jahreseintrag& e : modell_.Jahre()) {
-        if (!e.Erstellt)
-            continue;
-        auto* item = new QListWidgetItem(Text(e.Jahrgang.Text()), listeJahre_);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(abgewaehlt_.contains(item->text()) ? Qt::Unchecked : Qt::Checked);
-        item->setData(Qt::UserRole, e.Ausgaben.Enthaelt(Ausgabe::Modern));
+    const std::vector<Jahreseintrag> erstellt = modell_.ErstellteJahre();
+    bool gleich = listeJahre_->count() == static_cast<int>(erstellt.size());
+    for (int i = 0; gleich && i < listeJahre_->count(); ++i)
+        gleich = listeJahre_->item(i)->text() ==
+                 Text(erstellt[static_cast<std::size_t>(i)].Jahrgang.Text());
+    if (!gleich) {
+        const QSignalBlocker sperre(listeJahre_);
+        listeJahre_->clear();
+        for (const Jahreseintrag& e : erstellt) {
+            auto* item = new QListWidgetItem(Text(e.Jahrgang.Text()), listeJahre_);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
+    // Whether a year has its modern edition may change without the list changing.
+    for (int i = 0; i < listeJahre_->count(); ++i)
+        if (const bool modern =
+                erstellt[static_cast<std::size_t>(i)].Ausgaben.Enthaelt(Ausgabe::Modern);
+            listeJahre_->item(i)->data(Qt::UserRole).toBool() != modern) {
+            const QSignalBlocker sperre(listeJahre_);
+            listeJahre_->item(i)->setData(Qt::UserRole, modern);
+        }
+    WahlZeigen();
+}
+
+void VeroeffentlichungsSeite::WahlZeigen() {
+    // Only what differs is set, with the controls' reports blocked: showing writes nothing.
+    const Veroeffentlichungswahl& wahl = modell_.Wahl();
+    for (int i = 0; i < listeJahre_->count(); ++i) {
+        QListWidgetItem* item = listeJahre_->item(i);
+        const Qt::CheckState zustand =
+            wahl.Abgewaehlt.contains(item->text().toInt()) ? Qt::Unchecked : Qt::Checked;
+        if (item->checkState() != zustand) {
+            const QSignalBlocker sperre(listeJahre_);
+            item->setCheckState(zustand);
+        }
+    }
+    for (auto [kasten, an] :
+         {std::pair{checkHeute_, wahl.Heute}, std::pair{checkModern_, wahl.Modern},
+          std::pair{checkNurAenderungen_, wahl.NurAenderungen},
+          std::pair{checkVeraltete_, wahl.Veraltete}})
+        if (kasten->isChecked() != an) {
+            const QSignalBlocker sperre(kasten);
+            kasten->setChecked(an);
+        }
     UmfangAbgleichen();
 }
 
 void VeroeffentlichungsSeite::UmfangAbgleichen() {
     if (laufend_)
         return;
-    std::error_code ec;
-    checkHeute_->setEnabled(fs::is_regular_file(modell_.Bereich().Datenordner / "heute.html", ec));
+    checkHeute_->setEnabled(modell_.HeuteVorhanden());
     bool modern = false;
-    for (int i = 0; i < listeJahre_->count(); ++i)
-        if (listeJahre_->item(i)->checkState() == Qt::Checked &&
-            listeJahre_->item(i)->data(Qt::UserRole).toBool())
+    for (const Jahreseintrag& e : modell_.ErstellteJahre())
+        if (!modell_.Wahl().Abgewaehlt.contains(e.Jahrgang.Zahl()) &&
+            e.Ausgaben.Enthaelt(Ausgabe::Modern))
             modern = true;
     checkModern_->setEnabled(modern);
 }
@@ -706,40 +773,41 @@ void VeroeffentlichungsSeite::UmfangAbgleichen() {
 void VeroeffentlichungsSeite::Starten(bool probelauf) {
     if (!steuerung_)
         return;
-    const std::optional<std::string> passwort = Passwort();
-    const std::optional<pub::Profil> p = GespeichertesProfil();
+    std::optional<std::string> passwort = Passwort();
+    const std::optional<pub::Profil> p = Laufprofil(passwort);
     if (!p)
         return;
-    Veroeffentlichungsauftrag auftrag;
-    for (int i = 0; i < listeJahre_->count(); ++i)
-        if (listeJahre_->item(i)->checkState() == Qt::Checked)
-            auftrag.Umfang.Jahre.push_back(listeJahre_->item(i)->text().toInt());
-    if (auftrag.Umfang.Jahre.empty()) {
+    Ausfuehren(*p, modell_.Umfang(), passwort, probelauf);
+}
+
+bool VeroeffentlichungsSeite::Ausfuehren(const pub::Profil& p, pub::Auswahl umfang,
+                                         std::optional<std::string> passwort, bool probelauf) {
+    if (umfang.Jahre.empty()) {
         Melden(kVeroeffentlichenTitel,
                QStringLiteral("Bitte wählen Sie mindestens einen erstellten Jahrgang. Erstellen "
                               "Sie einen auf der Seite „Tagesfunke erstellen“."),
                Symbol::Information);
-        return;
+        return false;
     }
-    auftrag.Profilname = p->Name;
-    auftrag.Passwort = passwort;
+    Veroeffentlichungsauftrag auftrag;
+    auftrag.Profilname = p.Name;
+    auftrag.Passwort = std::move(passwort);
     auftrag.Datenordner = modell_.Bereich().Datenordner;
-    auftrag.Umfang.Heute = checkHeute_->isEnabled() && checkHeute_->isChecked();
-    auftrag.Umfang.Ausgaben.Setzen(Ausgabe::Modern,
-                                   checkModern_->isEnabled() && checkModern_->isChecked());
-    auftrag.Loeschen = checkVeraltete_->isChecked();
-    auftrag.AllesHochladen = !checkNurAenderungen_->isChecked();
+    auftrag.Umfang = std::move(umfang);
+    auftrag.Loeschen = modell_.Wahl().Veraltete;
+    auftrag.AllesHochladen = !modell_.Wahl().NurAenderungen;
     auftrag.Probelauf = probelauf;
     laufprofil_ = p;
     hinweise_.clear();
     website_.clear();
     befWebsite_->hide();
-    textBericht_->setPlainText(
-        probelauf ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p->Host))
-                  : QStringLiteral("Verbinde mit %1 …").arg(Text(p->Host)));
+    textBericht_->setPlainText(probelauf
+                                   ? QStringLiteral("Vorschau: verbinde mit %1 …").arg(Text(p.Host))
+                                   : QStringLiteral("Verbinde mit %1 …").arg(Text(p.Host)));
     laufend_ = !probelauf;
     if (!steuerung_->Veroeffentlichen(std::move(auftrag)))
         laufend_ = false;
+    return steuerung_->Laeuft();
 }
 
 void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QStringList& profile, int jahr) {
@@ -753,32 +821,20 @@ void VeroeffentlichungsSeite::JetztVeroeffentlichen(const QStringList& profile, 
         reihe_.clear();
         return;
     }
-    JahreAktualisieren();
-    {
-        const QSignalBlocker sperre(listeJahre_);
-        for (int i = 0; i < listeJahre_->count(); ++i) {
-            QListWidgetItem* item = listeJahre_->item(i);
-            const bool gewaehlt = item->text().toInt() == jahr;
-            item->setCheckState(gewaehlt ? Qt::Checked : Qt::Unchecked);
-            if (gewaehlt)
-                abgewaehlt_.remove(item->text());
-            else
-                abgewaehlt_.insert(item->text());
-        }
-    }
-    UmfangAbgleichen();
+    // The offer's own choice: the page's choice stays as the user left it.
+    reihenjahr_ = jahr;
     NaechstesDerReihe();
 }
 
 void VeroeffentlichungsSeite::NaechstesDerReihe() {
     while (!reihe_.isEmpty()) {
         const std::string name = reihe_.takeFirst().toStdString();
-        if (modell_.Profile().Zeile(name) < 0)
+        const pub::Profil* p = pub::ProfilSuchen(modell_.Profile().Profile(), name);
+        if (!p)
             continue; // deleted meanwhile
         ProfilMarkieren(name, true);
-        Starten(false);
         // Not started (its box told why): the series ends here.
-        if (!steuerung_ || !steuerung_->Laeuft()) {
+        if (!steuerung_ || !Ausfuehren(*p, modell_.UmfangNur(reihenjahr_), std::nullopt, false)) {
             reihe_.clear();
             reihenbericht_.clear();
         }

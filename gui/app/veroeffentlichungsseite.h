@@ -3,8 +3,9 @@
 // their fields and the password for the keyring, "Verbindung testen", the choice of what to
 // publish (the written years of the one model, heute.html, the modern edition), "Vorschau"
 // (the engine's dry run), the publish run with its progress and "Abbrechen", its summary and
-// the published site. The engine does every step; the controller runs it on the worker.
-#include <QSet>
+// the published site. The choice and the chosen profile live in the one model: the page shows
+// them and reports its user's changes there, and every run is ordered from the model. The
+// engine does every step; the controller runs it on the worker.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -61,9 +62,10 @@ class VeroeffentlichungsSeite : public QWidget {
 
     // Reads the profile file again and shows the profile shown before (else the first).
     void ProfileLaden();
-    // After a generation run: chooses only `jahr` (with heute.html and its modern edition)
-    // and publishes it with each of `profile` in turn, each shown while it runs. A cancel
-    // stops the series; a failure goes on with the next.
+    // After a generation run: publishes only `jahr` (with heute.html and its modern edition)
+    // with each of `profile` in turn, each shown while it runs; the page's choice of years and
+    // parts is neither read nor changed. A cancel stops the series; a failure goes on with
+    // the next.
     void JetztVeroeffentlichen(const QStringList& profile, int jahr);
     // A close request waits for the run: says so and asks the run to stop.
     void SchliessenAnkuendigen();
@@ -95,8 +97,13 @@ class VeroeffentlichungsSeite : public QWidget {
     Feldpruefung FelderPruefen() const;
     // The fields' profile, or nullopt after a box naming the problem.
     std::optional<publish::Profil> GeprueftesProfil();
-    // The fields' profile as it is saved; an edited one is offered to be saved first.
-    std::optional<publish::Profil> GespeichertesProfil();
+    // The question about unsaved edits (Speichern / Verwerfen / Abbrechen) and its answer.
+    Antwort AenderungenErfragen();
+    // The saved profile a test or run uses, the one the model has chosen. Unsaved edits are
+    // asked about as before a switch: Speichern saves them (without `passwort`) and runs on
+    // them, Verwerfen shows the saved profile again and runs on it (`passwort` dropped),
+    // Abbrechen runs nothing. nullopt: nothing runs.
+    std::optional<publish::Profil> Laufprofil(std::optional<std::string>& passwort);
     std::optional<std::string> Passwort() const;
     void ProtokollGeaendert();
     void Neu();
@@ -109,12 +116,21 @@ class VeroeffentlichungsSeite : public QWidget {
     // "Umbenennen …": the marked profile gets a new name, its record and keyring entry too.
     void Umbenennen();
     void Testen();
+    // "Vorschau" and "Veröffentlichen": the chosen profile with the model's choice.
     void Starten(bool probelauf);
+    // Hands the run to the controller; false when it did not start (a box said why).
+    bool Ausfuehren(const publish::Profil& p, publish::Auswahl umfang,
+                    std::optional<std::string> passwort, bool probelauf);
     // The next profile of the series of JetztVeroeffentlichen.
     void NaechstesDerReihe();
     void SchluesselWaehlen();
     void WebsiteOeffnen();
+    // The written years of the model into the list (rebuilt only when they changed).
     void JahreAktualisieren();
+    // The model's choice into the list and the boxes; changes only what differs and reports
+    // nothing back.
+    void WahlZeigen();
+    // Enables "heute.html" and "Moderne Ausgabe" where there is something to publish.
     void UmfangAbgleichen();
     // While work runs only "Abbrechen" (and reading) is possible.
     void Sperren(bool gesperrt);
@@ -127,15 +143,14 @@ class VeroeffentlichungsSeite : public QWidget {
     Meldungen& meldungen_;
     Veroeffentlichungssteuerung* steuerung_ = nullptr;
     UrlOeffner oeffner_ = MitDesktopOeffnen;
-    QSet<QString> abgewaehlt_;                  // years the user took out of the choice
     bool laufend_ = false;                      // a publish run (not a test) is on the worker
     std::optional<publish::Profil> laufprofil_; // the profile of the running work
     QString website_;                           // the published heute.html of the last run
     QStringList hinweise_;                      // the running work's notes
     QStringList reihe_;        // the profiles a series of publish runs has still to go
+    int reihenjahr_ = 0;       // the year the series publishes
     QStringList reihenbericht_; // the summaries of the series so far, each under its profile
     std::string gemeldeterLadefehler_; // a broken profile file is told once, not at every visit
-    std::string gezeigt_;              // the saved profile in the fields; empty: a new one
     bool markierend_ = false;          // the list's mark is set by the page, not by the user
 
     QListView* listeProfile_;

@@ -1,11 +1,8 @@
 #pragma once
 // What long work (a generation run, an import) asks of the main window, as intentions: lock,
-// show progress, name the chosen year, choose a year, show a field. The window implements it;
-// tests drive the controllers through a small stand-in.
-#include <optional>
-
-#include "core/data/jahr.h"
-
+// show progress, show a field. The choices a run works on (the marked year among them) are
+// the model's, not the window's. The window implements it; tests drive the controllers
+// through a small stand-in.
 class QWidget;
 
 namespace tf::gui {
@@ -26,11 +23,6 @@ class Arbeitsfenster {
     virtual void FortschrittBeginnen(int maximum) = 0;
     virtual void FortschrittSetzen(int wert) = 0;
     virtual void FortschrittBeenden() = 0;
-
-    // The year chosen in the year list; nullopt when none is.
-    virtual std::optional<Jahr> GewaehltesJahr() const = 0;
-    // Makes `jahr` the chosen year (after the model has it).
-    virtual void JahrWaehlen(const Jahr& jahr) = 0;
 
     // Shows the field (its settings group first) and puts the focus into it.
     virtual void FeldZeigen(Eingabefeld feld) = 0;

@@ -136,7 +136,7 @@ bool Importsteuerung::Importieren(const QString& datei) {
             if (*ergebnis) {
                 if (const std::optional<Jahr> jahr = Jahr::AusZahl(ergebnis->Jahr)) {
                     modell_.JahrAktualisieren(*jahr);
-                    fenster_.JahrWaehlen(*jahr);
+                    modell_.JahrMarkieren(*jahr);
                 }
                 text = ErfolgMeldung(*ergebnis);
             } else {

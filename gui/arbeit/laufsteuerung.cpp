@@ -60,7 +60,7 @@ void Laufsteuerung::Erstellen() {
         return;
 
     // The run works on the style, year and choice of this moment.
-    const Erstellungsauftrag auftrag{modell_.Bereich(), modell_.Stil(), fenster_.GewaehltesJahr(),
+    const Erstellungsauftrag auftrag{modell_.Bereich(), modell_.Stil(), modell_.MarkiertesJahr(),
                                      modell_.Ausgaben()};
     // Refusals come before the lock and the preset, each with the field it points to.
     if (const Vorbedingungsergebnis v =

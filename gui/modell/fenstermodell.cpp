@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <memory>
+#include <system_error>
 
 #include "core/data/datendatei.h"
 
@@ -95,6 +96,68 @@ void Fenstermodell::LaufVermerken(int jahr, const Zeitpunkt& zeit) {
 void Fenstermodell::JahreErmitteln() {
     jahre_.Setzen(JahreslisteErmitteln(bereich_));
     emit Geaendert(Aenderung::Jahre);
+    if (markiert_ && jahre_.Zeile(*markiert_) < 0)
+        JahrMarkieren(std::nullopt);
+}
+
+void Fenstermodell::JahrMarkieren(const std::optional<Jahr>& jahr) {
+    if (jahr == markiert_)
+        return;
+    markiert_ = jahr;
+    emit Geaendert(Aenderung::Markierung);
+}
+
+void Fenstermodell::ProfilWaehlen(const std::string& name) {
+    if (name == profil_)
+        return;
+    profil_ = name;
+    emit Geaendert(Aenderung::Profilwahl);
+}
+
+void Fenstermodell::WahlSetzen(const Veroeffentlichungswahl& wahl) {
+    if (wahl == wahl_)
+        return;
+    wahl_ = wahl;
+    emit Geaendert(Aenderung::Wahl);
+}
+
+std::vector<Jahreseintrag> Fenstermodell::ErstellteJahre() const {
+    std::vector<Jahreseintrag> erstellt;
+    for (const Jahreseintrag& e : jahre_.Eintraege())
+        if (e.Erstellt)
+            erstellt.push_back(e);
+    return erstellt;
+}
+
+bool Fenstermodell::HeuteVorhanden() const {
+    std::error_code ec;
+    return fs::is_regular_file(bereich_.Datenordner / kHeuteSeite, ec);
+}
+
+publish::Auswahl Fenstermodell::Umfang() const {
+    publish::Auswahl umfang;
+    bool modern = false;
+    for (const Jahreseintrag& e : ErstellteJahre()) {
+        if (wahl_.Abgewaehlt.contains(e.Jahrgang.Zahl()))
+            continue;
+        umfang.Jahre.push_back(e.Jahrgang.Zahl());
+        modern = modern || e.Ausgaben.Enthaelt(Ausgabe::Modern);
+    }
+    umfang.Heute = wahl_.Heute && HeuteVorhanden();
+    umfang.Ausgaben.Setzen(Ausgabe::Modern, wahl_.Modern && modern);
+    return umfang;
+}
+
+publish::Auswahl Fenstermodell::UmfangNur(int jahr) const {
+    publish::Auswahl umfang;
+    umfang.Ausgaben.Setzen(Ausgabe::Modern, false);
+    for (const Jahreseintrag& e : ErstellteJahre())
+        if (e.Jahrgang.Zahl() == jahr) {
+            umfang.Jahre.push_back(jahr);
+            umfang.Ausgaben.Setzen(Ausgabe::Modern, e.Ausgaben.Enthaelt(Ausgabe::Modern));
+        }
+    umfang.Heute = HeuteVorhanden();
+    return umfang;
 }
 
 void Fenstermodell::JahrAktualisieren(const Jahr& jahr) {

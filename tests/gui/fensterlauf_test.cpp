@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "core/data/datendatei.h"
 #include "gui/arbeit/importsteuerung.h"
 #include "gui/arbeit/laufsteuerung.h"
 #include "gui/widgets/registerleiste.h"
@@ -126,6 +127,39 @@ class FensterlaufTest : public QObject {
         QCOMPARE(QApplication::focusWidget()->objectName(), feld);
         QCOMPARE(Control<QListWidget>(f, "List1")->count(), vorgaben);
         QCOMPARE(DateienIn(u.Bereich().Datenordner), 0);
+    }
+
+    // The marked year lives in the model: a click in List2 marks it there, the page switches
+    // that find the years again keep it, the run writes the model's year, and a year whose
+    // data file has gone is marked no more.
+    void MarkiertesJahrLebtImModell() {
+        FensterUmgebung u;
+        Bibeltext& f = u.Fenster();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* list2 = Control<QListView>(f, "List2");
+        QCOMPARE(f.Modell().MarkiertesJahr(), Jahr::AusText("2026"));
+        QTest::mouseClick(list2->viewport(), Qt::LeftButton, {},
+                          list2->visualRect(list2->model()->index(1, 0)).center());
+        QCOMPARE(f.Modell().MarkiertesJahr(), Jahr::AusText("2027"));
+        for (int seite : {2, 5, 1})
+            f.RegisterEinrichten(seite);
+        QCOMPARE(f.Modell().MarkiertesJahr(), Jahr::AusText("2027"));
+        QCOMPARE(list2->currentIndex().data().toString(), QString("2027"));
+        QCOMPARE(list2->selectionModel()->selectedIndexes().size(), 1);
+
+        QSignalSpy beendet(f.findChild<Laufsteuerung*>(), &Laufsteuerung::Beendet);
+        u.Meldungen.Antworten({Antwort::Ja});
+        QTest::mouseClick(Control<QPushButton>(f, "BefErstellen"), Qt::LeftButton);
+        QVERIFY(beendet.wait(60000));
+        QVERIFY(fs::exists(u.Bereich().Datenordner / "2027" / "0101.html"));
+        QVERIFY(!fs::exists(u.Bereich().Datenordner / "2026"));
+
+        fs::remove(u.Bereich().Systemordner / DatendateiName("2027"));
+        f.RegisterEinrichten(2);
+        f.RegisterEinrichten(1);
+        QCOMPARE(f.Modell().MarkiertesJahr(), std::nullopt);
+        QVERIFY(list2->selectionModel()->selectedIndexes().isEmpty());
     }
 
     void AbgelegteDateiKommtInDieJahresliste() {

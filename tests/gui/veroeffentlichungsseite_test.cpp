@@ -3,6 +3,7 @@
 // connection test, trust on first use, publishing a year, a cancel in the middle and the click
 // that completes the tree, a changed host key, a wrong password, the password in the keyring
 // and in no file, and "Jetzt veröffentlichen" after a run of a published year.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,10 +332,11 @@ class VeroeffentlichungsseiteTest : public QObject {
                        {"TextOrdner", "/losung"},
                        {"TextPasswort", falsch}});
         // The new profile is offered to be saved first (without the password typed for the run).
-        u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Vertrauen});
+        u.Fenster.Meldungen.Antworten({Antwort::Speichern, Antwort::Vertrauen});
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 3);
-        QVERIFY(u.Fenster.Meldungen.Gezeigt[0].Text.contains("noch nicht gespeichert"));
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt[0].Text,
+                 QString("Änderungen am Profil „Dav“ speichern?"));
         const Meldung m = u.Fenster.Meldungen.Gezeigt[2];
         QCOMPARE(m.Titel, QString("Veröffentlichen"));
         QCOMPARE(m.Art, Symbol::Kritisch);
@@ -359,13 +361,19 @@ class VeroeffentlichungsseiteTest : public QObject {
     }
 
     // After a run of a year published before, the final message offers to publish it, and the
-    // offer publishes it on page 5.
+    // offer publishes it on page 5 with its own choice: the year the user took out of the
+    // page's choice is published all the same, and the page's choice stays as it was.
     void JetztVeroeffentlichenNachDemErstellen() {
         ts::SftpServer server;
         Umgebung u;
         SftpVertraut(u, server);
         Bibeltext& f = u.Seite();
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        auto* jahre = Control<QListWidget>(f, "ListeJahre");
+        jahre->item(0)->setCheckState(Qt::Unchecked);
+        Control<QCheckBox>(f, "CheckNurAenderungen")->click();
+        const Veroeffentlichungswahl wahl = f.Modell().Wahl();
+        QCOMPARE(wahl.Abgewaehlt, std::set<int>{2026});
         f.RegisterEinrichten(1);
 
         u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Veroeffentlichen});
@@ -380,6 +388,49 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY2(Bericht(f).startsWith("Hochgeladen: ") || Bericht(f).startsWith("Nichts zu tun"),
                  qPrintable(Bericht(f)));
         QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+        QVERIFY(f.Modell().Wahl() == wahl);
+        QCOMPARE(jahre->item(0)->checkState(), Qt::Unchecked);
+        QVERIFY(!Control<QCheckBox>(f, "CheckNurAenderungen")->isChecked());
+        QVERIFY(Control<QCheckBox>(f, "CheckHeute")->isChecked());
+    }
+
+    // What to publish lives in the model: each tick of the user goes there once (nothing is
+    // reported back), a page switch shows it again, and "Vorschau" works on it.
+    void AuswahlLebtImModell() {
+        Umgebung u;
+        ZweiProfile(u);
+        Bibeltext& f = u.Seite();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QSignalSpy berichte(&f.Modell(), &Fenstermodell::Geaendert);
+        auto* jahre = Control<QListWidget>(f, "ListeJahre");
+        jahre->item(0)->setCheckState(Qt::Unchecked);
+        Control<QCheckBox>(f, "CheckVeraltete")->click();
+        Control<QCheckBox>(f, "CheckHeute")->click();
+        QCOMPARE(berichte.size(), 3);
+        for (const QList<QVariant>& bericht : berichte)
+            QCOMPARE(bericht.first().value<Aenderung>(), Aenderung::Wahl);
+        Veroeffentlichungswahl erwartet;
+        erwartet.Abgewaehlt = {2026};
+        erwartet.Veraltete = true;
+        erwartet.Heute = false;
+        QVERIFY(f.Modell().Wahl() == erwartet);
+        // Without a written year left there is nothing to modern-publish either.
+        QVERIFY(!Control<QCheckBox>(f, "CheckModernMit")->isEnabled());
+
+        for (int seite : {1, 2, 5})
+            f.RegisterEinrichten(seite);
+        QVERIFY(f.Modell().Wahl() == erwartet);
+        QCOMPARE(jahre->item(0)->checkState(), Qt::Unchecked);
+        QVERIFY(Control<QCheckBox>(f, "CheckVeraltete")->isChecked());
+        QVERIFY(!Control<QCheckBox>(f, "CheckHeute")->isChecked());
+        QVERIFY(Control<QCheckBox>(f, "CheckNurAenderungen")->isChecked());
+
+        QSignalSpy gestartet(f.findChild<Veroeffentlichungssteuerung*>(),
+                             &Veroeffentlichungssteuerung::Gestartet);
+        Klicken(f, "BefVorschau");
+        QCOMPARE(gestartet.size(), 0);
+        QVERIFY2(u.Fenster.Meldungen.Gezeigt.last().Text.contains("mindestens einen erstellten"),
+                 qPrintable(u.Fenster.Meldungen.Gezeigt.last().Text));
     }
 
     // A year published with two profiles: the offer names both, the last used first, and
@@ -738,6 +789,70 @@ class VeroeffentlichungsseiteTest : public QObject {
             QVERIFY(geschlossen);
             QVERIFY(!f.isVisible());
         }
+    }
+
+    // "Verbindung testen", "Vorschau" and "Veröffentlichen" with an edited profile ask the
+    // question of a switch: Speichern saves and runs on the edits, Verwerfen shows the saved
+    // profile again and runs on it, Abbrechen runs nothing and keeps the edits.
+    void SpeicherfrageVorDemLauf_data() {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<Antwort>("antwort");
+        for (const char* knopf : {"BefTesten", "BefVorschau", "BefVeroeffentlichen"})
+            for (const auto& [name, antwort] : {std::pair{"Speichern", Antwort::Speichern},
+                                                std::pair{"Verwerfen", Antwort::Verwerfen},
+                                                std::pair{"Abbrechen", Antwort::Abbrechen}})
+                QTest::addRow("%s %s", knopf, name) << QString(knopf) << antwort;
+    }
+    void SpeicherfrageVorDemLauf() {
+        QFETCH(QString, knopf);
+        QFETCH(Antwort, antwort);
+        Umgebung u;
+        // A closed loopback port: every run ends at once, with the profile it used.
+        const fs::path schluessel = u.Fenster.Bereich().Datenordner.parent_path() / "id_test";
+        QVERIFY(tf::test::DateiAnlegen(schluessel, "kein Schlüssel\n"));
+        pub::Profil p;
+        p.Name = "Erstes";
+        p.Host = "127.0.0.1";
+        p.Port = 1;
+        p.Benutzer = "b";
+        p.Ordner = "/gespeichert";
+        p.Schluesseldatei = schluessel.string();
+        fs::create_directories(u.Orte.Ordner);
+        QVERIFY(pub::ProfileSpeichern(u.Orte.Profildatei, {p}));
+        Bibeltext& f = u.Seite();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        Ausfuellen(f, {{"TextOrdner", "/bearbeitet"}});
+
+        auto* steuerung = f.findChild<Veroeffentlichungssteuerung*>();
+        std::optional<std::string> laufordner;
+        connect(steuerung, &Veroeffentlichungssteuerung::Getestet, this,
+                [&](const pub::Profiltest& t) { laufordner = t.Profil ? t.Profil->Ordner : "?"; });
+        connect(steuerung, &Veroeffentlichungssteuerung::Veroeffentlicht, this,
+                [&](const pub::Veroeffentlichung& v, bool) {
+                    laufordner = v.Profil ? v.Profil->Ordner : "?";
+                });
+        QSignalSpy beendet(steuerung, &Veroeffentlichungssteuerung::Beendet);
+        u.Fenster.Meldungen.Antworten({antwort});
+        Klicken(f, knopf);
+
+        const Meldung frage = u.Fenster.Meldungen.Gezeigt.at(0);
+        QCOMPARE(frage.Text, QString("Änderungen am Profil „Erstes“ speichern?"));
+        QCOMPARE(frage.Tasten, Knoepfe::SpeichernVerwerfenAbbrechen);
+        const std::string gespeichert = pub::ProfileLesen(u.Orte.Profildatei).Profile.at(0).Ordner;
+        const QString feld = Control<QLineEdit>(f, "TextOrdner")->text();
+        if (antwort == Antwort::Abbrechen) {
+            QVERIFY(!steuerung->Laeuft());
+            QCOMPARE(beendet.size(), 0);
+            QCOMPARE(gespeichert, std::string("/gespeichert"));
+            QCOMPARE(feld, QString("/bearbeitet"));
+            return;
+        }
+        QVERIFY(beendet.size() == 1 || beendet.wait(kLauffrist));
+        const std::string erwartet = antwort == Antwort::Speichern ? "/bearbeitet" : "/gespeichert";
+        QCOMPARE(laufordner, std::optional<std::string>(erwartet));
+        QCOMPARE(gespeichert, erwartet);
+        QCOMPARE(feld, QString::fromStdString(erwartet));
+        QCOMPARE(f.Modell().GewaehltesProfil(), std::string("Erstes"));
     }
 
     // Without edits nothing is asked; a new profile with only a name typed counts as edited,

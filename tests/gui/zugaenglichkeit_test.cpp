@@ -162,12 +162,12 @@ class ZugaenglichkeitTest : public QObject {
     void RechtsklickAufDieJahreslisteWaehltNichts() {
         QListView* list2 = Control<QListView>(*w, "List2");
         QVERIFY(list2->model()->rowCount() >= 2);
-        QCOMPARE(w->GewaehltesJahr()->Text(), std::string("2026"));
+        QCOMPARE(w->Modell().MarkiertesJahr()->Text(), std::string("2026"));
         const QRect zweite = list2->visualRect(list2->model()->index(1, 0));
         QTest::mouseClick(list2->viewport(), Qt::RightButton, {}, zweite.center());
-        QCOMPARE(w->GewaehltesJahr()->Text(), std::string("2026"));
+        QCOMPARE(w->Modell().MarkiertesJahr()->Text(), std::string("2026"));
         QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, zweite.center());
-        QCOMPARE(w->GewaehltesJahr()->Text(), std::string("2027"));
+        QCOMPARE(w->Modell().MarkiertesJahr()->Text(), std::string("2027"));
     }
 
     // All five pages, page 1 with each of its five settings groups.

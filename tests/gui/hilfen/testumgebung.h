@@ -61,16 +61,37 @@ inline int DateienUnter(const fs::path& ordner) {
 }
 
 // The window's side as a plain widget: Progress1, List2 and records of what was asked of it.
-// With a model, List2 shows the model's years whenever a year is chosen.
+// With a model, List2 reports its user's mark into the model and shows the model's mark, and
+// shows the model's years again whenever they change.
 class Testfenster : public QWidget, public Arbeitsfenster {
   public:
-    explicit Testfenster(const Fenstermodell* modell = nullptr) : modell_(modell) {
+    explicit Testfenster(Fenstermodell* modell = nullptr) : modell_(modell) {
         auto* layout = new QVBoxLayout(this);
         progress1_ = new QProgressBar(this);
         progress1_->hide();
         list2_ = new QListWidget(this);
         layout->addWidget(progress1_);
         layout->addWidget(list2_);
+        if (!modell_)
+            return;
+        QObject::connect(list2_, &QListWidget::itemSelectionChanged, this, [this] {
+            const QList<QListWidgetItem*> auswahl = list2_->selectedItems();
+            modell_->JahrMarkieren(auswahl.isEmpty()
+                                       ? std::nullopt
+                                       : Jahr::AusText(auswahl.first()->text().toStdString()));
+        });
+        QObject::connect(modell_, &Fenstermodell::Geaendert, this, [this](Aenderung art) {
+            if (art == Aenderung::Jahre) {
+                QStringList jahre;
+                for (const Jahreseintrag& e : modell_->Jahre())
+                    jahre << QString::fromStdString(e.Jahrgang.Text());
+                const QSignalBlocker sperre(list2_);
+                list2_->clear();
+                list2_->addItems(jahre);
+            }
+            if (art == Aenderung::Jahre || art == Aenderung::Markierung)
+                MarkierungZeigen();
+        });
     }
 
     QWidget* Fenster() override { return this; }
@@ -88,24 +109,6 @@ class Testfenster : public QWidget, public Arbeitsfenster {
         progress1_->hide();
         progress1_->setValue(0);
     }
-    std::optional<Jahr> GewaehltesJahr() const override {
-        const QList<QListWidgetItem*> auswahl = list2_->selectedItems();
-        if (auswahl.isEmpty())
-            return std::nullopt;
-        return Jahr::AusText(auswahl.first()->text().toStdString());
-    }
-    void JahrWaehlen(const Jahr& jahr) override {
-        if (modell_) {
-            QStringList jahre;
-            for (const Jahreseintrag& e : modell_->Jahre())
-                jahre << QString::fromStdString(e.Jahrgang.Text());
-            list2_->clear();
-            list2_->addItems(jahre);
-        }
-        const auto treffer = list2_->findItems(QString::fromStdString(jahr.Text()), Qt::MatchExactly);
-        if (!treffer.isEmpty())
-            list2_->setCurrentItem(treffer.first());
-    }
     void FeldZeigen(Eingabefeld feld) override { Felder << feld; }
 
     QProgressBar* Progress1() const { return progress1_; }
@@ -117,10 +120,18 @@ class Testfenster : public QWidget, public Arbeitsfenster {
             j << list2_->item(i)->text();
         return j;
     }
+    // Shows `jahre` (not the model's) with row `auswahl` marked (-1: none), as if the user
+    // marked it.
     void JahreSetzen(const QStringList& jahre, int auswahl) {
-        list2_->clear();
-        list2_->addItems(jahre);
+        {
+            const QSignalBlocker sperre(list2_);
+            list2_->clear();
+            list2_->addItems(jahre);
+        }
         list2_->setCurrentRow(auswahl);
+        if (modell_)
+            modell_->JahrMarkieren(auswahl < 0 ? std::nullopt
+                                               : Jahr::AusText(jahre[auswahl].toStdString()));
     }
 
     bool Gesperrt = false;
@@ -128,7 +139,18 @@ class Testfenster : public QWidget, public Arbeitsfenster {
     QList<Eingabefeld> Felder;
 
   private:
-    const Fenstermodell* modell_ = nullptr;
+    void MarkierungZeigen() {
+        const std::optional<Jahr>& jahr = modell_->MarkiertesJahr();
+        const auto treffer =
+            jahr ? list2_->findItems(QString::fromStdString(jahr->Text()), Qt::MatchExactly)
+                 : QList<QListWidgetItem*>();
+        if (treffer.isEmpty())
+            list2_->clearSelection();
+        else if (list2_->currentItem() != treffer.first() || !treffer.first()->isSelected())
+            list2_->setCurrentItem(treffer.first());
+    }
+
+    Fenstermodell* modell_ = nullptr;
     QProgressBar* progress1_ = nullptr;
     QListWidget* list2_ = nullptr;
 };
