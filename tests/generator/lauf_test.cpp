@@ -227,6 +227,28 @@ TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
     EXPECT_EQ(Dateistaende(ab_.Datenordner), staende);
 }
 
+// A year folder that links to a folder elsewhere is written through the link: the stale
+// print page there goes, and a second run leaves every file as it is.
+TEST_F(Lauf, JahrgangsordnerAlsVerweis) {
+    Datendatei(2005, 365);
+    const fs::path echt = tmp_.Pfad() / "woanders";
+    fs::create_directories(echt);
+    ASSERT_TRUE(test::DateiAnlegen(echt / "d0101.html", "alt"));
+    ASSERT_TRUE(test::DateiAnlegen(echt / "0102.html", "alt"));
+    fs::create_directory_symlink(echt, Jg("2005"));
+    stil_.Druckformat = 0;
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
+    EXPECT_TRUE(fs::is_symlink(Jg("2005")));
+    EXPECT_FALSE(fs::exists(echt / "d0101.html"));
+    EXPECT_NE(test::DateiInhalt(echt / "0102.html"), "alt");
+    EXPECT_EQ(Dateien(echt), 365u + 5 + 1);
+
+    AlteZeitSetzen(echt);
+    const auto staende = Dateistaende(echt);
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
+    EXPECT_EQ(Dateistaende(echt), staende);
+}
+
 TEST_F(Lauf, GeaenderterStilErsetztNurGeaenderteDateien) {
     Datendatei(2005, 365);
     Erstellungsauftrag auftrag = Auftrag("2005");
