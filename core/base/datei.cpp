@@ -264,16 +264,14 @@ Ordnerstand Ordnerstand::Lesen(const fs::path& ordner) {
         const std::string_view name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        Eintrag eintrag;
-        // Only plain files need their size; a file system that does not tell the kind while
-        // listing is asked per entry.
-        if (e->d_type == DT_REG || e->d_type == DT_UNKNOWN) {
+        Eintrag eintrag{e->d_type == DT_REG};
+        if (e->d_type == DT_UNKNOWN) {
+            // A file system that does not tell the kind while listing is asked per entry.
             struct stat st {};
             if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 eintrag.Datei = S_ISREG(st.st_mode);
-                eintrag.Groesse = static_cast<std::uintmax_t>(st.st_size);
             } else if (errno != ENOENT) {
-                // There, but of unknown kind and size: not listed as missing either.
+                // There, but of unknown kind: not listed as missing either.
                 vollstaendig = false;
                 break;
             } else {
@@ -298,14 +296,14 @@ const Ordnerstand::Eintrag* Ordnerstand::Finden(std::string_view name) const {
     return it == eintraege_.end() ? nullptr : &it->second;
 }
 
-void Ordnerstand::Vermerken(std::string_view name, std::uintmax_t groesse) {
+void Ordnerstand::Vermerken(std::string_view name) {
     if (!bekannt_)
         return;
     const auto it = eintraege_.find(name);
     if (it != eintraege_.end())
-        it->second = Eintrag{true, groesse};
+        it->second = Eintrag{true};
     else
-        eintraege_.emplace(std::string(name), Eintrag{true, groesse});
+        eintraege_.emplace(std::string(name), Eintrag{true});
 }
 
 void Ordnerstand::Vergessen(std::string_view name) {
@@ -359,9 +357,9 @@ Dateiergebnis DateiAktualisieren(const fs::path& ziel, std::string_view inhalt,
     std::string name;
     stand = StandZu(stand, ziel, name);
     if (stand) {
-        // Only a plain file of this size can hold these bytes already.
+        // Only a plain file can hold these bytes already.
         const Ordnerstand::Eintrag* alt = stand->Finden(name);
-        if (alt && alt->Datei && alt->Groesse == inhalt.size() && HatInhalt(ziel, inhalt))
+        if (alt && alt->Datei && HatInhalt(ziel, inhalt))
             return {};
     } else if (HatInhalt(ziel, inhalt)) {
         return {};
@@ -369,7 +367,7 @@ Dateiergebnis DateiAktualisieren(const fs::path& ziel, std::string_view inhalt,
     Dateiergebnis r = Ersetzen(ziel, inhalt, false, Dateirechte::Ueblich);
     // A failure leaves the target as it was.
     if (stand && r)
-        stand->Vermerken(name, inhalt.size());
+        stand->Vermerken(name);
     return r;
 }
 

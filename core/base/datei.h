@@ -54,23 +54,23 @@ struct Dateianfang : Dateiergebnis {
 // The first `n` bytes of a regular file (all of a shorter one), without reading the rest.
 Dateianfang DateianfangLesen(const std::filesystem::path& pfad, std::size_t n);
 
-// What a folder held when it was read once: each entry's name with its kind and, for plain
-// files, its size. Whoever writes many files into one folder (a generation run) reads it once
-// and hands it to DateiAktualisieren, DateiKopieren and DateiEntfernen: a file it does not list
-// is written without first trying to open it, a plain file of another size is replaced without
-// being read, and a file it does not list is not removed. Their writes and removals keep it up
-// to date; it is read again only by a new Lesen.
+// What a folder held when it was read once: each entry's name and whether it is a plain file.
+// Whoever writes many files into one folder (a generation run) reads it once and hands it to
+// DateiAktualisieren, DateiKopieren and DateiEntfernen: a file it does not list is written
+// without first trying to open it, an entry that is no plain file is replaced without being
+// opened, and a file it does not list is not removed. Only a listed plain file is compared
+// (and read only when its size matches), so a run over an unchanged tree costs what it cost
+// without the stand. Their writes and removals keep it up to date.
 // It is a hint and never makes a result wrong: a file that appears after the reading is
 // replaced by the rename all the same (only its bytes are not compared first), and one that
 // vanished is written anew. A stale file that appears after the reading is not removed; the
 // files a run removes are those earlier runs left, which were there before it began.
-// A folder that cannot be read (missing, not a folder, no right to list it) gives a state that
-// knows nothing (Bekannt false): the functions then handle every file as without one.
+// A folder that cannot be listed (missing, not a folder, no right to list it) gives a state
+// that knows nothing (Bekannt false): the functions then handle every file as without one.
 class Ordnerstand {
   public:
     struct Eintrag {
-        bool Datei = false;        // a plain file (not a link, a folder or a pipe)
-        std::uintmax_t Groesse = 0; // of a plain file
+        bool Datei = false; // a plain file (not a link, a folder or a pipe)
     };
 
     Ordnerstand() = default; // knows nothing
@@ -85,7 +85,7 @@ class Ordnerstand {
     // The entry of that name; nullptr when the folder did not hold it or knows nothing.
     const Eintrag* Finden(std::string_view name) const;
 
-    void Vermerken(std::string_view name, std::uintmax_t groesse);
+    void Vermerken(std::string_view name); // now a plain file
     void Vergessen(std::string_view name);
 
   private:
@@ -106,8 +106,8 @@ Dateiergebnis DateiErsetzen(const std::filesystem::path& ziel, std::string_view 
 // nothing is written, its modification time and inode stay. The comparison reads the old file
 // only when its size matches, and stops at the first differing block. Generated files go this
 // way, so a run that changes nothing writes nothing. With a `stand` of the target's folder
-// (Ordnerstand), a target it does not list or lists with another size or kind is replaced
-// without being opened first.
+// (Ordnerstand), a target it does not list, or lists as no plain file, is replaced without
+// being opened first.
 Dateiergebnis DateiAktualisieren(const std::filesystem::path& ziel, std::string_view inhalt,
                                  Ordnerstand* stand = nullptr);
 

@@ -141,7 +141,6 @@ TEST_P(Aktualisieren, SchreibtNurGeaenderteBytes) {
             const Ordnerstand::Eintrag* e = stand.Finden("0101.html");
             ASSERT_NE(e, nullptr);
             EXPECT_TRUE(e->Datei);
-            EXPECT_EQ(e->Groesse, fall.Neu.size());
         }
         std::vector<std::string> namen;
         for (const auto& e : fs::directory_iterator(tmp.Pfad()))
@@ -233,19 +232,15 @@ INSTANTIATE_TEST_SUITE_P(
         Nachtragsfall{"SpaeterAngelegtAnders", nullptr,
                       [](const fs::path& z) { Anlegen(z, "alt und mehr"); }, "neu"},
         Nachtragsfall{"SpaeterEntfernt", "alt", [](const fs::path& z) { fs::remove(z); }, "neu"},
-        // Listed with the new size, but other bytes by now: compared, so replaced.
+        // Listed with the new bytes, other bytes of the same size by now: still compared.
         Nachtragsfall{"GleicheGroesseSpaeterGeaendert", "neu",
-                      [](const fs::path& z) { Anlegen(z, "zwo"); }, "neu"},
-        // Listed with another size, but of the new size by now: replaced without a comparison.
-        Nachtragsfall{"SpaeterAufDieNeueGroesse", "alt und mehr",
                       [](const fs::path& z) { Anlegen(z, "zwo"); }, "neu"},
         Nachtragsfall{"SpaeterEinOrdner", nullptr,
                       [](const fs::path& z) { fs::create_directories(z / "inhalt"); }, "neu",
                       Dateifehler::NichtErsetzt}),
     tf::test::NachName());
 
-// What Lesen makes of a folder: each entry with its kind and a plain file's size; a link to a
-// folder is followed; what cannot be listed is unknown, and the writes then go as without it.
+// What Lesen makes of a folder: each entry with its kind; a link to a folder is followed; what cannot be listed is unknown, and the writes then go as without it.
 TEST_F(Datei, OrdnerstandLesen) {
     fs::create_directories(ordner_ / "a" / "unter");
     Anlegen(ordner_ / "a" / "seite.html", "12345");
@@ -261,9 +256,9 @@ TEST_F(Datei, OrdnerstandLesen) {
         ASSERT_TRUE(stand.Bekannt());
         std::vector<std::string> liste;
         for (const auto& [n, e] : stand.Eintraege())
-            liste.push_back(n + (e.Datei ? " " + std::to_string(e.Groesse) : ""));
-        EXPECT_EQ(liste, (std::vector<std::string>{"leer.html 0", "rohr", "seite.html 5", "unter",
-                                                   "verweis.html"}));
+            liste.push_back(n + (e.Datei ? " (Datei)" : ""));
+        EXPECT_EQ(liste, (std::vector<std::string>{"leer.html (Datei)", "rohr", "seite.html (Datei)",
+                                                   "unter", "verweis.html"}));
         EXPECT_EQ(stand.Finden("fehlt.html"), nullptr);
     }
 
