@@ -8,10 +8,10 @@
 #include <fcntl.h>
 #include <new>
 #include <random>
-#include <vector>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/base/systemfehler.h"
 

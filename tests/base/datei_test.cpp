@@ -46,8 +46,8 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
     const std::string anfang = "Die Datei " + (ordner_ / "fehlt" / ".x.wwo.tf-").string() +
                                std::to_string(::getpid()) + "-";
     EXPECT_EQ(ohneOrdner.Beschreibung.rfind(anfang, 0), 0u) << ohneOrdner.Beschreibung;
-    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(
-        " kann nicht angelegt werden: Ordner nicht vorhanden"))
+    EXPECT_TRUE(
+        ohneOrdner.Beschreibung.ends_with(" kann nicht angelegt werden: Ordner nicht vorhanden"))
         << ohneOrdner.Beschreibung;
 
     // A folder in the way of the target: the rename fails and the temporary file goes again.
@@ -148,7 +148,7 @@ TEST_P(Aktualisieren, SchreibtNurGeaenderteBytes) {
         std::sort(namen.begin(), namen.end());
         const std::vector<std::string> erwartet =
             fs::exists(tmp.Pfad() / "echt") ? std::vector<std::string>{"0101.html", "echt"}
-                                             : std::vector<std::string>{"0101.html"};
+                                            : std::vector<std::string>{"0101.html"};
         EXPECT_EQ(namen, erwartet); // no temporary file stays
     }
 }
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Aktualisierungsfall{"Gleich", [](const fs::path& z) { Anlegen(z, "<html>\r\n"); },
                             "<html>\r\n", true},
         Aktualisierungsfall{"LeerUndLeer", [](const fs::path& z) { Anlegen(z, ""); }, "", true},
-        Aktualisierungsfall{"GrossUndGleich", [](const fs::path& z) { Anlegen(z, kGross); },
-                            kGross, true},
+        Aktualisierungsfall{"GrossUndGleich", [](const fs::path& z) { Anlegen(z, kGross); }, kGross,
+                            true},
         Aktualisierungsfall{"Fehlt", {}, "neu", false},
         Aktualisierungsfall{"GleicheGroesseAndereBytes",
                             [](const fs::path& z) { Anlegen(z, "alt"); }, "neu", false},
@@ -240,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Dateifehler::NichtErsetzt}),
     tf::test::NachName());
 
-// What Lesen makes of a folder: each entry with its kind; a link to a folder is followed; what cannot be listed is unknown, and the writes then go as without it.
+// What Lesen makes of a folder: each entry with its kind; a link to a folder is followed; what
+// cannot be listed is unknown, and the writes then go as without it.
 TEST_F(Datei, OrdnerstandLesen) {
     fs::create_directories(ordner_ / "a" / "unter");
     Anlegen(ordner_ / "a" / "seite.html", "12345");
@@ -257,8 +258,8 @@ TEST_F(Datei, OrdnerstandLesen) {
         std::vector<std::string> liste;
         for (const auto& [n, e] : stand.Eintraege())
             liste.push_back(n + (e.Datei ? " (Datei)" : ""));
-        EXPECT_EQ(liste, (std::vector<std::string>{"leer.html (Datei)", "rohr", "seite.html (Datei)",
-                                                   "unter", "verweis.html"}));
+        EXPECT_EQ(liste, (std::vector<std::string>{"leer.html (Datei)", "rohr",
+                                                   "seite.html (Datei)", "unter", "verweis.html"}));
         EXPECT_EQ(stand.Finden("fehlt.html"), nullptr);
     }
 
@@ -320,9 +321,9 @@ TEST_F(Datei, SicherErsetzen) {
 struct Rechtefall {
     std::string_view Name;
     Dateirechte Rechte;
-    bool Sicher;        // DateiSicherErsetzen instead of DateiErsetzen
+    bool Sicher; // DateiSicherErsetzen instead of DateiErsetzen
     mode_t Umask;
-    mode_t Vorher;      // rights of a file there before; 0 = none
+    mode_t Vorher; // rights of a file there before; 0 = none
     mode_t Erwartet;
 };
 
@@ -399,33 +400,37 @@ TEST_P(PrivaterOrdner, IstDemBenutzerAllein) {
     EXPECT_TRUE(PrivatenOrdnerAnlegen(basis / fall.Ziel)); // again: nothing to do
     EXPECT_EQ(RechteVon(basis), 0755u) << "the folder above stays";
     for (const auto& [pfad, rechte] : fall.Erwartet)
-        EXPECT_EQ(RechteVon(basis / pfad), rechte) << pfad << ": " << std::oct << RechteVon(basis / pfad);
+        EXPECT_EQ(RechteVon(basis / pfad), rechte)
+            << pfad << ": " << std::oct << RechteVon(basis / pfad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, PrivaterOrdner,
-    ::testing::Values(
-        Ordnerfall{"FehltGanz", "a/b", {}, {{"a", 0700}, {"a/b", 0700}}},
-        Ordnerfall{"ObererDaLesbar", "a/b",
-                   [](const fs::path& b) {
-                       fs::create_directory(b / "a");
-                       ::chmod((b / "a").c_str(), 0755);
-                   },
-                   {{"a", 0755}, {"a/b", 0700}}},
-        Ordnerfall{"DaUndLesbar", "a/b",
-                   [](const fs::path& b) {
-                       fs::create_directories(b / "a" / "b");
-                       ::chmod((b / "a").c_str(), 0755);
-                       ::chmod((b / "a" / "b").c_str(), 0775);
-                   },
-                   {{"a", 0755}, {"a/b", 0700}}},
-        Ordnerfall{"DaMitSonderbits", "a/b",
-                   [](const fs::path& b) {
-                       fs::create_directories(b / "a" / "b");
-                       ::chmod((b / "a" / "b").c_str(), 02750);
-                   },
-                   {{"a/b", 0700}}},
-        Ordnerfall{"MitSchraegstrichAmEnde", "a/b/", {}, {{"a", 0700}, {"a/b", 0700}}}),
+    ::testing::Values(Ordnerfall{"FehltGanz", "a/b", {}, {{"a", 0700}, {"a/b", 0700}}},
+                      Ordnerfall{"ObererDaLesbar",
+                                 "a/b",
+                                 [](const fs::path& b) {
+                                     fs::create_directory(b / "a");
+                                     ::chmod((b / "a").c_str(), 0755);
+                                 },
+                                 {{"a", 0755}, {"a/b", 0700}}},
+                      Ordnerfall{"DaUndLesbar",
+                                 "a/b",
+                                 [](const fs::path& b) {
+                                     fs::create_directories(b / "a" / "b");
+                                     ::chmod((b / "a").c_str(), 0755);
+                                     ::chmod((b / "a" / "b").c_str(), 0775);
+                                 },
+                                 {{"a", 0755}, {"a/b", 0700}}},
+                      Ordnerfall{"DaMitSonderbits",
+                                 "a/b",
+                                 [](const fs::path& b) {
+                                     fs::create_directories(b / "a" / "b");
+                                     ::chmod((b / "a" / "b").c_str(), 02750);
+                                 },
+                                 {{"a/b", 0700}}},
+                      Ordnerfall{
+                          "MitSchraegstrichAmEnde", "a/b/", {}, {{"a", 0700}, {"a/b", 0700}}}),
     tf::test::NachName());
 
 TEST_F(Datei, PrivaterOrdnerScheitertAnEinerDatei) {
