@@ -1,7 +1,8 @@
 #pragma once
 // Whole files: reading one into memory, replacing one through a temporary file and a rename
-// (always, only when its bytes change, or flushed to the device), copying and removing one, and
-// clearing away the temporary files of a run that was killed.
+// (always, only when its bytes change, or flushed to the device), copying and removing one,
+// clearing away the temporary files of a run that was killed, and a folder read once for those
+// who write many files into it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
