@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Timed command: one whole `tagesfunke generate` of a year with print pages and Bible links on,
-# against `cp -r` of the finished output, measured in the same run; first the classic edition
-# alone, then together with the modern one (`--modern`) against copying both folders. Then a
+# into an empty folder, against `cp -r` of the finished output into an empty folder and against
+# `rm -rf` of a full copy plus `cp -r` of the same tree, measured in the same run; first the
+# classic edition alone, then together with the modern one (`--modern`) against copying both
+# folders. The start of the program alone (`tagesfunke --version`, loading its libraries) is
+# measured too and given as its share of the generate. Then a
 # regenerate with the style unchanged (every file already holds its bytes, so none is written)
 # against a first generate into an empty folder, both editions again; it must leave every
 # file's inode and modification time as they were.
@@ -11,7 +14,7 @@
 #     YEAR       a year whose data file is in BUILD_DIR/System (default: 2026, demo data)
 #     RUNS       runs of each command; the median counts (default: 7)
 #
-# Goal for both: generate takes at most 2x the copy's time and stays under 16 MB peak memory;
+# Goal for both: generate takes at most 2x the wall time of `cp -r` and stays under 16 MB peak memory;
 # the unchanged regenerate takes at most 0.7x the first generate's time.
 # Exit 0 when every goal is met, 1 when one is missed, 2 when the bench cannot run.
 # Not part of the tests; build with -DCMAKE_BUILD_TYPE=Release for meaningful numbers.
@@ -101,6 +104,33 @@ kopie="$arbeit/kopie"
 ns() { date +%s%N; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 ms() { echo "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
+# zeit COMMAND...: runs it (its output discarded) and sets `wand` to its wall time and `cpu` to
+# its CPU time (user + system, its children included), both in microseconds. On a machine that
+# others share too, the CPU time is the steadier of the two.
+zeit() {
+    local TIMEFORMAT='%3R %3U %3S'
+    { time "$@" >/dev/null 2>>"$arbeit/meldungen"; } 2>"$arbeit/zeit"
+    read -r wand cpu <<<"$(awk '{printf "%d %d", $1 * 1000000 + 0.5, ($2 + $3) * 1000000 + 0.5}' "$arbeit/zeit")"
+}
+# kopieren ZIEL FOLDER...: `cp -r` of the output folders into ZIEL, each edition's folder into
+# its own place (the modern one below ZIEL/modern, as both are named after the year).
+kopieren() {
+    local ziel="$1"
+    shift
+    mkdir -p "$ziel"
+    cp -r "$1" "$ziel/"
+    if [ "$#" -gt 1 ]; then
+        mkdir -p "$ziel/modern"
+        cp -r "$2" "$ziel/modern/"
+    fi
+}
+# neu_kopieren ZIEL FOLDER...: what a script refreshing the tree does: `rm -rf`, then kopieren.
+neu_kopieren() {
+    rm -rf "$1"
+    kopieren "$@"
+}
+# verhaeltnis A B: A / B with two decimals.
+verhaeltnis() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 erfuellt=1
 
 # messen NAME [--modern]: one warm-up run leaves the finished output that the copy runs copy;
@@ -122,31 +152,47 @@ messen() {
     dateien=$(find "${ordner[@]}" -type f | wc -l)
     bytes=$(du -scb "${ordner[@]}" | tail -n 1 | cut -f1)
 
-    local erstellen=() kopieren=() t0 t1 i
+    # Wall and CPU times of each: generate into an empty folder, cp -r into an empty folder,
+    # rm -rf of the full copy and cp -r again.
+    local erstellen=() kopiert=() ersetzt=() c_erstellen=() c_kopiert=() c_ersetzt=() i
     for ((i = 0; i < laeufe; i++)); do
         rm -rf "$kopie"
-        mkdir -p "$kopie"
-        t0=$(ns); cp -r "${ordner[@]}" "$kopie"; t1=$(ns)
-        kopieren+=($(((t1 - t0) / 1000)))
+        zeit kopieren "$kopie" "${ordner[@]}"
+        kopiert+=("$wand"); c_kopiert+=("$cpu")
+        zeit neu_kopieren "$kopie" "${ordner[@]}"
+        ersetzt+=("$wand"); c_ersetzt+=("$cpu")
         rm -rf "$jahrordner" "$daten/modern" "$daten/heute.html"
-        t0=$(ns); tf generate "$jahr" "$@" >/dev/null; t1=$(ns)
-        erstellen+=($(((t1 - t0) / 1000)))
+        zeit tf generate "$jahr" "$@"
+        erstellen+=("$wand"); c_erstellen+=("$cpu")
     done
-    local t_erstellen t_kopieren
+    local t_erstellen t_kopieren t_ersetzen
     t_erstellen=$(median "${erstellen[@]}")
-    t_kopieren=$(median "${kopieren[@]}")
+    t_kopieren=$(median "${kopiert[@]}")
+    t_ersetzen=$(median "${ersetzt[@]}")
+    local z_erstellen z_kopieren z_ersetzen
+    z_erstellen=$(median "${c_erstellen[@]}")
+    z_kopieren=$(median "${c_kopiert[@]}")
+    z_ersetzen=$(median "${c_ersetzt[@]}")
 
     rm -rf "$jahrordner" "$daten/modern"
     /usr/bin/time -f "%M" -o "$arbeit/rss" "$exe" --program-dir "$prog" --data-dir "$daten" \
         generate "$jahr" "$@" >/dev/null 2>>"$arbeit/meldungen"
     local rss_kib faktor ok
     rss_kib=$(tail -n 1 "$arbeit/rss")
-    faktor=$(awk -v a="$t_erstellen" -v b="$t_kopieren" 'BEGIN {printf "%.2f", a / b}')
+    faktor=$(verhaeltnis "$t_erstellen" "$t_kopieren")
     echo "$name, year $jahr: $dateien files, $bytes bytes; median of $laeufe runs"
-    echo "  generate:  $(ms "$t_erstellen") ms"
-    echo "  cp -r:     $(ms "$t_kopieren") ms"
-    echo "  ratio:     $faktor (goal <= $ziel_faktor)"
-    echo "  peak RSS:  $rss_kib KiB (goal < $ziel_kib KiB)"
+    echo "                                  wall ms     CPU ms"
+    printf '  %-30s %9s  %9s\n' "generate into an empty folder" "$(ms "$t_erstellen")" "$(ms "$z_erstellen")" \
+        "cp -r into an empty folder" "$(ms "$t_kopieren")" "$(ms "$z_kopieren")" \
+        "rm -rf + cp -r of the tree" "$(ms "$t_ersetzen")" "$(ms "$z_ersetzen")" \
+        "program start (--version)" "$(ms "$t_start")" "$(ms "$z_start")"
+    printf '  %-30s %9s  %9s\n' "ratio to cp -r" "$faktor" "$(verhaeltnis "$z_erstellen" "$z_kopieren")" \
+        "ratio to rm -rf + cp -r" "$(verhaeltnis "$t_erstellen" "$t_ersetzen")" \
+        "$(verhaeltnis "$z_erstellen" "$z_ersetzen")" \
+        "share of the program start" "$(verhaeltnis "$t_start" "$t_erstellen")" \
+        "$(verhaeltnis "$z_start" "$z_erstellen")"
+    echo "  goal: wall ratio to cp -r <= $ziel_faktor"
+    echo "  peak RSS: $rss_kib KiB (goal < $ziel_kib KiB)"
     ok=$(awk -v f="$faktor" -v z="$ziel_faktor" 'BEGIN {print (f <= z) ? 1 : 0}')
     [ "$ok" -eq 1 ] && [ "$rss_kib" -lt "$ziel_kib" ] || erfuellt=0
 }
@@ -187,6 +233,16 @@ unveraendert() {
     ok=$(awk -v f="$faktor" -v z="$ziel_unveraendert" 'BEGIN {print (f <= z) ? 1 : 0}')
     [ "$ok" -eq 1 ] || erfuellt=0
 }
+
+# The start of the program alone: loading it and its libraries, no folder touched.
+starts=()
+c_starts=()
+for ((i = 0; i < laeufe; i++)); do
+    zeit "$exe" --version
+    starts+=("$wand"); c_starts+=("$cpu")
+done
+t_start=$(median "${starts[@]}")
+z_start=$(median "${c_starts[@]}")
 
 messen "classic"
 messen "classic + modern" --modern

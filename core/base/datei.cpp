@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <random>
-#include <vector>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/base/systemfehler.h"
 
@@ -227,7 +228,88 @@ bool ProzessLaeuft(pid_t pid) {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
+// A temporary file of DateiErsetzen (a plain file) whose writing process no longer runs.
+bool IstVerwaist(std::string_view name, bool datei) {
+    const pid_t pid = SchreiberVon(name);
+    return pid > 0 && datei && !ProzessLaeuft(pid);
+}
+
+// The stand of `ziel`'s folder when it lists that folder, else nullptr; `name` is the target's
+// name in it.
+Ordnerstand* StandZu(Ordnerstand* stand, const fs::path& ziel, std::string& name) {
+    if (!stand || !stand->Betrifft(ziel))
+        return nullptr;
+    name = ziel.filename().string();
+    return stand;
+}
+
 } // namespace
+
+Ordnerstand Ordnerstand::Lesen(const fs::path& ordner) {
+    Ordnerstand stand;
+    stand.ordner_ = ordner;
+    const fs::path p = ordner.empty() ? fs::path(".") : ordner;
+    DIR* d = ::opendir(p.c_str());
+    if (!d)
+        return stand;
+    const int fd = ::dirfd(d);
+    bool vollstaendig = true;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            vollstaendig = errno == 0;
+            break;
+        }
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        Eintrag eintrag{e->d_type == DT_REG};
+        if (e->d_type == DT_UNKNOWN) {
+            // A file system that does not tell the kind while listing is asked per entry.
+            struct stat st {};
+            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                eintrag.Datei = S_ISREG(st.st_mode);
+            } else if (errno != ENOENT) {
+                // There, but of unknown kind: not listed as missing either.
+                vollstaendig = false;
+                break;
+            } else {
+                continue; // removed meanwhile
+            }
+        }
+        stand.eintraege_.emplace(std::string(name), eintrag);
+    }
+    ::closedir(d);
+    stand.bekannt_ = vollstaendig;
+    if (!vollstaendig)
+        stand.eintraege_.clear();
+    return stand;
+}
+
+bool Ordnerstand::Betrifft(const fs::path& pfad) const {
+    return bekannt_ && pfad.has_filename() && pfad.parent_path() == ordner_;
+}
+
+const Ordnerstand::Eintrag* Ordnerstand::Finden(std::string_view name) const {
+    const auto it = eintraege_.find(name);
+    return it == eintraege_.end() ? nullptr : &it->second;
+}
+
+void Ordnerstand::Vermerken(std::string_view name) {
+    if (!bekannt_)
+        return;
+    const auto it = eintraege_.find(name);
+    if (it != eintraege_.end())
+        it->second = Eintrag{true};
+    else
+        eintraege_.emplace(std::string(name), Eintrag{true});
+}
+
+void Ordnerstand::Vergessen(std::string_view name) {
+    if (const auto it = eintraege_.find(name); it != eintraege_.end())
+        eintraege_.erase(it);
+}
 
 Dateiergebnis DateiLesen(const fs::path& pfad, std::string& inhalt, std::uintmax_t grenze) {
     inhalt.clear();
@@ -270,10 +352,23 @@ Dateiergebnis DateiErsetzen(const fs::path& ziel, std::string_view inhalt, Datei
     return Ersetzen(ziel, inhalt, false, rechte);
 }
 
-Dateiergebnis DateiAktualisieren(const fs::path& ziel, std::string_view inhalt) {
-    if (HatInhalt(ziel, inhalt))
+Dateiergebnis DateiAktualisieren(const fs::path& ziel, std::string_view inhalt,
+                                 Ordnerstand* stand) {
+    std::string name;
+    stand = StandZu(stand, ziel, name);
+    if (stand) {
+        // Only a plain file can hold these bytes already.
+        const Ordnerstand::Eintrag* alt = stand->Finden(name);
+        if (alt && alt->Datei && HatInhalt(ziel, inhalt))
+            return {};
+    } else if (HatInhalt(ziel, inhalt)) {
         return {};
-    return Ersetzen(ziel, inhalt, false, Dateirechte::Ueblich);
+    }
+    Dateiergebnis r = Ersetzen(ziel, inhalt, false, Dateirechte::Ueblich);
+    // A failure leaves the target as it was.
+    if (stand && r)
+        stand->Vermerken(name);
+    return r;
 }
 
 Dateiergebnis DateiSicherErsetzen(const fs::path& ziel, std::string_view inhalt,
@@ -321,33 +416,58 @@ Dateiergebnis PrivatenOrdnerAnlegen(const fs::path& ordner) {
     return {};
 }
 
-Dateiergebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel) {
+Dateiergebnis DateiKopieren(const fs::path& quelle, const fs::path& ziel, Ordnerstand* stand) {
     std::string inhalt;
     if (Dateiergebnis gelesen = DateiLesen(quelle, inhalt); !gelesen)
         return gelesen;
-    return DateiAktualisieren(ziel, inhalt);
+    return DateiAktualisieren(ziel, inhalt, stand);
 }
 
-Dateiergebnis DateiEntfernen(const fs::path& ziel) {
+Dateiergebnis DateiEntfernen(const fs::path& ziel, Ordnerstand* stand) {
+    std::string name;
+    stand = StandZu(stand, ziel, name);
+    if (stand && !stand->Finden(name))
+        return {};
     std::error_code ec;
     fs::remove(ziel, ec);
     if (ec)
         return {Dateifehler::NichtEntfernt, 0,
                 "Die Datei " + ziel.string() +
                     " kann nicht entfernt werden: " + Systemfehlertext(ec.value())};
+    if (stand)
+        stand->Vergessen(name);
     return {};
 }
 
 int VerwaisteZwischendateienEntfernen(const fs::path& ordner) {
+    // Listed without the sizes of a whole Ordnerstand: the kind while listing is enough here.
     int entfernt = 0;
     std::error_code ec;
     for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
-        const pid_t pid = SchreiberVon(it->path().filename().string());
+        // The kind is asked only of names that follow the scheme.
+        const std::string name = it->path().filename().string();
         std::error_code ec2;
-        if (pid <= 0 || !fs::is_regular_file(it->symlink_status(ec2)) || ProzessLaeuft(pid))
-            continue;
-        if (fs::remove(it->path(), ec2))
+        if (SchreiberVon(name) > 0 &&
+            IstVerwaist(name, fs::is_regular_file(it->symlink_status(ec2))) &&
+            fs::remove(it->path(), ec2))
             ++entfernt;
+    }
+    return entfernt;
+}
+
+int VerwaisteZwischendateienEntfernen(Ordnerstand& stand) {
+    std::vector<std::string> verwaist;
+    for (const auto& [name, eintrag] : stand.Eintraege())
+        if (IstVerwaist(name, eintrag.Datei))
+            verwaist.push_back(name);
+    int entfernt = 0;
+    for (const std::string& name : verwaist) {
+        const fs::path p = stand.Ordner() / name;
+        const bool weg = ::unlink(p.c_str()) == 0;
+        if (weg)
+            ++entfernt;
+        if (weg || errno == ENOENT)
+            stand.Vergessen(name);
     }
     return entfernt;
 }

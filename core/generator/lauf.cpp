@@ -21,7 +21,9 @@ bool LeerOderBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// Files that could not be written or removed; the first one with its cause.
+// Files that could not be written or removed; the first one with its cause. Each folder the
+// run writes into is read once (Ordnerstand), so a fresh folder costs no failed opens or
+// removals per file.
 struct Dateibilanz {
     int Fehler = 0;
     fs::path Erste;
@@ -36,13 +38,18 @@ struct Dateibilanz {
         }
         ++Fehler;
     }
-    void Schreiben(const fs::path& pfad, std::string_view inhalt) {
-        Vermerken(SeiteSchreiben(pfad, inhalt), pfad);
+    void Schreiben(Ordnerstand& stand, std::string_view name, std::string_view inhalt) {
+        const fs::path pfad = stand.Ordner() / name;
+        Vermerken(SeiteSchreiben(pfad, inhalt, &stand), pfad);
     }
-    void Kopieren(const fs::path& quelle, const fs::path& ziel) {
-        Vermerken(DateiKopieren(quelle, ziel), ziel);
+    void Kopieren(const fs::path& quelle, Ordnerstand& stand, std::string_view name) {
+        const fs::path ziel = stand.Ordner() / name;
+        Vermerken(DateiKopieren(quelle, ziel, &stand), ziel);
     }
-    void Entfernen(const fs::path& pfad) { Vermerken(DateiEntfernen(pfad), pfad); }
+    void Entfernen(Ordnerstand& stand, std::string_view name) {
+        const fs::path pfad = stand.Ordner() / name;
+        Vermerken(DateiEntfernen(pfad, &stand), pfad);
+    }
 };
 
 // The end of a run whose data file cannot be read.
@@ -93,21 +100,21 @@ std::string_view Pfeilsatz(const Einstellung& stil) {
 
 // Before the first page: the arrows of the style's colour and the print icon, so that every
 // page the run writes finds its pictures, even when the run is killed.
-void BilderKopieren(const Arbeitsbereich& ab, const Einstellung& stil, const fs::path& jg,
+void BilderKopieren(const Arbeitsbereich& ab, const Einstellung& stil, Ordnerstand& jg,
                     Dateibilanz& bilanz) {
     for (const std::string_view pfeil : kPfeile) {
         const std::string neu = Pfeildatei(pfeil, Pfeilsatz(stil));
-        bilanz.Kopieren(ab.Systemordner / neu, jg / neu);
+        bilanz.Kopieren(ab.Systemordner / neu, jg, neu);
     }
-    bilanz.Kopieren(ab.Systemordner / "xdruckformat.gif", jg / "xdruckformat.gif");
+    bilanz.Kopieren(ab.Systemordner / "xdruckformat.gif", jg, "xdruckformat.gif");
 }
 
 // After the last page: the arrows of the other colour, which pages of an earlier run may show
 // until this run has replaced them.
-void AlteBilderEntfernen(const Einstellung& stil, const fs::path& jg, Dateibilanz& bilanz) {
+void AlteBilderEntfernen(const Einstellung& stil, Ordnerstand& jg, Dateibilanz& bilanz) {
     const std::string_view anderer = Pfeilsatz(stil) == "001" ? "009" : "001";
     for (const std::string_view pfeil : kPfeile)
-        bilanz.Entfernen(jg / Pfeildatei(pfeil, anderer));
+        bilanz.Entfernen(jg, Pfeildatei(pfeil, anderer));
 }
 
 // Buffers reused from day to day.
@@ -117,26 +124,27 @@ struct Seitenpuffer {
 };
 
 // One day from the record in `rtf`: splits its text, writes the day page and, with
-// Druckformat, the print page into `pfad`; without Druckformat an older print page goes.
+// Druckformat, the print page into the year folder `jg`; without Druckformat an older print
+// page goes.
 // The day's text joins `modern` when given. A day whose text cannot be split is left
 // untouched; the result says why.
 Tagestextfehler HtmlDateiZumTagErstellen(const RtfDokument& rtf, const Seitenfragmente& f,
-                                         const Tagesangaben& a, const fs::path& pfad,
+                                         const Tagesangaben& a, Ordnerstand& jg,
                                          Seitenpuffer& puffer, Dateibilanz& bilanz,
                                          ModernerJahrgang* modern) {
     const Tagestextergebnis text = TagestextAufteilen(rtf, a.DatensatzID);
     if (!text)
         return text.Fehler;
     // The print page before the day page that links to it; an unwanted one after it.
-    const fs::path druckpfad = pfad / ("d" + a.HtmlDateiName);
+    const std::string druckname = "d" + a.HtmlDateiName;
     if (Ein(f.Stil->Druckformat)) {
         DruckseiteErstellen(puffer.Druckseite, f, a, text.Text);
-        bilanz.Schreiben(druckpfad, puffer.Druckseite);
+        bilanz.Schreiben(jg, druckname, puffer.Druckseite);
     }
     TagesseiteErstellen(puffer.Seite, f, a, text.Text);
-    bilanz.Schreiben(pfad / a.HtmlDateiName, puffer.Seite);
+    bilanz.Schreiben(jg, a.HtmlDateiName, puffer.Seite);
     if (!Ein(f.Stil->Druckformat))
-        bilanz.Entfernen(druckpfad);
+        bilanz.Entfernen(jg, druckname);
     if (modern)
         modern->Tage.push_back(ModernerTagErmitteln(a, text.Text));
     return Tagestextfehler::Keiner;
@@ -148,10 +156,11 @@ fs::path ModerneAusgabeSchreiben(const Arbeitsbereich& ab, const Einstellung& st
     const fs::path ordner = ab.Datenordner / Ausgabeordner(Ausgabe::Modern, jahrgang.Jahr);
     std::error_code ec;
     fs::create_directories(ordner, ec);
-    VerwaisteZwischendateienEntfernen(ordner);
+    Ordnerstand stand = Ordnerstand::Lesen(ordner);
+    VerwaisteZwischendateienEntfernen(stand);
     ModerneAusgabeErstellen(stil, jahrgang, IcsZeitstempelZumJahrgang(jahrgang.Jahr),
                             [&](std::string_view name, std::string_view inhalt) {
-                                bilanz.Schreiben(ordner / std::string(name), inhalt);
+                                bilanz.Schreiben(stand, name, inhalt);
                             });
     return ordner;
 }
@@ -200,19 +209,22 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
     r.Jahrgangsordner = jg;
     std::error_code ec;
     fs::create_directories(jg, ec);
-    // Half-written files of an earlier run that was killed.
-    VerwaisteZwischendateienEntfernen(jg);
-    VerwaisteZwischendateienEntfernen(ab.Datenordner);
+    // Each folder written into is read once; first the half-written files of an earlier run
+    // that was killed go.
+    Ordnerstand jgStand = Ordnerstand::Lesen(jg);
+    Ordnerstand datenStand = Ordnerstand::Lesen(ab.Datenordner);
+    VerwaisteZwischendateienEntfernen(jgStand);
+    VerwaisteZwischendateienEntfernen(datenStand);
     VerwaisteZwischendateienEntfernen(ab.Systemordner);
 
     const Seitenfragmente f = SeitenfragmenteErmitteln(stil, ab.Pfadangabe, jahr);
     RtfDokument rtf;
     Seitenpuffer puffer;
     // What the pages refer to comes first, what they no longer refer to goes last.
-    BilderKopieren(ab, stil, jg, bilanz);
+    BilderKopieren(ab, stil, jgStand, bilanz);
     const std::optional<std::string> skript = FramesetSkriptErstellen(stil);
     if (skript)
-        bilanz.Schreiben(jg / "framesetnachladen.js", *skript);
+        bilanz.Schreiben(jgStand, "framesetnachladen.js", *skript);
     std::optional<ModernerJahrgang> jahrgang;
     if (modern)
         jahrgang = ModernerJahrgang{JahrAusText(jahr), {}};
@@ -228,7 +240,7 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
             return fehler;
         }
         const Tagesangaben a = TagesangabenErmitteln(jahr, tage, n);
-        switch (HtmlDateiZumTagErstellen(rtf, f, a, jg, puffer, bilanz,
+        switch (HtmlDateiZumTagErstellen(rtf, f, a, jgStand, puffer, bilanz,
                                          jahrgang ? &*jahrgang : nullptr)) {
         case Tagestextfehler::KeinText:
             r.TageOhneText.push_back(n);
@@ -243,13 +255,13 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
         }
     }
 
-    bilanz.Schreiben(ab.Datenordner / "heute.html", HeuteSeiteErstellen(ab.Pfadangabe));
-    const fs::path kalender = jg / "kalender.html";
-    bilanz.Vermerken(hKalenderZumJahrErstellen(f, jahr, tage, kalender, ab.Pfadangabe), kalender);
+    bilanz.Schreiben(datenStand, kHeuteSeite, HeuteSeiteErstellen(ab.Pfadangabe));
+    bilanz.Schreiben(jgStand, "kalender.html",
+                     KalenderSeiteErstellen(f, jahr, tage, ab.Pfadangabe));
     if (!skript)
-        bilanz.Entfernen(jg / "framesetnachladen.js");
-    bilanz.Entfernen(jg / "framesetnachladenx.js");
-    AlteBilderEntfernen(stil, jg, bilanz);
+        bilanz.Entfernen(jgStand, "framesetnachladen.js");
+    bilanz.Entfernen(jgStand, "framesetnachladenx.js");
+    AlteBilderEntfernen(stil, jgStand, bilanz);
     if (jahrgang)
         r.WeitereAusgaben.push_back(ModerneAusgabeSchreiben(ab, stil, *jahrgang, bilanz));
 

@@ -4,8 +4,9 @@
 
 namespace tf {
 
-Dateiergebnis SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt) {
-    return DateiAktualisieren(ziel, inhalt);
+Dateiergebnis SeiteSchreiben(const std::filesystem::path& ziel, std::string_view inhalt,
+                             Ordnerstand* stand) {
+    return DateiAktualisieren(ziel, inhalt, stand);
 }
 
 } // namespace tf

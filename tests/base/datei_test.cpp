@@ -46,8 +46,8 @@ TEST_F(Datei, ErsetzenScheitertOhneReste) {
     const std::string anfang = "Die Datei " + (ordner_ / "fehlt" / ".x.wwo.tf-").string() +
                                std::to_string(::getpid()) + "-";
     EXPECT_EQ(ohneOrdner.Beschreibung.rfind(anfang, 0), 0u) << ohneOrdner.Beschreibung;
-    EXPECT_TRUE(ohneOrdner.Beschreibung.ends_with(
-        " kann nicht angelegt werden: Ordner nicht vorhanden"))
+    EXPECT_TRUE(
+        ohneOrdner.Beschreibung.ends_with(" kann nicht angelegt werden: Ordner nicht vorhanden"))
         << ohneOrdner.Beschreibung;
 
     // A folder in the way of the target: the rename fails and the temporary file goes again.
@@ -103,42 +103,54 @@ void Anlegen(const fs::path& ziel, std::string_view inhalt) {
 
 class Aktualisieren : public ::testing::TestWithParam<Aktualisierungsfall> {};
 
+// Without and with the folder read once before the write (Ordnerstand): the same outcome.
 TEST_P(Aktualisieren, SchreibtNurGeaenderteBytes) {
     const Aktualisierungsfall& fall = GetParam();
-    test::TempOrdner tmp;
-    const fs::path ziel = tmp.Pfad() / "0101.html";
-    if (fall.Vorher)
-        fall.Vorher(ziel);
-    struct stat vorher {};
-    const bool war = ::lstat(ziel.c_str(), &vorher) == 0;
-    if (war) {
-        // An old time, so that a rewrite would show even within the same clock tick.
-        const timespec alt[2] = {{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, ziel.c_str(), alt, AT_SYMLINK_NOFOLLOW), 0);
-        ASSERT_EQ(::lstat(ziel.c_str(), &vorher), 0);
-    }
+    for (const bool mitStand : {false, true}) {
+        SCOPED_TRACE(mitStand ? "mit Ordnerstand" : "ohne Ordnerstand");
+        test::TempOrdner tmp;
+        const fs::path ziel = tmp.Pfad() / "0101.html";
+        if (fall.Vorher)
+            fall.Vorher(ziel);
+        struct stat vorher {};
+        const bool war = ::lstat(ziel.c_str(), &vorher) == 0;
+        if (war) {
+            // An old time, so that a rewrite would show even within the same clock tick.
+            const timespec alt[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, ziel.c_str(), alt, AT_SYMLINK_NOFOLLOW), 0);
+            ASSERT_EQ(::lstat(ziel.c_str(), &vorher), 0);
+        }
+        Ordnerstand stand = Ordnerstand::Lesen(tmp.Pfad());
+        ASSERT_TRUE(stand.Bekannt());
 
-    ASSERT_TRUE(DateiAktualisieren(ziel, fall.Neu));
+        ASSERT_TRUE(DateiAktualisieren(ziel, fall.Neu, mitStand ? &stand : nullptr));
 
-    struct stat nachher {};
-    ASSERT_EQ(::lstat(ziel.c_str(), &nachher), 0);
-    EXPECT_TRUE(S_ISREG(nachher.st_mode));
-    EXPECT_EQ(test::DateiInhalt(ziel), fall.Neu);
-    if (fall.Bleibt) {
-        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
-        EXPECT_EQ(nachher.st_mtim.tv_sec, vorher.st_mtim.tv_sec);
-        EXPECT_EQ(nachher.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
-    } else if (war) {
-        EXPECT_NE(nachher.st_ino, vorher.st_ino);
+        struct stat nachher {};
+        ASSERT_EQ(::lstat(ziel.c_str(), &nachher), 0);
+        EXPECT_TRUE(S_ISREG(nachher.st_mode));
+        EXPECT_EQ(test::DateiInhalt(ziel), fall.Neu);
+        if (fall.Bleibt) {
+            EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+            EXPECT_EQ(nachher.st_mtim.tv_sec, vorher.st_mtim.tv_sec);
+            EXPECT_EQ(nachher.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
+        } else if (war) {
+            EXPECT_NE(nachher.st_ino, vorher.st_ino);
+        }
+        if (mitStand) {
+            // The write keeps the stand up to date.
+            const Ordnerstand::Eintrag* e = stand.Finden("0101.html");
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(e->Datei);
+        }
+        std::vector<std::string> namen;
+        for (const auto& e : fs::directory_iterator(tmp.Pfad()))
+            namen.push_back(e.path().filename().string());
+        std::sort(namen.begin(), namen.end());
+        const std::vector<std::string> erwartet =
+            fs::exists(tmp.Pfad() / "echt") ? std::vector<std::string>{"0101.html", "echt"}
+                                            : std::vector<std::string>{"0101.html"};
+        EXPECT_EQ(namen, erwartet); // no temporary file stays
     }
-    std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(tmp.Pfad()))
-        namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    const std::vector<std::string> erwartet =
-        fs::exists(tmp.Pfad() / "echt") ? std::vector<std::string>{"0101.html", "echt"}
-                                         : std::vector<std::string>{"0101.html"};
-    EXPECT_EQ(namen, erwartet); // no temporary file stays
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Aktualisierungsfall{"Gleich", [](const fs::path& z) { Anlegen(z, "<html>\r\n"); },
                             "<html>\r\n", true},
         Aktualisierungsfall{"LeerUndLeer", [](const fs::path& z) { Anlegen(z, ""); }, "", true},
-        Aktualisierungsfall{"GrossUndGleich", [](const fs::path& z) { Anlegen(z, kGross); },
-                            kGross, true},
+        Aktualisierungsfall{"GrossUndGleich", [](const fs::path& z) { Anlegen(z, kGross); }, kGross,
+                            true},
         Aktualisierungsfall{"Fehlt", {}, "neu", false},
         Aktualisierungsfall{"GleicheGroesseAndereBytes",
                             [](const fs::path& z) { Anlegen(z, "alt"); }, "neu", false},
@@ -181,6 +193,116 @@ TEST_F(Datei, AktualisierenScheitertWieErsetzen) {
     EXPECT_EQ(Namen(), std::vector<std::string>{"belegt"});
 }
 
+// The folder changes between its reading and the write: the stand is a hint only, the target
+// ends up holding the new bytes all the same (or fails as without a stand).
+struct Nachtragsfall {
+    const char* Name;
+    const char* Vorher; // the target when the folder is read (nullptr: missing)
+    std::function<void(const fs::path& ziel)> Danach;
+    std::string Neu;
+    Dateifehler Erwartet = Dateifehler::Keiner;
+};
+
+class VeralteterOrdnerstand : public ::testing::TestWithParam<Nachtragsfall> {};
+
+TEST_P(VeralteterOrdnerstand, AendertNichtsAmErgebnis) {
+    const Nachtragsfall& fall = GetParam();
+    test::TempOrdner tmp;
+    const fs::path ziel = tmp.Pfad() / "0101.html";
+    if (fall.Vorher)
+        Anlegen(ziel, fall.Vorher);
+    Ordnerstand stand = Ordnerstand::Lesen(tmp.Pfad());
+    fall.Danach(ziel);
+
+    EXPECT_EQ(DateiAktualisieren(ziel, fall.Neu, &stand).Fehler, fall.Erwartet);
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(tmp.Pfad()))
+        namen.push_back(e.path().filename().string());
+    EXPECT_EQ(namen, std::vector<std::string>{"0101.html"}); // no temporary file stays
+    if (fall.Erwartet == Dateifehler::Keiner) {
+        EXPECT_EQ(test::DateiInhalt(ziel), fall.Neu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, VeralteterOrdnerstand,
+    ::testing::Values(
+        Nachtragsfall{"SpaeterAngelegtGleich", nullptr,
+                      [](const fs::path& z) { Anlegen(z, "neu"); }, "neu"},
+        Nachtragsfall{"SpaeterAngelegtAnders", nullptr,
+                      [](const fs::path& z) { Anlegen(z, "alt und mehr"); }, "neu"},
+        Nachtragsfall{"SpaeterEntfernt", "alt", [](const fs::path& z) { fs::remove(z); }, "neu"},
+        // Listed with the new bytes, other bytes of the same size by now: still compared.
+        Nachtragsfall{"GleicheGroesseSpaeterGeaendert", "neu",
+                      [](const fs::path& z) { Anlegen(z, "zwo"); }, "neu"},
+        Nachtragsfall{"SpaeterEinOrdner", nullptr,
+                      [](const fs::path& z) { fs::create_directories(z / "inhalt"); }, "neu",
+                      Dateifehler::NichtErsetzt}),
+    tf::test::NachName());
+
+// What Lesen makes of a folder: each entry with its kind; a link to a folder is followed; what
+// cannot be listed is unknown, and the writes then go as without it.
+TEST_F(Datei, OrdnerstandLesen) {
+    fs::create_directories(ordner_ / "a" / "unter");
+    Anlegen(ordner_ / "a" / "seite.html", "12345");
+    Anlegen(ordner_ / "a" / "leer.html", "");
+    fs::create_symlink("seite.html", ordner_ / "a" / "verweis.html");
+    ASSERT_EQ(::mkfifo((ordner_ / "a" / "rohr").c_str(), 0600), 0);
+    fs::create_directory_symlink("a", ordner_ / "zu_a");
+    fs::create_symlink("fehlt", ordner_ / "ins_leere");
+
+    for (const char* name : {"a", "zu_a"}) {
+        SCOPED_TRACE(name);
+        const Ordnerstand stand = Ordnerstand::Lesen(ordner_ / name);
+        ASSERT_TRUE(stand.Bekannt());
+        std::vector<std::string> liste;
+        for (const auto& [n, e] : stand.Eintraege())
+            liste.push_back(n + (e.Datei ? " (Datei)" : ""));
+        EXPECT_EQ(liste, (std::vector<std::string>{"leer.html (Datei)", "rohr",
+                                                   "seite.html (Datei)", "unter", "verweis.html"}));
+        EXPECT_EQ(stand.Finden("fehlt.html"), nullptr);
+    }
+
+    for (const char* name : {"fehlt", "a/seite.html", "ins_leere"}) {
+        SCOPED_TRACE(name);
+        Ordnerstand stand = Ordnerstand::Lesen(ordner_ / name);
+        EXPECT_FALSE(stand.Bekannt());
+        EXPECT_EQ(stand.Finden("x.html"), nullptr);
+        const Dateiergebnis ohne = DateiAktualisieren(ordner_ / name / "x.html", "neu");
+        const Dateiergebnis mit = DateiAktualisieren(ordner_ / name / "x.html", "neu", &stand);
+        EXPECT_EQ(mit.Fehler, Dateifehler::NichtAngelegt);
+        EXPECT_EQ(mit.Fehler, ohne.Fehler);
+        // An unknown stand removes as without one: tried, and the failure said.
+        EXPECT_EQ(DateiEntfernen(ordner_ / name / "x.html", &stand).Fehler,
+                  DateiEntfernen(ordner_ / name / "x.html").Fehler);
+    }
+}
+
+// A folder the user may write into and enter, but not list: no stand, and the writes compare
+// each file as without one, so an unchanged file still stays.
+TEST_F(Datei, OrdnerstandEinesNichtLesbarenOrdners) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may list every folder";
+    const fs::path ordner = ordner_ / "verdeckt";
+    fs::create_directories(ordner);
+    Anlegen(ordner / "0101.html", "gleich");
+    struct stat vorher {};
+    ASSERT_EQ(::stat((ordner / "0101.html").c_str(), &vorher), 0);
+    fs::permissions(ordner, fs::perms::owner_write | fs::perms::owner_exec);
+    Ordnerstand stand = Ordnerstand::Lesen(ordner);
+    const bool bekannt = stand.Bekannt();
+    const Dateiergebnis gleich = DateiAktualisieren(ordner / "0101.html", "gleich", &stand);
+    const Dateiergebnis neu = DateiAktualisieren(ordner / "0102.html", "neu", &stand);
+    fs::permissions(ordner, fs::perms::owner_all);
+    EXPECT_FALSE(bekannt);
+    EXPECT_TRUE(gleich);
+    EXPECT_TRUE(neu);
+    struct stat nachher {};
+    ASSERT_EQ(::stat((ordner / "0101.html").c_str(), &nachher), 0);
+    EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+    EXPECT_EQ(test::DateiInhalt(ordner / "0102.html"), "neu");
+}
+
 TEST_F(Datei, SicherErsetzen) {
     const fs::path ziel = ordner_ / "ilOptions3.dat";
     ASSERT_TRUE(DateiSicherErsetzen(ziel, std::string(5000, 'a')));
@@ -199,9 +321,9 @@ TEST_F(Datei, SicherErsetzen) {
 struct Rechtefall {
     std::string_view Name;
     Dateirechte Rechte;
-    bool Sicher;        // DateiSicherErsetzen instead of DateiErsetzen
+    bool Sicher; // DateiSicherErsetzen instead of DateiErsetzen
     mode_t Umask;
-    mode_t Vorher;      // rights of a file there before; 0 = none
+    mode_t Vorher; // rights of a file there before; 0 = none
     mode_t Erwartet;
 };
 
@@ -278,33 +400,37 @@ TEST_P(PrivaterOrdner, IstDemBenutzerAllein) {
     EXPECT_TRUE(PrivatenOrdnerAnlegen(basis / fall.Ziel)); // again: nothing to do
     EXPECT_EQ(RechteVon(basis), 0755u) << "the folder above stays";
     for (const auto& [pfad, rechte] : fall.Erwartet)
-        EXPECT_EQ(RechteVon(basis / pfad), rechte) << pfad << ": " << std::oct << RechteVon(basis / pfad);
+        EXPECT_EQ(RechteVon(basis / pfad), rechte)
+            << pfad << ": " << std::oct << RechteVon(basis / pfad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, PrivaterOrdner,
-    ::testing::Values(
-        Ordnerfall{"FehltGanz", "a/b", {}, {{"a", 0700}, {"a/b", 0700}}},
-        Ordnerfall{"ObererDaLesbar", "a/b",
-                   [](const fs::path& b) {
-                       fs::create_directory(b / "a");
-                       ::chmod((b / "a").c_str(), 0755);
-                   },
-                   {{"a", 0755}, {"a/b", 0700}}},
-        Ordnerfall{"DaUndLesbar", "a/b",
-                   [](const fs::path& b) {
-                       fs::create_directories(b / "a" / "b");
-                       ::chmod((b / "a").c_str(), 0755);
-                       ::chmod((b / "a" / "b").c_str(), 0775);
-                   },
-                   {{"a", 0755}, {"a/b", 0700}}},
-        Ordnerfall{"DaMitSonderbits", "a/b",
-                   [](const fs::path& b) {
-                       fs::create_directories(b / "a" / "b");
-                       ::chmod((b / "a" / "b").c_str(), 02750);
-                   },
-                   {{"a/b", 0700}}},
-        Ordnerfall{"MitSchraegstrichAmEnde", "a/b/", {}, {{"a", 0700}, {"a/b", 0700}}}),
+    ::testing::Values(Ordnerfall{"FehltGanz", "a/b", {}, {{"a", 0700}, {"a/b", 0700}}},
+                      Ordnerfall{"ObererDaLesbar",
+                                 "a/b",
+                                 [](const fs::path& b) {
+                                     fs::create_directory(b / "a");
+                                     ::chmod((b / "a").c_str(), 0755);
+                                 },
+                                 {{"a", 0755}, {"a/b", 0700}}},
+                      Ordnerfall{"DaUndLesbar",
+                                 "a/b",
+                                 [](const fs::path& b) {
+                                     fs::create_directories(b / "a" / "b");
+                                     ::chmod((b / "a").c_str(), 0755);
+                                     ::chmod((b / "a" / "b").c_str(), 0775);
+                                 },
+                                 {{"a", 0755}, {"a/b", 0700}}},
+                      Ordnerfall{"DaMitSonderbits",
+                                 "a/b",
+                                 [](const fs::path& b) {
+                                     fs::create_directories(b / "a" / "b");
+                                     ::chmod((b / "a" / "b").c_str(), 02750);
+                                 },
+                                 {{"a/b", 0700}}},
+                      Ordnerfall{
+                          "MitSchraegstrichAmEnde", "a/b/", {}, {{"a", 0700}, {"a/b", 0700}}}),
     tf::test::NachName());
 
 TEST_F(Datei, PrivaterOrdnerScheitertAnEinerDatei) {
@@ -371,6 +497,17 @@ TEST_F(Datei, KopierenUndEntfernen) {
     fs::create_directories(ordner_ / "voll" / "inhalt");
     EXPECT_EQ(DateiEntfernen(ordner_ / "voll").Fehler, Dateifehler::NichtEntfernt);
     EXPECT_EQ(Namen(), (std::vector<std::string>{"quelle", "voll"}));
+
+    // With the folder read once: a listed file goes and leaves the stand, a listed entry that
+    // cannot be removed fails as without it, an unlisted name is not tried.
+    ASSERT_TRUE(DateiErsetzen(ordner_ / "alt.html", "alt"));
+    Ordnerstand stand = Ordnerstand::Lesen(ordner_);
+    EXPECT_TRUE(DateiEntfernen(ordner_ / "alt.html", &stand));
+    EXPECT_EQ(stand.Finden("alt.html"), nullptr);
+    EXPECT_EQ(DateiEntfernen(ordner_ / "voll", &stand).Fehler, Dateifehler::NichtEntfernt);
+    EXPECT_NE(stand.Finden("voll"), nullptr);
+    EXPECT_TRUE(DateiEntfernen(ordner_ / "fehlt.html", &stand));
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"quelle", "voll"}));
 }
 
 TEST_F(Datei, AufraeumenEntferntNurResteBeendeterLaeufe) {
@@ -392,18 +529,31 @@ TEST_F(Datei, AufraeumenEntferntNurResteBeendeterLaeufe) {
     };
     for (const std::string& name : bleiben)
         ASSERT_TRUE(DateiErsetzen(ordner_ / name, "x")) << name;
-    ASSERT_TRUE(DateiErsetzen(ordner_ / rest, "halb"));
     // Entries that are no plain files stay, whatever their name.
     fs::create_directories(ordner_ / (".0102.html.tf-" + tot + "-a8Zq0B"));
     fs::create_symlink(ordner_ / "0101.html", ordner_ / (".0103.html.tf-" + tot + "-a8Zq0B"));
 
-    EXPECT_EQ(VerwaisteZwischendateienEntfernen(ordner_), 1);
-    EXPECT_FALSE(fs::exists(ordner_ / rest));
-    for (const std::string& name : bleiben)
-        EXPECT_TRUE(fs::exists(ordner_ / name)) << name;
-    EXPECT_TRUE(fs::is_directory(ordner_ / (".0102.html.tf-" + tot + "-a8Zq0B")));
-    EXPECT_TRUE(fs::is_symlink(ordner_ / (".0103.html.tf-" + tot + "-a8Zq0B")));
+    // By the folder's path, and from a folder read once, which forgets what it removed.
+    for (const bool mitStand : {false, true}) {
+        SCOPED_TRACE(mitStand ? "mit Ordnerstand" : "ohne Ordnerstand");
+        ASSERT_TRUE(DateiErsetzen(ordner_ / rest, "halb"));
+        Ordnerstand stand = Ordnerstand::Lesen(ordner_);
+        EXPECT_EQ(mitStand ? VerwaisteZwischendateienEntfernen(stand)
+                           : VerwaisteZwischendateienEntfernen(ordner_),
+                  1);
+        EXPECT_FALSE(fs::exists(ordner_ / rest));
+        if (mitStand) {
+            EXPECT_EQ(stand.Finden(rest), nullptr);
+            EXPECT_EQ(stand.Eintraege().size(), bleiben.size() + 2);
+        }
+        for (const std::string& name : bleiben)
+            EXPECT_TRUE(fs::exists(ordner_ / name)) << name;
+        EXPECT_TRUE(fs::is_directory(ordner_ / (".0102.html.tf-" + tot + "-a8Zq0B")));
+        EXPECT_TRUE(fs::is_symlink(ordner_ / (".0103.html.tf-" + tot + "-a8Zq0B")));
+    }
     EXPECT_EQ(VerwaisteZwischendateienEntfernen(ordner_ / "fehlt"), 0);
+    Ordnerstand unbekannt = Ordnerstand::Lesen(ordner_ / "fehlt");
+    EXPECT_EQ(VerwaisteZwischendateienEntfernen(unbekannt), 0);
 }
 
 } // namespace

@@ -122,8 +122,7 @@ TEST_F(Lauf, SchaltjahrPfeilfarbeUndAlteDateien) {
         ASSERT_TRUE(test::DateiAnlegen(Jg("2004") / alt, "alt")) << alt;
     stil_.Pfeilfarbe = 9;
     stil_.Druckformat = 0;
-    const Erstellungsergebnis r =
-        TagesfunkeErstellen(Auftrag("2004"));
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2004"));
     ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_TRUE(fs::exists(Jg("2004") / "0229.html"));
     EXPECT_TRUE(fs::exists(Jg("2004") / "1231.html"));
@@ -147,9 +146,9 @@ TEST_F(Lauf, NeueBilderZuerstAlteZuletzt) {
     stil_.FramesetNachladen = 1;
     std::vector<std::string> fehlt;
     const auto pruefen = [&](int wert, int) {
-        for (const char* bild : {"xgoup001.gif", "xgprev001.gif", "xgnext001.gif",
-                                 "xgoup009.gif", "xgprev009.gif", "xgnext009.gif",
-                                 "xdruckformat.gif", "framesetnachladen.js"})
+        for (const char* bild :
+             {"xgoup001.gif", "xgprev001.gif", "xgnext001.gif", "xgoup009.gif", "xgprev009.gif",
+              "xgnext009.gif", "xdruckformat.gif", "framesetnachladen.js"})
             if (!fs::exists(Jg("2005") / bild))
                 fehlt.push_back(std::to_string(wert) + ": " + bild);
     };
@@ -225,6 +224,28 @@ TEST_F(Lauf, UnveraenderterStilSchreibtNichts) {
     auftrag.Ausgaben.Setzen(Ausgabe::Modern, false);
     ASSERT_TRUE(TagesfunkeErstellen(auftrag));
     EXPECT_EQ(Dateistaende(ab_.Datenordner), staende);
+}
+
+// A year folder that links to a folder elsewhere is written through the link: the stale
+// print page there goes, and a second run leaves every file as it is.
+TEST_F(Lauf, JahrgangsordnerAlsVerweis) {
+    Datendatei(2005, 365);
+    const fs::path echt = tmp_.Pfad() / "woanders";
+    fs::create_directories(echt);
+    ASSERT_TRUE(test::DateiAnlegen(echt / "d0101.html", "alt"));
+    ASSERT_TRUE(test::DateiAnlegen(echt / "0102.html", "alt"));
+    fs::create_directory_symlink(echt, Jg("2005"));
+    stil_.Druckformat = 0;
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
+    EXPECT_TRUE(fs::is_symlink(Jg("2005")));
+    EXPECT_FALSE(fs::exists(echt / "d0101.html"));
+    EXPECT_NE(test::DateiInhalt(echt / "0102.html"), "alt");
+    EXPECT_EQ(Dateien(echt), 365u + 5 + 1);
+
+    AlteZeitSetzen(echt);
+    const auto staende = Dateistaende(echt);
+    ASSERT_TRUE(TagesfunkeErstellen(Auftrag("2005")));
+    EXPECT_EQ(Dateistaende(echt), staende);
 }
 
 TEST_F(Lauf, GeaenderterStilErsetztNurGeaenderteDateien) {
@@ -399,8 +420,7 @@ TEST_F(Lauf, TageOhneTextWerdenGemeldet) {
     Datendatei(2005, 365, {{3, kurz}, {40, kurz}, {41, ohneUmbruch}});
     ASSERT_TRUE(fs::create_directories(Jg("2005")));
     ASSERT_TRUE(test::DateiAnlegen(Jg("2005") / "0103.html", "alt"));
-    const Erstellungsergebnis r =
-        TagesfunkeErstellen(Auftrag("2005"));
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005"));
     ASSERT_EQ(r.Fehler, Laufgrund::Keiner) << r.Beschreibung;
     EXPECT_EQ(r.TageOhneText, (std::vector<int>{3, 40}));
     EXPECT_EQ(r.TageUnteilbar, (std::vector<int>{41}));
@@ -471,8 +491,7 @@ TEST_F(Lauf, RaeumtResteAbgebrochenerLaeufeAuf) {
 TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
     Datendatei(2005, 365);
     ASSERT_TRUE(test::DateiAnlegen(Jg("2005"), ""));
-    const Erstellungsergebnis r =
-        TagesfunkeErstellen(Auftrag("2005"));
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005"));
     EXPECT_EQ(r.Fehler, Laufgrund::Unvollstaendig);
     EXPECT_FALSE(r);
     // The pictures come first.
@@ -480,11 +499,12 @@ TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
     // 365 pages, 365 print page removals, 4 + 4 + 1 images, calendar, 2 script removals
     // fail; only "heute.html" above the year folder is written.
     EXPECT_EQ(r.FehlgeschlageneDateien, 365 * 2 + 9 + 1 + 2);
-    EXPECT_EQ(r.Beschreibung, "Die Tagesfunke wurden nicht vollständig erstellt: " +
-                             std::to_string(r.FehlgeschlageneDateien) +
-                             " Dateien konnten nicht geschrieben oder entfernt werden, zuerst " +
-                             (Jg("2005") / "xgdown001.gif").string() +
-                             " (ein Teil des Pfades ist kein Ordner).");
+    EXPECT_EQ(r.Beschreibung,
+              "Die Tagesfunke wurden nicht vollständig erstellt: " +
+                  std::to_string(r.FehlgeschlageneDateien) +
+                  " Dateien konnten nicht geschrieben oder entfernt werden, zuerst " +
+                  (Jg("2005") / "xgdown001.gif").string() +
+                  " (ein Teil des Pfades ist kein Ordner).");
     EXPECT_EQ(r.ErsterDateifehler.Fehler, Dateifehler::NichtAngelegt);
     EXPECT_TRUE(fs::exists(ab_.Datenordner / "heute.html"));
 }
@@ -492,14 +512,13 @@ TEST_F(Lauf, JahrgangsordnerIstEineDatei) {
 TEST_F(Lauf, EineBlockierteSeite) {
     Datendatei(2005, 365);
     fs::create_directories(Jg("2005") / "0704.html" / "belegt");
-    const Erstellungsergebnis r =
-        TagesfunkeErstellen(Auftrag("2005"));
+    const Erstellungsergebnis r = TagesfunkeErstellen(Auftrag("2005"));
     EXPECT_EQ(r.Fehler, Laufgrund::Unvollstaendig);
     EXPECT_EQ(r.FehlgeschlageneDateien, 1);
-    EXPECT_EQ(r.Beschreibung, "Die Tagesfunke wurden nicht vollständig erstellt: 1 Datei konnte nicht "
-                         "geschrieben oder entfernt werden, zuerst " +
-                             (Jg("2005") / "0704.html").string() +
-                             " (ein Ordner steht an dieser Stelle).");
+    EXPECT_EQ(r.Beschreibung,
+              "Die Tagesfunke wurden nicht vollständig erstellt: 1 Datei konnte nicht "
+              "geschrieben oder entfernt werden, zuerst " +
+                  (Jg("2005") / "0704.html").string() + " (ein Ordner steht an dieser Stelle).");
     EXPECT_EQ(r.ErsterDateifehler.Fehler, Dateifehler::NichtErsetzt);
     // Everything else is there.
     EXPECT_TRUE(fs::exists(Jg("2005") / "0705.html"));
