@@ -171,8 +171,8 @@ Profilergebnis ProfilUmbenennen(const Profilorte& orte, const std::string& alt,
     if (const Profilergebnis e = ProfileSpeichern(orte.Profildatei, l.Profile); !e)
         return e;
     // The password moves to the new name before the old entry goes.
-    if (const Schluesselbundsuche s = bund.Suchen(vorher); s && s.Passwort &&
-        bund.Speichern(*it, *s.Passwort))
+    if (const Schluesselbundsuche s = bund.Suchen(vorher);
+        s && s.Passwort && bund.Speichern(*it, *s.Passwort))
         bund.Entfernen(vorher);
     std::error_code ec;
     const std::filesystem::path von = Profilstandordner(orte, alt);

@@ -12,13 +12,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QThread>
+#include <QToolButton>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -580,7 +580,8 @@ template <class R> R VeroeffentlichungsSeite::AmSchluesselbund(const std::functi
     labelTest_->setText(QStringLiteral("Schlüsselbund wird gefragt …"));
     std::optional<R> antwort;
     QEventLoop warten;
-    const std::unique_ptr<QThread> faden(QThread::create([&antwort, &frage] { antwort = frage(); }));
+    const std::unique_ptr<QThread> faden(
+        QThread::create([&antwort, &frage] { antwort = frage(); }));
     connect(faden.get(), &QThread::finished, &warten, &QEventLoop::quit, Qt::QueuedConnection);
     faden->start();
     warten.exec();

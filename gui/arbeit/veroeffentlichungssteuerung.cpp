@@ -90,8 +90,7 @@ class Veroeffentlichungssteuerung::Fensterrueckfragen : public pub::Rueckfragen 
         std::optional<std::string> bestaetigt;
         mittel_.Warten([&] {
             QWidget* fenster = s_.fenster_.Fenster();
-            if (s_.meldungen_.Zeigen(fenster, GeaenderterSchluessel(frage)) !=
-                Antwort::Uebernehmen)
+            if (s_.meldungen_.Zeigen(fenster, GeaenderterSchluessel(frage)) != Antwort::Uebernehmen)
                 return;
             const std::optional<QString> eingabe =
                 s_.meldungen_.Eingeben(fenster, FingerabdruckEingabe(frage));

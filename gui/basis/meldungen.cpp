@@ -128,12 +128,11 @@ Meldungen::Wahlantwort Meldungsfenster::Waehlen(QWidget* eltern, const Meldung& 
         if (meldung.Vorgabe == knoepfe[i].Bedeutung)
             vorgabe = gebaut[i];
     box.setDefaultButton(vorgabe);
-    const std::size_t schliessen =
-        meldung.Tasten == Knoepfe::VertrauenAbbrechen ||
-                meldung.Tasten == Knoepfe::SpaeterVeroeffentlichen ||
-                meldung.Tasten == Knoepfe::AbbrechenUebernehmen
-            ? 0
-            : gebaut.size() - 1;
+    const std::size_t schliessen = meldung.Tasten == Knoepfe::VertrauenAbbrechen ||
+                                           meldung.Tasten == Knoepfe::SpaeterVeroeffentlichen ||
+                                           meldung.Tasten == Knoepfe::AbbrechenUebernehmen
+                                       ? 0
+                                       : gebaut.size() - 1;
     box.setEscapeButton(gebaut[schliessen]);
     box.exec();
     for (std::size_t i = 0; i < gebaut.size(); ++i)

@@ -37,10 +37,10 @@ class Profilmodell : public QAbstractListModel {
     // Removes the profile from the file, its password from the keyring (through
     // `schluesselbund`, which the page runs off the GUI thread) and its record of what was
     // published. A keyring that cannot be reached is told, the rest is done anyway.
-    publish::Profilergebnis Entfernen(
-        const std::string& name,
-        const std::function<publish::Schluesselbundergebnis(const publish::Profil&)>&
-            schluesselbund = publish::SchluesselbundEntfernen);
+    publish::Profilergebnis
+    Entfernen(const std::string& name,
+              const std::function<publish::Schluesselbundergebnis(const publish::Profil&)>&
+                  schluesselbund = publish::SchluesselbundEntfernen);
 
   private:
     publish::Profilorte orte_;

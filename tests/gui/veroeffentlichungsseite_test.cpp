@@ -402,7 +402,8 @@ class VeroeffentlichungsseiteTest : public QObject {
         if (weg == "falsch") {
             const Meldung falsch = m.Gezeigt.at(2);
             QCOMPARE(falsch.Art, Symbol::Kritisch);
-            QVERIFY2(falsch.Text.contains("ist nicht der, den der Server"), qPrintable(falsch.Text));
+            QVERIFY2(falsch.Text.contains("ist nicht der, den der Server"),
+                     qPrintable(falsch.Text));
             QVERIFY(falsch.Text.contains("nicht übernommen"));
         }
         if (uebernommen) {
@@ -435,8 +436,9 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(zeile->isVisible());
         QVERIFY(zeile->heightForWidth(zeile->width()) > 3 * zeile->fontMetrics().lineSpacing());
         QVERIFY2(zeile->height() >= zeile->heightForWidth(zeile->width()),
-                 qPrintable(QString("%1 < %2").arg(zeile->height()).arg(
-                     zeile->heightForWidth(zeile->width()))));
+                 qPrintable(QString("%1 < %2")
+                                .arg(zeile->height())
+                                .arg(zeile->heightForWidth(zeile->width()))));
         auto* bereich = Control<QScrollArea>(f, "BereichTest");
         QVERIFY(bereich->verticalScrollBar()->maximum() > 0);
         QVERIFY(bereich->isEnabled());
