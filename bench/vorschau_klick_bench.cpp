@@ -34,6 +34,9 @@ class KeineBoxen : public tf::gui::Meldungen {
     Wahlantwort Waehlen(QWidget*, const tf::gui::Meldung&) override {
         return {tf::gui::Antwort::OK, 0};
     }
+    std::optional<QString> Eingeben(QWidget*, const tf::gui::Meldung&) override {
+        return std::nullopt;
+    }
 };
 
 bool OrdnerKopieren(const QString& von, const QString& nach) {

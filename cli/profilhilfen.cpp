@@ -123,10 +123,10 @@ std::optional<std::string> Terminalrueckfragen::PasswortErfragen(const pub::Prof
 }
 
 void Terminalrueckfragen::Fortschritt(const pub::Fortschrittsstand& f) {
-    if (!fortschrittZeigen_)
+    if (!fortschrittZeigen_ || (f.Ende && !f.Geplant))
         return;
     const auto jetzt = std::chrono::steady_clock::now();
-    const bool fertig = f.DateienFertig == f.DateienGesamt;
+    const bool fertig = f.Ende || f.DateienFertig == f.DateienGesamt;
     if (!fertig && jetzt - zuletzt_ < std::chrono::milliseconds(100))
         return;
     zuletzt_ = jetzt;

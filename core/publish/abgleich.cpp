@@ -28,6 +28,7 @@ class Lauf {
         const auto anfang = Uhr::now();
         Ablauf();
         AbbruchVermerken();
+        SchlussMelden();
         if (sperre_)
             sperre_->Freigeben();
         journal_.Schliessen();
@@ -198,8 +199,20 @@ class Lauf {
     }
 
     void Melden() {
+        fortschritt_.DateienFertig = r_.Hochgeladen;
+        fortschritt_.Fehlgeschlagen = r_.Fehlgeschlagen;
         if (a_.Fortschritt)
             a_.Fortschritt(fortschritt_);
+    }
+
+    // The last report of an uploading run, on every way out: the summary's counts exactly.
+    void SchlussMelden() {
+        if (a_.Probelauf)
+            return;
+        fortschritt_.BytesFertig = r_.BytesHochgeladen;
+        fortschritt_.Geplant = r_.Geplant;
+        fortschritt_.Ende = true;
+        Melden();
     }
 
     void DateiFehlgeschlagen(const std::string& pfad, const Uebertragungsergebnis& e) {
@@ -288,7 +301,6 @@ class Lauf {
                 } else {
                     DateiFehlgeschlagen(pfad, e);
                 }
-                ++fortschritt_.DateienFertig;
                 fortschritt_.Datei = pfad;
                 Melden();
             };
@@ -500,6 +512,7 @@ class Lauf {
             r_.Veraltet = plan_.Veraltet.size();
         fortschritt_.DateienGesamt = plan_.Dateien;
         fortschritt_.BytesGesamt = plan_.Bytes;
+        fortschritt_.Geplant = true;
         if (a_.Probelauf)
             return;
         frist_ = Uhr::now() + a_.Grundfrist +

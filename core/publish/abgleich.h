@@ -33,12 +33,20 @@
 
 namespace tf::publish {
 
+// The counts of a run as it goes. They are the summary's own counters (Abgleichergebnis), so
+// that a progress display and the summary never disagree: DateienFertig is Hochgeladen,
+// Fehlgeschlagen is Fehlgeschlagen, and BytesFertig is BytesHochgeladen plus the bytes of the
+// files in flight. The last report of an uploading run (Ende) comes on every way out, also
+// after a cancel or a failure, and holds exactly the summary's figures.
 struct Fortschrittsstand {
-    std::size_t DateienFertig = 0; // uploaded (or failed) files of the plan
-    std::size_t DateienGesamt = 0;
+    std::size_t DateienFertig = 0;  // uploaded files of the plan
+    std::size_t Fehlgeschlagen = 0; // files that failed (upload or removal)
+    std::size_t DateienGesamt = 0;  // files of the plan to upload
     std::uint64_t BytesFertig = 0;
     std::uint64_t BytesGesamt = 0;
     std::string Datei; // the remote path being sent, e.g. "2026/0101.html"
+    bool Geplant = false; // the plan stands (else the counts are all 0)
+    bool Ende = false;    // the last report of the run
 };
 
 struct Abgleichauftrag {

@@ -5,6 +5,7 @@
 // A password is held only in memory; no message here ever contains one.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,16 @@ Schluesselbundsuche SchluesselbundSuchen(const Profil& p);
 Schluesselbundergebnis SchluesselbundSpeichern(const Profil& p, std::string_view passwort);
 // Removes the profile's entry; an entry that is not there (or no keyring) is no failure.
 Schluesselbundergebnis SchluesselbundEntfernen(const Profil& p);
+
+// The three calls above as one value: a frontend hands them to a thread of its own (a locked
+// keyring may wait for the user, a hung service for its time-out), and a test puts a stand-in
+// in their place.
+struct Schluesselbundzugang {
+    std::function<Schluesselbundsuche(const Profil&)> Suchen = SchluesselbundSuchen;
+    std::function<Schluesselbundergebnis(const Profil&, std::string_view)> Speichern =
+        SchluesselbundSpeichern;
+    std::function<Schluesselbundergebnis(const Profil&)> Entfernen = SchluesselbundEntfernen;
+};
 
 // ---- both ----
 

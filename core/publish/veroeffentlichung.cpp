@@ -153,7 +153,7 @@ int JahrVon(std::chrono::system_clock::time_point t, int& monat) {
 } // namespace
 
 Profilergebnis ProfilUmbenennen(const Profilorte& orte, const std::string& alt,
-                                const std::string& neu) {
+                                const std::string& neu, const Schluesselbundzugang& bund) {
     Profilliste l = ProfileLesen(orte.Profildatei);
     if (!l)
         return {l.Fehler, l.Offset, ProfildateiFehlerText(orte.Profildatei, l)};
@@ -172,9 +172,9 @@ Profilergebnis ProfilUmbenennen(const Profilorte& orte, const std::string& alt,
     if (const Profilergebnis e = ProfileSpeichern(orte.Profildatei, l.Profile); !e)
         return e;
     // The password moves to the new name before the old entry goes.
-    if (const Schluesselbundsuche s = SchluesselbundSuchen(vorher); s && s.Passwort &&
-        SchluesselbundSpeichern(*it, *s.Passwort))
-        SchluesselbundEntfernen(vorher);
+    if (const Schluesselbundsuche s = bund.Suchen(vorher);
+        s && s.Passwort && bund.Speichern(*it, *s.Passwort))
+        bund.Entfernen(vorher);
     std::error_code ec;
     const std::filesystem::path von = Profilstandordner(orte, alt);
     if (std::filesystem::exists(von, ec))

@@ -25,6 +25,7 @@
 
 #include "core/publish/abgleich.h"
 #include "core/publish/bericht.h"
+#include "core/publish/geheimnis.h"
 #include "core/publish/profil.h"
 #include "core/publish/verbindungstest.h"
 
@@ -118,11 +119,12 @@ struct Profiltest {
 Profiltest ProfilTesten(const Profilorte& orte, const Testauftrag& auftrag,
                         Rueckfragen& rueckfragen);
 
-// Renames a profile in the profile file; its records and its keyring entry move with it (the
-// trusted keys and certificates belong to the host, not to the profile). A failure names the
-// problem in German; a keyring that cannot be reached moves nothing and is no failure.
+// Renames a profile in the profile file; its records and its keyring entry (through `bund`)
+// move with it (the trusted keys and certificates belong to the host, not to the profile). A
+// failure names the problem in German; a keyring that cannot be reached moves nothing and is
+// no failure.
 Profilergebnis ProfilUmbenennen(const Profilorte& orte, const std::string& alt,
-                                const std::string& neu);
+                                const std::string& neu, const Schluesselbundzugang& bund = {});
 
 // "Es gibt kein Profil „NAME“. Vorhanden: ..." naming the profiles there are.
 std::string UnbekanntesProfilText(std::string_view name, const std::vector<Profil>& profile);

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -10,10 +12,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QThread>
+#include <QToolButton>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -101,6 +106,21 @@ QString Zeilen(const std::vector<std::string>& zeilen) {
         l << Text(z);
     return l.join("\n");
 }
+
+// A new text of the line under the form asks its viewport for a new layout; the scroll area
+// is asked instead, so that the line grows with its text and scrolls.
+class Nachmessen : public QObject {
+  public:
+    explicit Nachmessen(QScrollArea* bereich) : QObject(bereich), bereich_(bereich) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest)
+            QCoreApplication::postEvent(bereich_, new QEvent(QEvent::LayoutRequest));
+        return false;
+    }
+
+  private:
+    QScrollArea* bereich_;
+};
 
 const QString kWarnfarbe = QStringLiteral("color: #a00000;");
 const QString kGutfarbe = QStringLiteral("color: #006000;");
@@ -213,9 +233,24 @@ void VeroeffentlichungsSeite::Bauen() {
     labelWarnung_ = Bezeichnung(this, "LabelWarnung", {}, {kBeschriftungX, 280, 345, 26});
     labelWarnung_->setWordWrap(true);
     labelWarnung_->setStyleSheet(kWarnfarbe);
-    labelTest_ = Bezeichnung(this, "LabelTest", {}, {0, 310, 537, 40});
+    // The line under the form: three lines high; a longer text (a refused key with its
+    // fingerprints) scrolls instead of being cut off.
+    bereichTest_ = Platzieren(new QScrollArea(this), "BereichTest", {0, 310, 537, 40});
+    bereichTest_->setFrameShape(QFrame::NoFrame);
+    bereichTest_->setFocusPolicy(Qt::NoFocus);
+    bereichTest_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bereichTest_->setWidgetResizable(true);
+    bereichTest_->setAccessibleName(QStringLiteral("Ergebnis"));
+    labelTest_ = new QLabel(bereichTest_);
+    labelTest_->setObjectName(QStringLiteral("LabelTest"));
+    labelTest_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     labelTest_->setWordWrap(true);
     labelTest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QSizePolicy hoehe(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    hoehe.setHeightForWidth(true);
+    labelTest_->setSizePolicy(hoehe);
+    bereichTest_->setWidget(labelTest_);
+    bereichTest_->viewport()->installEventFilter(new Nachmessen(bereichTest_));
 
     // What to publish.
     QLabel* labelUmfang = Bezeichnung(this, "LabelUmfang", "Veröffentlichen:", {552, 8, 225, 13});
@@ -552,6 +587,34 @@ void VeroeffentlichungsSeite::Speichern() {
     ProfilSichern(true);
 }
 
+template <class R> R VeroeffentlichungsSeite::AmSchluesselbund(const std::function<R()>& frage) {
+    QList<QPointer<QWidget>> aus;
+    for (QWidget* kind : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (kind->isEnabled() && kind != bereichTest_ && kind != textBericht_ &&
+            kind != progress_ && kind != labelDatei_) {
+            kind->setEnabled(false);
+            aus << kind;
+        }
+    const QString vorher = labelTest_->text();
+    const QString vorherStil = labelTest_->styleSheet();
+    labelTest_->setStyleSheet({});
+    labelTest_->setText(QStringLiteral("Schlüsselbund wird gefragt …"));
+    std::optional<R> antwort;
+    QEventLoop warten;
+    const std::unique_ptr<QThread> faden(
+        QThread::create([&antwort, &frage] { antwort = frage(); }));
+    connect(faden.get(), &QThread::finished, &warten, &QEventLoop::quit, Qt::QueuedConnection);
+    faden->start();
+    warten.exec();
+    faden->wait(); // also when the application quits meanwhile
+    for (const QPointer<QWidget>& kind : aus)
+        if (kind)
+            kind->setEnabled(true);
+    labelTest_->setStyleSheet(vorherStil);
+    labelTest_->setText(vorher);
+    return std::move(*antwort);
+}
+
 bool VeroeffentlichungsSeite::ProfilSichern(bool mitPasswort) {
     const std::optional<pub::Profil> p = GeprueftesProfil();
     if (!p)
@@ -565,7 +628,8 @@ bool VeroeffentlichungsSeite::ProfilSichern(bool mitPasswort) {
     ProfilMarkieren(p->Name, true);
     QString satz = QStringLiteral("Das Profil „%1“ ist gespeichert.").arg(Text(p->Name));
     if (passwort) {
-        const pub::Schluesselbundergebnis e = pub::SchluesselbundSpeichern(*p, *passwort);
+        const pub::Schluesselbundergebnis e = AmSchluesselbund<pub::Schluesselbundergebnis>(
+            [bund = Schluesselbund, p = *p, pw = *passwort] { return bund.Speichern(p, pw); });
         if (!e) {
             textPasswort_->setText(QString::fromStdString(*passwort));
             Melden(QStringLiteral("Passwort speichern"),
@@ -609,7 +673,10 @@ void VeroeffentlichungsSeite::Loeschen() {
     const Antwort a = meldungen_.Zeigen(window(), meldung);
     if (a != Antwort::Ja)
         return;
-    const pub::Profilergebnis e = modell_.Profile().Entfernen(name);
+    const pub::Profilergebnis e = modell_.Profile().Entfernen(name, [this](const pub::Profil& weg) {
+        return AmSchluesselbund<pub::Schluesselbundergebnis>(
+            [bund = Schluesselbund, weg] { return bund.Entfernen(weg); });
+    });
     if (!e)
         Melden(QStringLiteral("Profil löschen"), Text(e.Beschreibung), Symbol::Kritisch);
     if (modell_.Profile().Zeile(name) >= 0)
@@ -638,7 +705,10 @@ void VeroeffentlichungsSeite::Umbenennen() {
     if (!eingabe || Utf8Text(*eingabe).empty() || Utf8Text(*eingabe) == alt)
         return;
     const std::string neu = Utf8Text(*eingabe);
-    const pub::Profilergebnis e = pub::ProfilUmbenennen(modell_.Profile().Orte(), alt, neu);
+    const pub::Profilergebnis e = AmSchluesselbund<pub::Profilergebnis>(
+        [orte = modell_.Profile().Orte(), bund = Schluesselbund, alt, neu] {
+            return pub::ProfilUmbenennen(orte, alt, neu, bund);
+        });
     modell_.Profile().Laden();
     if (!e) {
         Melden(titel, Text(e.Beschreibung), Symbol::Kritisch);
@@ -847,7 +917,7 @@ void VeroeffentlichungsSeite::NaechstesDerReihe() {
 void VeroeffentlichungsSeite::Sperren(bool gesperrt) {
     for (QWidget* kind : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (kind != progress_ && kind != labelDatei_ && kind != textBericht_ &&
-            kind != befAbbrechen_ && kind != labelTest_)
+            kind != befAbbrechen_ && kind != bereichTest_)
             kind->setEnabled(!gesperrt);
     befAbbrechen_->setEnabled(gesperrt && laufend_);
     if (gesperrt) {
@@ -867,13 +937,24 @@ void VeroeffentlichungsSeite::Sperren(bool gesperrt) {
 }
 
 void VeroeffentlichungsSeite::Fortschritt(const pub::Fortschrittsstand& f) {
+    // A run that ended before its plan has no counts: the bar is empty, not "0 von 0".
+    if (f.Ende && !f.Geplant) {
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+        progress_->setFormat({});
+        return;
+    }
+    // The engine's counts of the summary: uploaded (and failed) files, bytes.
     progress_->setRange(0, std::max<int>(1, static_cast<int>(f.DateienGesamt)));
-    progress_->setValue(static_cast<int>(f.DateienFertig));
-    progress_->setFormat(QStringLiteral("%1 von %2 Dateien, %3 von %4")
-                             .arg(f.DateienFertig)
-                             .arg(f.DateienGesamt)
-                             .arg(Text(pub::Bytetext(f.BytesFertig)))
-                             .arg(Text(pub::Bytetext(f.BytesGesamt))));
+    progress_->setValue(static_cast<int>(std::min(f.DateienFertig, f.DateienGesamt)));
+    QString text = QStringLiteral("%1 von %2 Dateien hochgeladen, %3 von %4")
+                       .arg(f.DateienFertig)
+                       .arg(f.DateienGesamt)
+                       .arg(Text(pub::Bytetext(f.BytesFertig)))
+                       .arg(Text(pub::Bytetext(f.BytesGesamt)));
+    if (f.Fehlgeschlagen > 0)
+        text += QStringLiteral(", %1 fehlgeschlagen").arg(f.Fehlgeschlagen);
+    progress_->setFormat(text);
     progress_->setTextVisible(true);
     if (befAbbrechen_->isEnabled() || !laufend_)
         labelDatei_->setText(f.Datei.empty() ? QString() : "Datei: " + Text(f.Datei));

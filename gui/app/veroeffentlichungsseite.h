@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/publish/geheimnis.h"
 #include "core/publish/profil.h"
 #include "core/publish/veroeffentlichung.h"
 #include "gui/basis/meldungen.h"
@@ -27,6 +28,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace tf::gui {
@@ -59,6 +61,8 @@ class VeroeffentlichungsSeite : public QWidget {
     // The question for a profile's new name (`alt` filled in); tests put their own answer
     // here. nullopt: cancelled.
     std::function<std::optional<QString>(QWidget* eltern, const QString& alt)> Namenswahl;
+    // The keyring of "Speichern", "Umbenennen …" and "Löschen"; tests put a stand-in here.
+    publish::Schluesselbundzugang Schluesselbund;
 
     // Reads the profile file again and shows the profile shown before (else the first).
     void ProfileLaden();
@@ -113,6 +117,10 @@ class VeroeffentlichungsSeite : public QWidget {
     // false when it was not saved.
     bool ProfilSichern(bool mitPasswort);
     void Loeschen();
+    // Runs `frage` (keyring calls) on a thread of its own; meanwhile the page's controls are
+    // off and it says that it waits, while the window stays responsive (a locked keyring may
+    // wait for the user, a hung service for its time-out).
+    template <class R> R AmSchluesselbund(const std::function<R()>& frage);
     // "Umbenennen …": the marked profile gets a new name, its record and keyring entry too.
     void Umbenennen();
     void Testen();
@@ -165,6 +173,7 @@ class VeroeffentlichungsSeite : public QWidget {
     QPushButton* befLoeschen_;
     QPushButton* befUmbenennen_;
     QPushButton* befTesten_;
+    QScrollArea* bereichTest_;
     QLabel* labelTest_;
     QListWidget* listeJahre_;
     QCheckBox* checkHeute_;

@@ -39,12 +39,33 @@ Meldung Vertrauensfrage(const pub::Vertrauensfrage& f) {
 }
 
 Meldung GeaenderterSchluessel(const pub::Vertrauensfrage& f) {
+    const QString art = f.Art.empty() ? QString() : " (" + Text(f.Art) + ")";
+    Meldung m{QStringLiteral("Schlüssel des Servers geändert"),
+              QStringLiteral("Der Server %1 zeigt einen anderen Schlüssel%2 als bisher. Das kann "
+                             "ein Angriff sein; die Verbindung wurde abgelehnt.")
+                      .arg(Text(f.Host), art) +
+                  "\r\n\r\nBisher: " + Text(f.Bekannt) + "\r\nJetzt: " + Text(f.Fingerabdruck) +
+                  "\r\n\r\nFragen Sie Ihren Anbieter, ob er den Schlüssel gewechselt hat, und "
+                  "lassen Sie sich den neuen Fingerabdruck nennen. Nur dann wählen Sie „Neuen "
+                  "Schlüssel übernehmen …“ und fügen ihn ein.",
+              Symbol::Kritisch, Knoepfe::AbbrechenUebernehmen};
+    m.Vorgabe = Antwort::Abbrechen;
+    return m;
+}
+
+Meldung FingerabdruckEingabe(const pub::Vertrauensfrage& f) {
+    return {QStringLiteral("Neuen Schlüssel übernehmen"),
+            QStringLiteral("Fügen Sie den Fingerabdruck ein, den Ihr Anbieter für %1 nennt:")
+                .arg(Text(f.Host)),
+            Symbol::Frage, Knoepfe::OK};
+}
+
+Meldung FalscherFingerabdruck(const pub::Vertrauensfrage& f) {
     return {QStringLiteral("Schlüssel des Servers geändert"),
-            QStringLiteral("Der Server %1 zeigt einen anderen Schlüssel als bisher.").arg(Text(f.Host)) +
-                "\r\n\r\nBekannter Fingerabdruck: " + Text(f.Bekannt) +
-                "\r\nJetzt gezeigt: " + Text(f.Fingerabdruck) +
-                "\r\n\r\nDas kann ein Angriff sein; die Verbindung wurde abgelehnt. Fragen Sie "
-                "Ihren Anbieter, ob er den Schlüssel gewechselt hat.",
+            QStringLiteral("Der eingefügte Fingerabdruck ist nicht der, den der Server %1 jetzt "
+                           "zeigt. Der Schlüssel wurde nicht übernommen; es wurde nichts "
+                           "übertragen.")
+                .arg(Text(f.Host)),
             Symbol::Kritisch, Knoepfe::OK};
 }
 
@@ -62,18 +83,34 @@ class Veroeffentlichungssteuerung::Fensterrueckfragen : public pub::Rueckfragen 
         });
         return antwort == Antwort::Vertrauen;
     }
+    // The new key is taken only when the user pastes exactly the fingerprint the server shows
+    // (the one the hoster names); anything else is told and refused.
     std::optional<std::string> GeaendertenSchluesselBestaetigen(
         const pub::Vertrauensfrage& frage) override {
-        mittel_.Warten(
-            [&] { s_.meldungen_.Zeigen(s_.fenster_.Fenster(), GeaenderterSchluessel(frage)); });
-        return std::nullopt;
+        std::optional<std::string> bestaetigt;
+        mittel_.Warten([&] {
+            QWidget* fenster = s_.fenster_.Fenster();
+            if (s_.meldungen_.Zeigen(fenster, GeaenderterSchluessel(frage)) != Antwort::Uebernehmen)
+                return;
+            const std::optional<QString> eingabe =
+                s_.meldungen_.Eingeben(fenster, FingerabdruckEingabe(frage));
+            if (!eingabe)
+                return;
+            if (eingabe->trimmed() != Text(frage.Fingerabdruck)) {
+                s_.meldungen_.Zeigen(fenster, FalscherFingerabdruck(frage));
+                return;
+            }
+            bestaetigt = frage.Fingerabdruck;
+        });
+        return bestaetigt;
     }
     std::optional<std::string> PasswortErfragen(const pub::Profil&) override {
         return std::nullopt; // the page's field is the way to give one
     }
     void Fortschritt(const pub::Fortschrittsstand& f) override {
         const auto jetzt = std::chrono::steady_clock::now();
-        if (f.DateienFertig < f.DateienGesamt && jetzt - zuletzt_ < kFortschrittsabstand)
+        // The last report (the summary's counts) is never dropped.
+        if (!f.Ende && jetzt - zuletzt_ < kFortschrittsabstand)
             return;
         zuletzt_ = jetzt;
         mittel_.Senden([s = &s_, f] { emit s->Fortschritt(f); });

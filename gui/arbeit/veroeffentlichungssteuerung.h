@@ -3,8 +3,8 @@
 // profile, each the engine's use case (core/publish/veroeffentlichung.h) on the window's one
 // worker while the window is locked but for the page's cancel button. This controller is the
 // window's side of the use case: it asks the trust question on the GUI thread, refuses a
-// changed key with both fingerprints, and hands progress, notes and results to the page. The
-// keyring is asked on the worker, never on the GUI thread.
+// changed key unless the user pastes exactly its new fingerprint, and hands progress, notes and
+// results to the page. The keyring is asked on the worker, never on the GUI thread.
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -27,10 +27,13 @@ inline const QString kVeroeffentlichenTitel = QStringLiteral("Veröffentlichen")
 // cancel flag of the worker.
 using Veroeffentlichungsauftrag = publish::Veroeffentlichungsauftrag;
 
-// The trust question for an unknown host or an unverified certificate, and the refusal of a
-// changed key with both fingerprints.
+// The trust question for an unknown host or an unverified certificate; the box of a changed
+// key with both fingerprints (each once), "Abbrechen" its default; the input of the new
+// fingerprint; and the refusal of a fingerprint that is not the one shown.
 Meldung Vertrauensfrage(const publish::Vertrauensfrage& frage);
 Meldung GeaenderterSchluessel(const publish::Vertrauensfrage& frage);
+Meldung FingerabdruckEingabe(const publish::Vertrauensfrage& frage);
+Meldung FalscherFingerabdruck(const publish::Vertrauensfrage& frage);
 
 class Veroeffentlichungssteuerung : public QObject {
     Q_OBJECT

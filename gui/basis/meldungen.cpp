@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -106,6 +108,12 @@ Meldungen::Wahlantwort Meldungsfenster::Waehlen(QWidget* eltern, const Meldung& 
                    {QStringLiteral("Jetzt veröffentlichen"), QMessageBox::ActionRole,
                     Antwort::Veroeffentlichen}};
         break;
+    case Knoepfe::AbbrechenUebernehmen:
+        // Taking a changed key is never the default.
+        knoepfe = {{QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen},
+                   {QStringLiteral("Neuen Schlüssel übernehmen …"), QMessageBox::AcceptRole,
+                    Antwort::Uebernehmen}};
+        break;
     case Knoepfe::SpeichernVerwerfenAbbrechen:
         knoepfe = {{QStringLiteral("Speichern"), QMessageBox::AcceptRole, Antwort::Speichern},
                    {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole, Antwort::Verwerfen},
@@ -120,17 +128,38 @@ Meldungen::Wahlantwort Meldungsfenster::Waehlen(QWidget* eltern, const Meldung& 
         if (meldung.Vorgabe == knoepfe[i].Bedeutung)
             vorgabe = gebaut[i];
     box.setDefaultButton(vorgabe);
-    const std::size_t schliessen =
-        meldung.Tasten == Knoepfe::VertrauenAbbrechen ||
-                meldung.Tasten == Knoepfe::SpaeterVeroeffentlichen
-            ? 0
-            : gebaut.size() - 1;
+    const std::size_t schliessen = meldung.Tasten == Knoepfe::VertrauenAbbrechen ||
+                                           meldung.Tasten == Knoepfe::SpaeterVeroeffentlichen ||
+                                           meldung.Tasten == Knoepfe::AbbrechenUebernehmen
+                                       ? 0
+                                       : gebaut.size() - 1;
     box.setEscapeButton(gebaut[schliessen]);
     box.exec();
     for (std::size_t i = 0; i < gebaut.size(); ++i)
         if (box.clickedButton() == gebaut[i])
             return {knoepfe[i].Bedeutung, gewaehlt()};
     return {knoepfe[schliessen].Bedeutung, gewaehlt()};
+}
+
+std::optional<QString> Meldungsfenster::Eingeben(QWidget* eltern, const Meldung& meldung) {
+    QInputDialog dialog(eltern);
+    dialog.setObjectName(QStringLiteral("EingabeDialog"));
+    dialog.setWindowTitle(meldung.Titel.isEmpty() ? kAnwendungstitel : meldung.Titel);
+    QString text = meldung.Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    dialog.setLabelText(text);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setOkButtonText(QStringLiteral("Übernehmen"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    // Wide enough for a fingerprint (SHA256: and 43 characters) to be read whole.
+    dialog.resize(std::max(dialog.sizeHint().width(), 520), dialog.sizeHint().height());
+    if (auto* feld = dialog.findChild<QLineEdit*>())
+        feld->setAccessibleName(QStringLiteral("Eingabe"));
+    if (meldung.ImmerOben)
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace tf::gui

@@ -13,7 +13,9 @@ enum class Symbol { Information, Frage, Kritisch, Keins };
 // JaNein: "Ja" and "Nein" (closing the box is "Nein"); VertrauenAbbrechen: a server's
 // fingerprint to trust; SpaeterVeroeffentlichen: a report that offers to publish (closing the
 // box is "Später");
-// SpeichernVerwerfenAbbrechen: unsaved edits (closing the box is "Abbrechen").
+// SpeichernVerwerfenAbbrechen: unsaved edits (closing the box is "Abbrechen");
+// AbbrechenUebernehmen: a changed key of a server, "Abbrechen" the default and what closing
+// the box means, "Neuen Schlüssel übernehmen …" leads to the input of its fingerprint.
 enum class Knoepfe {
     OK,
     JaNeinAbbrechen,
@@ -21,6 +23,7 @@ enum class Knoepfe {
     VertrauenAbbrechen,
     SpaeterVeroeffentlichen,
     SpeichernVerwerfenAbbrechen,
+    AbbrechenUebernehmen,
 };
 enum class Antwort {
     OK,
@@ -32,6 +35,7 @@ enum class Antwort {
     Spaeter,
     Speichern,
     Verwerfen,
+    Uebernehmen,
 };
 
 struct Meldung {
@@ -68,6 +72,9 @@ class Meldungen {
         int Gewaehlt = 0;
     };
     virtual Wahlantwort Waehlen(QWidget* eltern, const Meldung& meldung) = 0;
+    // A line the user types or pastes (e.g. a fingerprint) under the text of `meldung`, with
+    // the buttons "Übernehmen" and "Abbrechen"; nullopt when cancelled.
+    virtual std::optional<QString> Eingeben(QWidget* eltern, const Meldung& meldung) = 0;
 };
 
 // Real message boxes with German button captions.
@@ -76,6 +83,7 @@ class Meldungsfenster : public Meldungen {
     Antwort Zeigen(QWidget* eltern, const Meldung& meldung) override;
     void Hinweisen(QWidget* eltern, const Meldung& meldung) override;
     Wahlantwort Waehlen(QWidget* eltern, const Meldung& meldung) override;
+    std::optional<QString> Eingeben(QWidget* eltern, const Meldung& meldung) override;
 };
 
 } // namespace tf::gui

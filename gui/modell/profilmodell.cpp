@@ -71,7 +71,9 @@ pub::Profilergebnis Profilmodell::Speichern(pub::Profil profil) {
     return {};
 }
 
-pub::Profilergebnis Profilmodell::Entfernen(const std::string& name) {
+pub::Profilergebnis Profilmodell::Entfernen(
+    const std::string& name,
+    const std::function<pub::Schluesselbundergebnis(const pub::Profil&)>& schluesselbund) {
     if (!ladefehler_)
         return Unlesbar(orte_, ladefehler_);
     const int zeile = Zeile(name);
@@ -86,7 +88,7 @@ pub::Profilergebnis Profilmodell::Entfernen(const std::string& name) {
     profile_ = std::move(neu);
     endRemoveRows();
     pub::StaendeEntfernen(orte_, weg.Name);
-    if (const pub::Schluesselbundergebnis s = pub::SchluesselbundEntfernen(weg); !s)
+    if (const pub::Schluesselbundergebnis s = schluesselbund(weg); !s)
         return {pub::Profilfehler::NichtGeschrieben, 0,
                 "Das Profil ist entfernt, sein Passwort im Schlüsselbund aber nicht: " +
                     s.Beschreibung};

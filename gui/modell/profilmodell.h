@@ -3,9 +3,11 @@
 // read and written through the engine. Passwords are not part of it; they go to the keyring
 // (Schluesselbund) through the engine and never into a file.
 #include <QAbstractListModel>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/publish/geheimnis.h"
 #include "core/publish/profil.h"
 
 namespace tf::gui {
@@ -32,9 +34,13 @@ class Profilmodell : public QAbstractListModel {
     // Adds the profile or replaces the one of its name (keeping what the window does not
     // show: CA file and time-outs) and writes the file.
     publish::Profilergebnis Speichern(publish::Profil profil);
-    // Removes the profile from the file, its password from the keyring and its record of what
-    // was published. A keyring that cannot be reached is told, the rest is done anyway.
-    publish::Profilergebnis Entfernen(const std::string& name);
+    // Removes the profile from the file, its password from the keyring (through
+    // `schluesselbund`, which the page runs off the GUI thread) and its record of what was
+    // published. A keyring that cannot be reached is told, the rest is done anyway.
+    publish::Profilergebnis
+    Entfernen(const std::string& name,
+              const std::function<publish::Schluesselbundergebnis(const publish::Profil&)>&
+                  schluesselbund = publish::SchluesselbundEntfernen);
 
   private:
     publish::Profilorte orte_;

@@ -2,6 +2,8 @@
 // press gives which answer.
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -10,6 +12,8 @@
 #include "gui/basis/meldungen.h"
 
 using namespace tf::gui;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class MeldungenTest : public QObject {
     Q_OBJECT
@@ -87,6 +91,13 @@ class MeldungenTest : public QObject {
                                 << QStringList{"Später", "Jetzt veröffentlichen"} << "Später"
                                 << Antwort::Spaeter;
         for (const auto& [taste, antwort] :
+             {std::pair{"Abbrechen", Antwort::Abbrechen},
+              std::pair{"Neuen Schlüssel übernehmen …", Antwort::Uebernehmen}})
+            QTest::addRow("Schlüssel geändert %s", taste)
+                << Knoepfe::AbbrechenUebernehmen
+                << QStringList{"Abbrechen", "Neuen Schlüssel übernehmen …"} << QString(taste)
+                << antwort;
+        for (const auto& [taste, antwort] :
              {std::pair{"Speichern", Antwort::Speichern}, std::pair{"Verwerfen", Antwort::Verwerfen},
               std::pair{"Abbrechen", Antwort::Abbrechen}})
             QTest::addRow("Profil ändern %s", taste)
@@ -137,17 +148,62 @@ class MeldungenTest : public QObject {
         QCOMPARE(f.Waehlen(nullptr, m).Knopf, Antwort::Spaeter);
     }
 
-    // Closing a trust question never trusts.
+    // Closing a trust question or the box of a changed key never trusts: "Abbrechen" is the
+    // default button and what closing means.
+    void VertrauensfrageSchliessenIstAbbrechen_data() {
+        QTest::addColumn<Knoepfe>("art");
+        QTest::newRow("unbekannter Server") << Knoepfe::VertrauenAbbrechen;
+        QTest::newRow("geänderter Schlüssel") << Knoepfe::AbbrechenUebernehmen;
+    }
     void VertrauensfrageSchliessenIstAbbrechen() {
-        QTimer::singleShot(0, [] {
+        QFETCH(Knoepfe, art);
+        QString standard;
+        QTimer::singleShot(0, [&standard] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            QVERIFY(box->defaultButton()->text() != "Vertrauen");
+            standard = box->defaultButton()->text();
             box->reject();
         });
         Meldungsfenster m;
-        QCOMPARE(m.Zeigen(nullptr, {"Titel", "Text", Symbol::Frage, Knoepfe::VertrauenAbbrechen}),
-                 Antwort::Abbrechen);
+        QCOMPARE(m.Zeigen(nullptr, {"Titel", "Text", Symbol::Frage, art}), Antwort::Abbrechen);
+        QCOMPARE(standard, QString("Abbrechen"));
+    }
+
+    // The input of a line: the text above the field, "Übernehmen" gives what was pasted,
+    // "Abbrechen" nothing.
+    void EingabeGibtDenEingefuegtenText_data() {
+        QTest::addColumn<QString>("taste");
+        QTest::addColumn<std::optional<QString>>("erwartet");
+        QTest::newRow("Übernehmen") << "Übernehmen" << std::optional<QString>("SHA256:abc");
+        QTest::newRow("Abbrechen") << "Abbrechen" << std::optional<QString>();
+    }
+    void EingabeGibtDenEingefuegtenText() {
+        QFETCH(QString, taste);
+        QFETCH(std::optional<QString>, erwartet);
+        QString titel, text;
+        QStringList tasten;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            titel = dialog->windowTitle();
+            text = dialog->labelText();
+            auto* feld = dialog->findChild<QLineEdit*>();
+            QVERIFY(feld);
+            QTest::keyClicks(feld, "SHA256:abc");
+            for (QAbstractButton* k : dialog->findChildren<QAbstractButton*>()) {
+                tasten << k->text();
+                if (k->text() == taste)
+                    k->click();
+            }
+        });
+        Meldungsfenster m;
+        const std::optional<QString> e =
+            m.Eingeben(nullptr, {"Schlüssel übernehmen", "Zeile 1\r\nZeile 2"});
+        QCOMPARE(e, erwartet);
+        QCOMPARE(titel, QString("Schlüssel übernehmen"));
+        QCOMPARE(text, QString("Zeile 1\nZeile 2"));
+        tasten.sort();
+        QCOMPARE(tasten, (QStringList{"Abbrechen", "Übernehmen"}));
     }
 
     // A question may name its default button: Enter gives that answer.

@@ -5,6 +5,7 @@
 // and in no file, and "Jetzt veröffentlichen" after a run of a published year.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,9 +13,17 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTcpServer>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "core/publish/geheimnis.h"
 #include "core/publish/profil.h"
@@ -84,6 +93,14 @@ QStringList DateienMit(const fs::path& ordner, const std::string& text) {
     return treffer;
 }
 
+// A loopback port nobody listens on (bound once, then let go).
+quint16 FreierPort() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0))
+        qFatal("kein freier Port");
+    return s.serverPort();
+}
+
 // The remote tree below `ordner`; empty while the folder does not exist.
 std::map<std::string, std::string> Fern(const fs::path& ordner) {
     std::error_code ec;
@@ -149,9 +166,13 @@ class VeroeffentlichungsseiteTest : public QObject {
   private slots:
     void initTestCase() { bund_ = std::make_unique<ts::Schluesselbund>(); }
 
+    // Each test starts with no profiles and an empty keyring: what one test stored is never
+    // found by the next.
     void init() {
         std::error_code ec;
         fs::remove_all(pub::ProfilorteErmitteln().Ordner, ec);
+        bund_.reset();
+        bund_ = std::make_unique<ts::Schluesselbund>();
     }
 
     // From a fresh start: a profile for a local SFTP server, the connection test with the
@@ -253,27 +274,175 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(Fern(server.Wurzel() / "losung") == neu);
     }
 
-    // A changed host key is refused with both fingerprints; nothing is uploaded, nothing asked.
-    void GeaenderterHostschluesselWirdAbgelehnt() {
+    // The bar under the buttons and the summary give the same figures, however the run ends:
+    // uploaded files and bytes, failed files.
+    void BalkenUndZusammenfassungNennenDieselbenZahlen_data() {
+        QTest::addColumn<QString>("ende");
+        QTest::newRow("fertig") << "fertig";
+        QTest::newRow("abgebrochen") << "abgebrochen";
+        QTest::newRow("gescheitert") << "gescheitert";
+    }
+    void BalkenUndZusammenfassungNennenDieselbenZahlen() {
+        QFETCH(QString, ende);
         ts::SftpServer server;
         Umgebung u;
         SftpVertraut(u, server);
-        const std::string alt = server.Fingerabdruck();
+        Bibeltext& f = u.Seite();
+        if (ende == "gescheitert") {
+            // A folder where a page belongs: that page cannot go up.
+            fs::create_directories(server.Wurzel() / "losung" / "2026" / "0105.html");
+        }
+        bool abgebrochen = false;
+        if (ende == "abgebrochen")
+            connect(f.findChild<Veroeffentlichungssteuerung*>(),
+                    &Veroeffentlichungssteuerung::Fortschritt, &f,
+                    [&](const pub::Fortschrittsstand& s) {
+                        if (!abgebrochen && s.DateienFertig > 0 &&
+                            Control<QPushButton>(f, "BefAbbrechenVeroeff")->isEnabled()) {
+                            abgebrochen = true;
+                            Klicken(f, "BefAbbrechenVeroeff");
+                        }
+                    });
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QCOMPARE(abgebrochen, ende == "abgebrochen");
+
+        const QRegularExpression muster(
+            "Hochgeladen: (\\d+) \\(([^)]*)\\), unverändert: \\d+, gelöscht: \\d+, "
+            "fehlgeschlagen: (\\d+)");
+        const QRegularExpressionMatch z = muster.match(Bericht(f));
+        QVERIFY2(z.hasMatch(), qPrintable(Bericht(f)));
+        const int hochgeladen = z.captured(1).toInt();
+        const int fehlgeschlagen = z.captured(3).toInt();
+        auto* balken = Control<QProgressBar>(f, "ProgressVeroeff");
+        QCOMPARE(balken->value(), hochgeladen);
+        QCOMPARE(balken->maximum(), 743);
+        QVERIFY2(balken->format().startsWith(QString("%1 von 743 Dateien hochgeladen, %2 von ")
+                                                 .arg(hochgeladen)
+                                                 .arg(z.captured(2))),
+                 qPrintable(balken->format() + " / " + Bericht(f)));
+        QCOMPARE(balken->format().contains(QString(", %1 fehlgeschlagen").arg(fehlgeschlagen)),
+                 fehlgeschlagen > 0);
+        if (ende == "fertig") {
+            QCOMPARE(hochgeladen, 743);
+        } else {
+            QVERIFY2(hochgeladen > 0 && hochgeladen < 743, qPrintable(Bericht(f)));
+            QCOMPARE(fehlgeschlagen, ende == "gescheitert" ? 1 : 0);
+        }
+    }
+
+    // "Abbrechen" while the run waits for a server that is down ends as cancelled: the page
+    // says so, and no failure box comes.
+    void AbbrechenBeimVerbindenSagtAbgebrochen() {
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "SFTP");
+        Ausfuellen(f, {{"TextName", "Weg"},
+                       {"TextHost", "127.0.0.1"},
+                       {"TextPort", QString::number(FreierPort())},
+                       {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"}});
+        Klicken(f, "BefProfilSpeichern");
+        QTimer::singleShot(500, &f, [&f] { Klicken(f, "BefAbbrechenVeroeff"); });
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY(uhr.elapsed() < 5000);
+        for (const Meldung& m : u.Fenster.Meldungen.Gezeigt)
+            QVERIFY2(m.Art != Symbol::Kritisch, qPrintable(m.Text));
+        QVERIFY2(Bericht(f).contains("Das Veröffentlichen wurde abgebrochen."),
+                 qPrintable(Bericht(f)));
+        QVERIFY(Control<QProgressBar>(f, "ProgressVeroeff")->format().isEmpty());
+    }
+
+    // A changed host key: the box names each fingerprint once, "Abbrechen" is its default, and
+    // the new key is taken only when the user pastes exactly the fingerprint the server shows.
+    // Cancelled or pasted wrong, nothing is uploaded and the known key stays.
+    void GeaenderterHostschluesselNurMitEingefuegtemFingerabdruck_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Abbrechen") << "Abbrechen";
+        QTest::newRow("Eingabe abgebrochen") << "Eingabe abgebrochen";
+        QTest::newRow("falsch eingefügt") << "falsch";
+        QTest::newRow("richtig eingefügt") << "richtig";
+    }
+    void GeaenderterHostschluesselNurMitEingefuegtemFingerabdruck() {
+        QFETCH(QString, weg);
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        const QString alt = QString::fromStdString(server.Fingerabdruck());
         server.HostschluesselWechseln();
+        const QString neu = QString::fromStdString(server.Fingerabdruck());
         const std::string bekannt = tf::test::DateiInhalt(u.Orte.BekannteHosts);
         Bibeltext& f = u.Seite();
+        AntwortendeMeldungen& m = u.Fenster.Meldungen;
+        if (weg != "Abbrechen")
+            m.Antworten({Antwort::Uebernehmen});
+        if (weg == "falsch")
+            m.Eingaben({alt});
+        else if (weg == "richtig")
+            m.Eingaben({"  " + neu + "\n"});
         QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
-        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
-        const Meldung m = u.Fenster.Meldungen.Gezeigt[0];
-        QCOMPARE(m.Titel, QString("Schlüssel des Servers geändert"));
-        QCOMPARE(m.Tasten, Knoepfe::OK);
-        QCOMPARE(m.Art, Symbol::Kritisch);
-        QVERIFY2(m.Text.contains("Bekannter Fingerabdruck: " + QString::fromStdString(alt)),
-                 qPrintable(m.Text));
-        QVERIFY(
-            m.Text.contains("Jetzt gezeigt: " + QString::fromStdString(server.Fingerabdruck())));
-        QVERIFY(Fern(server.Wurzel() / "losung").empty());
-        QCOMPARE(tf::test::DateiInhalt(u.Orte.BekannteHosts), bekannt);
+
+        const Meldung box = m.Gezeigt.at(0);
+        QCOMPARE(box.Titel, QString("Schlüssel des Servers geändert"));
+        QCOMPARE(box.Tasten, Knoepfe::AbbrechenUebernehmen);
+        QCOMPARE(box.Vorgabe, Antwort::Abbrechen);
+        QCOMPARE(box.Art, Symbol::Kritisch);
+        QCOMPARE(box.Text.count(alt), 1);
+        QCOMPARE(box.Text.count(neu), 1);
+        QCOMPARE(box.Text.count("Anbieter"), 1);
+        QCOMPARE(box.Text.count("bekannt", Qt::CaseInsensitive), 0);
+        QVERIFY2(box.Text.contains("127.0.0.1:" + QString::number(server.Port())),
+                 qPrintable(box.Text));
+
+        const bool uebernommen = weg == "richtig";
+        QCOMPARE(m.Gezeigt.size(), weg == "Abbrechen" ? 1 : weg == "falsch" ? 3 : 2);
+        if (weg != "Abbrechen")
+            QCOMPARE(m.Gezeigt.at(1).Titel, QString("Neuen Schlüssel übernehmen"));
+        if (weg == "falsch") {
+            const Meldung falsch = m.Gezeigt.at(2);
+            QCOMPARE(falsch.Art, Symbol::Kritisch);
+            QVERIFY2(falsch.Text.contains("ist nicht der, den der Server"),
+                     qPrintable(falsch.Text));
+            QVERIFY(falsch.Text.contains("nicht übernommen"));
+        }
+        if (uebernommen) {
+            QVERIFY2(Bericht(f).contains("Hochgeladen: 743 "), qPrintable(Bericht(f)));
+            QVERIFY(Fern(server.Wurzel() / "losung") == u.Lokal());
+            const std::string jetzt = tf::test::DateiInhalt(u.Orte.BekannteHosts);
+            QVERIFY(jetzt != bekannt);
+            // The next connection takes the new key without a question.
+            QVERIFY(KlickenUndWarten(f, "BefTesten"));
+            QCOMPARE(m.Gezeigt.size(), 2);
+        } else {
+            QVERIFY(Fern(server.Wurzel() / "losung").empty());
+            QCOMPARE(tf::test::DateiInhalt(u.Orte.BekannteHosts), bekannt);
+        }
+    }
+
+    // The line under the form shows a long sentence (a refused key with both fingerprints)
+    // whole: it scrolls rather than cutting the text off after three lines.
+    void ZeileUnterDemFormularZeigtDenGanzenSatz() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        server.HostschluesselWechseln();
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefTesten"));
+        auto* zeile = Control<QLabel>(f, "LabelTest");
+        QTest::qWait(50); // the layout follows the new text
+        QVERIFY2(zeile->text().contains(QString::fromStdString(server.Fingerabdruck())),
+                 qPrintable(zeile->text()));
+        QVERIFY(zeile->isVisible());
+        QVERIFY(zeile->heightForWidth(zeile->width()) > 3 * zeile->fontMetrics().lineSpacing());
+        QVERIFY2(zeile->height() >= zeile->heightForWidth(zeile->width()),
+                 qPrintable(QString("%1 < %2")
+                                .arg(zeile->height())
+                                .arg(zeile->heightForWidth(zeile->width()))));
+        auto* bereich = Control<QScrollArea>(f, "BereichTest");
+        QVERIFY(bereich->verticalScrollBar()->maximum() > 0);
+        QVERIFY(bereich->isEnabled());
     }
 
     // WebDAV over https with a password: typed once, it goes to the keyring (the private
@@ -932,6 +1101,110 @@ class VeroeffentlichungsseiteTest : public QObject {
         QCOMPARE(Zeilen(Control<QListView>(f, "ListeProfile")),
                  (QStringList{"Neuer Name", "Zweites"}));
         QCOMPARE(Control<QLineEdit>(f, "TextName")->text(), QString("Zweites"));
+    }
+
+    // "Speichern", "Umbenennen …" and "Löschen" ask the keyring beside the window: while a
+    // keyring that does not answer keeps them waiting, the window goes on (a timer runs), the
+    // page says that it waits and its buttons are off; when it answers, the page goes on.
+    void SchluesselbundWirdNebenDemFensterGefragt_data() {
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("Speichern") << "BefProfilSpeichern";
+        QTest::newRow("Umbenennen") << "BefProfilUmbenennen";
+        QTest::newRow("Löschen") << "BefProfilLoeschen";
+    }
+    void SchluesselbundWirdNebenDemFensterGefragt() {
+        QFETCH(QString, knopf);
+        Umgebung u;
+        Bibeltext& f = u.Seite();
+        auto* seite = f.findChild<VeroeffentlichungsSeite*>();
+        Klicken(f, "BefNeu");
+        ProtokollWaehlen(f, "FTPS (FTP mit TLS)");
+        Ausfuellen(f, {{"TextName", "Alt"},
+                       {"TextHost", "h.example"},
+                       {"TextBenutzer", "b"},
+                       {"TextOrdner", "/o"}});
+        if (knopf != "BefProfilSpeichern")
+            Klicken(f, "BefProfilSpeichern");
+        Ausfuellen(f, {{"TextPasswort", "pw-1"}});
+
+        // A keyring that answers only when the test lets it (at most 20 s).
+        std::atomic<bool> gefragt{false}, freigegeben{false};
+        QStringList aufrufe; // on the keyring's thread, read after it has answered
+        const auto warten = [&](const QString& aufruf) {
+            aufrufe << aufruf;
+            gefragt = true;
+            for (int i = 0; i < 2000 && !freigegeben; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        seite->Schluesselbund.Suchen = [&](const pub::Profil& p) {
+            warten("suchen " + QString::fromStdString(p.Name));
+            pub::Schluesselbundsuche s;
+            s.Passwort = "pw-alt";
+            return s;
+        };
+        seite->Schluesselbund.Speichern = [&](const pub::Profil& p, std::string_view pw) {
+            aufrufe << "speichern " + QString::fromStdString(p.Name) + " " +
+                           QString::fromUtf8(pw.data(), static_cast<qsizetype>(pw.size()));
+            return pub::Schluesselbundergebnis{};
+        };
+        seite->Schluesselbund.Entfernen = [&](const pub::Profil& p) {
+            warten("entfernen " + QString::fromStdString(p.Name));
+            return pub::Schluesselbundergebnis{};
+        };
+        if (knopf == "BefProfilSpeichern")
+            seite->Schluesselbund.Speichern = [&](const pub::Profil& p, std::string_view pw) {
+                warten("speichern " + QString::fromStdString(p.Name) + " " +
+                       QString::fromUtf8(pw.data(), static_cast<qsizetype>(pw.size())));
+                return pub::Schluesselbundergebnis{};
+            };
+        seite->Namenswahl = [](QWidget*, const QString&) { return QString("Neu"); };
+        if (knopf == "BefProfilUmbenennen")
+            Ausfuellen(f, {{"TextPasswort", ""}});
+        if (knopf == "BefProfilLoeschen")
+            u.Fenster.Meldungen.Antworten({Antwort::Ja});
+
+        // What the window shows while the keyring has not answered.
+        QString wartezeile;
+        QStringList anKnoepfe;
+        QTimer uhr;
+        int tick = 0;
+        connect(&uhr, &QTimer::timeout, &f, [&] {
+            ++tick;
+            if (!gefragt || freigegeben)
+                return;
+            wartezeile = Control<QLabel>(f, "LabelTest")->text();
+            for (const char* k : {"BefNeu", "BefProfilSpeichern", "BefProfilLoeschen",
+                                  "BefProfilUmbenennen", "BefTesten", "BefVeroeffentlichen"})
+                if (Control<QPushButton>(f, k)->isEnabled())
+                    anKnoepfe << k;
+            freigegeben = true;
+        });
+        uhr.start(20);
+        Klicken(f, knopf);
+        uhr.stop();
+
+        QVERIFY(gefragt);
+        QVERIFY(freigegeben); // the timer ran while the keyring was asked
+        QCOMPARE(wartezeile, QString("Schlüsselbund wird gefragt …"));
+        QCOMPARE(anKnoepfe, QStringList{});
+        QVERIFY(Control<QPushButton>(f, "BefProfilSpeichern")->isEnabled());
+        const QString zeile = Control<QLabel>(f, "LabelTest")->text();
+        const std::vector<pub::Profil> datei = pub::ProfileLesen(u.Orte.Profildatei).Profile;
+        if (knopf == "BefProfilSpeichern") {
+            QCOMPARE(aufrufe, QStringList{"speichern Alt pw-1"});
+            QCOMPARE(zeile, QString("Das Profil „Alt“ ist gespeichert. Das Passwort steht im "
+                                    "Schlüsselbund."));
+            QVERIFY(Control<QLineEdit>(f, "TextPasswort")->text().isEmpty());
+        } else if (knopf == "BefProfilUmbenennen") {
+            QCOMPARE(aufrufe, (QStringList{"suchen Alt", "speichern Neu pw-alt", "entfernen Alt"}));
+            QCOMPARE(zeile, QString("Das Profil „Alt“ heißt jetzt „Neu“."));
+            QCOMPARE(datei.size(), std::size_t{1});
+            QCOMPARE(datei[0].Name, std::string("Neu"));
+        } else {
+            QCOMPARE(aufrufe, QStringList{"entfernen Alt"});
+            QVERIFY(datei.empty());
+        }
+        QVERIFY(tick > 0);
     }
 
     // The port field takes digits from 1 to 65535 only, as they are typed.

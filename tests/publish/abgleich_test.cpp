@@ -328,6 +328,100 @@ TEST(Abgleich, AbbruchAusEinemAnderenThreadLaesstDieLangsameLaufendeDateiFertigW
     EXPECT_FALSE(g.Dateien.count("heute.html"));
 }
 
+// The last progress report of every uploading run holds the summary's counts, whichever way
+// the run ends; a run that ended before its plan reports no counts at all.
+TEST(Abgleich, LetzteFortschrittsmeldungNenntDieZahlenDerZusammenfassung) {
+    struct Fall {
+        const char* Name;
+        std::function<void(SpeicherGegenstelle&, std::atomic<bool>&)> Einrichten;
+        Uebertragungsfehler Fehler;
+        bool Geplant;
+    };
+    const std::vector<Fall> faelle = {
+        {"fertig", [](SpeicherGegenstelle&, std::atomic<bool>&) {}, Uebertragungsfehler::Keiner,
+         true},
+        {"abgebrochen",
+         [](SpeicherGegenstelle& g, std::atomic<bool>& abbrechen) {
+             g.NachDatei = [&g, &abbrechen](const std::string&) {
+                 if (g.Hochgeladen().size() == 4)
+                     abbrechen = true;
+             };
+         },
+         Uebertragungsfehler::Abgebrochen, true},
+        {"Datei gescheitert",
+         [](SpeicherGegenstelle& g, std::atomic<bool>&) {
+             g.Dateifehler["2026/0102.html"] = Uebertragungsfehler::KeinZugriff;
+         },
+         Uebertragungsfehler::KeinZugriff, true},
+        {"Verbindung verloren",
+         [](SpeicherGegenstelle& g, std::atomic<bool>&) {
+             g.VerlorenNach = 5;
+             g.NachDatei = [&g](const std::string&) {
+                 if (g.Hochgeladen().size() == 5)
+                     g.VerbindenScheitert = 100;
+             };
+         },
+         Uebertragungsfehler::Verbindung, true},
+        {"Server nicht erreichbar",
+         [](SpeicherGegenstelle& g, std::atomic<bool>&) { g.VerbindenScheitert = 100; },
+         Uebertragungsfehler::Verbindung, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        Testausgabe aus;
+        SpeicherGegenstelle g;
+        std::atomic<bool> abbrechen{false};
+        fall.Einrichten(g, abbrechen);
+        std::vector<Fortschrittsstand> fortschritt;
+        Abgleichauftrag a = aus.Auftrag();
+        a.Abbrechen = &abbrechen;
+        a.Fortschritt = [&](const Fortschrittsstand& f) { fortschritt.push_back(f); };
+        const Abgleichergebnis r = Abgleichen(g, a);
+        EXPECT_EQ(r.Fehler, fall.Fehler) << r.Beschreibung;
+        ASSERT_FALSE(fortschritt.empty());
+        const Fortschrittsstand& ende = fortschritt.back();
+        EXPECT_TRUE(ende.Ende);
+        EXPECT_EQ(std::count_if(fortschritt.begin(), fortschritt.end(),
+                                [](const Fortschrittsstand& f) { return f.Ende; }),
+                  1);
+        EXPECT_EQ(ende.Geplant, fall.Geplant);
+        EXPECT_EQ(ende.DateienFertig, r.Hochgeladen);
+        EXPECT_EQ(ende.Fehlgeschlagen, r.Fehlgeschlagen);
+        EXPECT_EQ(ende.BytesFertig, r.BytesHochgeladen);
+        EXPECT_EQ(ende.DateienGesamt, fall.Geplant ? r.Hochzuladen.size() : 0u);
+        if (fall.Fehler != Uebertragungsfehler::Keiner && fall.Geplant) {
+            EXPECT_GT(r.Hochgeladen, 0u);
+            EXPECT_LT(r.Hochgeladen, ende.DateienGesamt);
+        }
+        // Every report before the last counts no more than the summary.
+        for (const Fortschrittsstand& f : fortschritt)
+            EXPECT_LE(f.DateienFertig, r.Hochgeladen);
+    }
+}
+
+// A cancel while the server cannot be reached (the run waits to connect again) ends the run at
+// once as cancelled, not as a failed connection.
+TEST(Abgleich, AbbruchWaehrendDesVerbindensEndetAlsAbgebrochen) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    g.VerbindenScheitert = 100;
+    std::atomic<bool> abbrechen{false};
+    Abgleichauftrag a = aus.Auftrag();
+    a.Abbrechen = &abbrechen;
+    a.Wartezeit = std::chrono::seconds(20);
+    Abgleichergebnis r;
+    const auto anfang = std::chrono::steady_clock::now();
+    std::thread arbeiter([&] { r = Abgleichen(g, a); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // in the wait after connecting
+    abbrechen = true;
+    arbeiter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, std::chrono::seconds(10));
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Abgebrochen) << r.Beschreibung;
+    EXPECT_EQ(r.Beschreibung, "Das Veröffentlichen wurde abgebrochen.");
+    EXPECT_FALSE(r.Verbunden);
+    EXPECT_EQ(g.Verbindungen, 1);
+}
+
 TEST(Abgleich, ProbelaufVerbindetUndListetAberAendertNichts) {
     Testausgabe aus;
     SpeicherGegenstelle g;

@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes answered by the test: every shown box is recorded, answers come from a queue.
 #include <QList>
+#include <optional>
 
 #include "gui/basis/meldungen.h"
 
@@ -30,11 +31,23 @@ class AntwortendeMeldungen : public Meldungen {
     // Reports that do not block are recorded in the same list.
     void Hinweisen(QWidget*, const Meldung& meldung) override { Gezeigt.append(meldung); }
 
+    // Texts for the next inputs, in order (nullopt: cancelled); without one: cancelled. The
+    // input's Meldung is recorded in Gezeigt like a box.
+    void Eingaben(std::initializer_list<std::optional<QString>> eingaben) {
+        eingaben_.append(eingaben);
+    }
+
+    std::optional<QString> Eingeben(QWidget*, const Meldung& meldung) override {
+        Gezeigt.append(meldung);
+        return eingaben_.isEmpty() ? std::nullopt : eingaben_.takeFirst();
+    }
+
     QList<Meldung> Gezeigt;
 
   private:
     QList<Antwort> antworten_;
     QList<int> wahl_;
+    QList<std::optional<QString>> eingaben_;
 };
 
 } // namespace tf::gui::test
