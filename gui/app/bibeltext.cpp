@@ -32,6 +32,7 @@
 #include "gui/arbeit/sperrarbeit.h"
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/bilder.h"
+#include "gui/basis/text.h"
 #include "gui/basis/platzieren.h"
 #include "gui/preview/vorschau.h"
 #include "gui/style/einstellungsbindung.h"
@@ -361,7 +362,7 @@ void Bibeltext::JahreswechselMelden() {
         return;
     QStringList text;
     for (const std::string& z : zeilen)
-        text << QString::fromStdString(z);
+        text << Text(z);
     // Not modal: a note, no question; the window stays usable.
     anschluesse_.Boxen.Hinweisen(this, {kVeroeffentlichenTitel, text.join(QStringLiteral("\r\n")),
                                         Symbol::Information, Knoepfe::OK});

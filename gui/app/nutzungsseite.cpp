@@ -8,6 +8,7 @@
 #include "core/generator/adressen.h"
 #include "gui/basis/platzieren.h"
 #include "gui/widgets/rtfansicht.h"
+#include "gui/basis/text.h"
 
 namespace tf::gui {
 namespace {
@@ -16,16 +17,12 @@ constexpr char32_t kMarke = U'&';
 const QString kVerbinden = QStringLiteral("Verbindung herstellen");
 const QString kEmail = QStringLiteral("E-Mail-Programm starten");
 
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 QUrl Webseite(std::string_view host, std::string_view pfad) {
-    return QUrl(QStringLiteral("http://") + Q(host) + Q(pfad));
+    return QUrl(QStringLiteral("http://") + Text(host) + Text(pfad));
 }
 
 QUrl Email(std::string_view adresse) {
-    return QUrl(QStringLiteral("mailto:") + Q(adresse) +
+    return QUrl(QStringLiteral("mailto:") + Text(adresse) +
                 QStringLiteral("?Subject=Editor für Tagesfunke"));
 }
 
@@ -36,9 +33,9 @@ const std::array<Verweis, 6>& Verweise() {
         {Linkart::HerstellerSeite, Utf8ZuU32(StandardAdressen.HerstellerHost), kVerbinden,
          Webseite(StandardAdressen.HerstellerHost, "/programme/editorfuerTagesfunke.html")},
         {Linkart::Unitaet, U"Brüder-Unität Herrnhut", kVerbinden,
-         QUrl(Q(StandardAdressen.UnitaetSeite))},
+         QUrl(Text(StandardAdressen.UnitaetSeite))},
         {Linkart::HerausgeberSeite, Utf8ZuU32(StandardAdressen.HerausgeberHost), kVerbinden,
-         QUrl(Q(StandardAdressen.HerausgeberSeite))},
+         QUrl(Text(StandardAdressen.HerausgeberSeite))},
         {Linkart::HerausgeberEmail, Utf8ZuU32(StandardAdressen.HerausgeberEmail), kEmail,
          Email(StandardAdressen.HerausgeberEmail)},
         {Linkart::Nutzungsbedingungen, U"Nutzungsbedingungen", kVerbinden,

@@ -30,6 +30,7 @@
 #include "gui/basis/platzieren.h"
 #include "gui/basis/startordner.h"
 #include "gui/modell/fenstermodell.h"
+#include "gui/basis/text.h"
 
 namespace tf::gui {
 
@@ -90,10 +91,6 @@ constexpr int kZeilenabstand = 28;
 
 QRect Feldort(int zeile, int breite = kFeldBreite) {
     return {kFeldX, kZeile0 + zeile * kZeilenabstand, breite, 21};
-}
-
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 std::string Utf8Text(const QString& s) {

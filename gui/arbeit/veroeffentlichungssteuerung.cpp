@@ -6,6 +6,7 @@
 #include "core/publish/bericht.h"
 #include "gui/arbeit/arbeitsfenster.h"
 #include "gui/arbeit/sperrarbeit.h"
+#include "gui/basis/text.h"
 
 namespace tf::gui {
 
@@ -15,10 +16,6 @@ namespace {
 
 // How often the worker reports progress to the page.
 constexpr std::chrono::milliseconds kFortschrittsabstand{50};
-
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const pub::Berichtsworte kWorte{
     "Ein neuer Klick auf „Veröffentlichen“ setzt fort.",

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "core/colours/webfarben.h"
+#include "gui/basis/text.h"
 
 namespace tf::gui {
 namespace {
@@ -33,10 +34,6 @@ int RundeHalbeZurGeraden(double x) {
 
 QColor FarbeAusRgb(qint32 rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-QString Text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 } // namespace
