@@ -1,5 +1,7 @@
 #include "core/publish/curl/curl_gegenstelle_basis.h"
 
+#include "core/publish/curl/curl_fehler.h"
+
 namespace tf::publish {
 
 std::string Anzeige(std::string_view ordner, std::string_view name) {
@@ -61,6 +63,51 @@ Uebertragungsergebnis Stapel(CurlSitzung& s, const std::vector<Auftrag>& auftrae
 }
 
 } // namespace
+
+Auflistung CurlGegenstelle::Auflisten(const std::string& ordner) {
+    return std::move(Auflistungen({ordner}).front());
+}
+
+std::vector<Auflistung> CurlGegenstelle::Auflistungen(const std::vector<std::string>& ordner) {
+    struct Listung {
+        Schrittfolge Vorgang;
+        Auflistung Liste;
+        bool Fertig = false;
+    };
+    std::vector<std::unique_ptr<Listung>> listungen;
+    std::vector<Vorgang*> zeiger;
+    for (const std::string& o : ordner) {
+        auto l = std::make_unique<Listung>();
+        AuflistenEinrichten(l->Vorgang, o, l->Liste);
+        // A failure of the connection is the operation's too, so that it ends the batch.
+        l->Vorgang.Auswertung = [auswerten = std::move(l->Vorgang.Auswertung), l = l.get()](const Antwort& a) {
+            if (auswerten(a))
+                return true;
+            l->Fertig = true;
+            if (!l->Liste && Verbindungsebene(l->Liste.Fehler))
+                l->Vorgang.Ergebnis = l->Liste;
+            return false;
+        };
+        zeiger.push_back(&l->Vorgang);
+        listungen.push_back(std::move(l));
+    }
+    const Uebertragungsergebnis e = zeiger.size() == 1 ? s_.Ausfuehren(*zeiger.front())
+                                                       : s_.Ausfuehren(zeiger, s_.Parallel());
+    std::vector<Auflistung> listen;
+    for (const auto& l : listungen) {
+        if (l->Fertig)
+            listen.push_back(std::move(l->Liste));
+        else if (!l->Vorgang.Ergebnis)
+            listen.push_back(Auflistung(l->Vorgang.Ergebnis));
+        else if (!e)
+            listen.push_back(Auflistung(e));
+        else // not started although no connection failed: cannot be, but never an empty folder
+            listen.push_back(Auflistung(Uebertragungsergebnis{
+                Uebertragungsfehler::Unterbrochen, 0,
+                "Die Verbindung zu " + s_.Hostanzeige() + " hat nicht jeden Ordner aufgelistet."}));
+    }
+    return listen;
+}
 
 Uebertragungsergebnis CurlGegenstelle::Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                                  const Stapelbericht& bericht) {

@@ -63,19 +63,6 @@ class FtpGegenstelle final : public CurlGegenstelle {
         return s_.Verbinden(probe);
     }
 
-    Auflistung Auflisten(const std::string& ordner) override {
-        Auflistung liste;
-        Listenlauf lauf;
-        Schrittfolge v;
-        v.Einrichtung = [&](Griff& g) { return ListeEinrichten(g, ordner, lauf); };
-        v.Auswertung = [&](const Antwort& a) { return ListeAuswerten(a, ordner, liste, lauf); };
-        if (Uebertragungsergebnis e = s_.Ausfuehren(v); !e)
-            return Auflistung(std::move(e));
-        if (!v.Ergebnis)
-            return Auflistung(v.Ergebnis);
-        return liste;
-    }
-
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override {
         if (!Sendbar(ordner))
             return Unsendbar(ordner);
@@ -231,6 +218,14 @@ class FtpGegenstelle final : public CurlGegenstelle {
     }
 
   protected:
+    void AuflistenEinrichten(Schrittfolge& v, const std::string& ordner, Auflistung& liste) override {
+        auto lauf = std::make_shared<Listenlauf>();
+        v.Einrichtung = [this, lauf, ordner](Griff& g) { return ListeEinrichten(g, ordner, *lauf); };
+        v.Auswertung = [this, lauf, ordner, &liste](const Antwort& a) {
+            return ListeAuswerten(a, ordner, liste, *lauf);
+        };
+    }
+
     std::unique_ptr<Vorgang> HochladenVorgang(const Hochladeauftrag& a, std::size_t index) override {
         return std::make_unique<FtpHochladen>(*this, a, index);
     }
@@ -283,7 +278,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
     }
 
   private:
-    bool mlsd_ = true;
+    std::atomic<bool> mlsd_ = true; // listings of a batch run on several threads
     std::atomic<bool> listeVersteckte_ = true; // LIST takes "-a"
 };
 

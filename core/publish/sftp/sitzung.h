@@ -56,6 +56,10 @@ class Sitzung {
     bool PosixRename() const { return posixRename_; }
 
     Auflistung Auflisten(const std::string& ordner);
+    // Several folders at once: up to Grenzen::Dateien folders open, each with a few READDIR
+    // requests ahead, so that the whole batch takes about the round trips of one folder.
+    // Each folder's CLOSE is sent without waiting for its answer.
+    std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner);
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner);
     Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                     const Stapelbericht& bericht);
@@ -69,6 +73,7 @@ class Sitzung {
   private:
     using Rueckruf = std::function<void(const Antwort&)>;
     struct Upload;
+    struct Listung;
 
     // Queues a request built by `bauen(id)`; `rueckruf` gets its answer.
     void Anfragen(const std::function<std::string(std::uint32_t)>& bauen, Rueckruf rueckruf);
@@ -80,6 +85,12 @@ class Sitzung {
     // One request, waited for.
     Uebertragungsergebnis Einzeln(const std::function<std::string(std::uint32_t)>& bauen,
                                   Antwort& antwort);
+
+    // Steps of a listing: OPENDIR, READDIR until the end, CLOSE.
+    void ListungStarten(Listung& l);
+    void ListungLesen(Listung& l);
+    void ListungNamen(Listung& l, const Antwort& a);
+    void ListungBeenden(Listung& l, Uebertragungsergebnis fehler);
 
     // Steps of an upload: open the temporary name, write, close, rename over the target;
     // UploadFortsetzen takes the next step that the answers so far allow.
