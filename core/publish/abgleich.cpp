@@ -236,9 +236,12 @@ class Lauf {
         };
         if (!Nachlisten(alle, roh, gebraucht))
             return false;
+        std::vector<std::string> gelistet;
         for (const std::string& o : alle)
             if (gebraucht(o).value_or(false))
-                Merken(o, std::move(roh[o]));
+                gelistet.push_back(o);
+        for (const std::string& o : gelistet)
+            Merken(o, std::move(roh[o]));
         return true;
     }
 

@@ -49,11 +49,11 @@ TEST(SftpAuflistung, NenntDieAenderungszeitDesServers) {
 
 // "." and ".." count against the bound of entries like any other name.
 TEST(SftpAuflistung, AuchUebersprungeneNamenZaehlen) {
-    Attrappe server;
-    server.Ordner.insert("www");
-    for (const char* name : {"www/a", "www/b", "www/c"})
-        server.Dateien[name] = "1";
     for (const std::size_t grenze : {5u, 4u}) {
+        Attrappe server;
+        server.Ordner.insert("www");
+        for (const char* name : {"www/a", "www/b", "www/c"})
+            server.Dateien[name] = "1";
         Sitzung s(server, "example.org", "www", 2s, {}, Listengrenzen{grenze, 1000, 1000});
         ASSERT_TRUE(s.Beginnen());
         const Auflistung a = s.Auflisten("");
@@ -73,7 +73,7 @@ struct Feindlich {
     Attrappe::Verzeichnis Art;
     std::size_t JeAntwort;
     Listengrenzen Grenzen;
-    std::size_t Lesevorgaenge; // READDIR answers until the bound ends the listing
+    std::size_t Lesevorgaenge; // READDIR answers read until the bound ends the listing
     std::string Meldung; // after "Der Server example.org liefert für den Ordner „www/2026“ "
 };
 
@@ -98,10 +98,12 @@ TEST_P(FeindlicherServer, AuflistungEndetAnIhrerGrenze) {
     EXPECT_EQ(a.Beschreibung,
               "Der Server example.org liefert für den Ordner „www/2026“ " + f.Meldung + kSchluss);
     EXPECT_TRUE(a.Eintraege.empty());
-    EXPECT_EQ(server.Arten[Typ::Readdir], f.Lesevorgaenge);
+    // Requests sent ahead of the answers come on top, never more than that.
+    EXPECT_GE(server.Arten[Typ::Readdir], f.Lesevorgaenge);
+    EXPECT_LE(server.Arten[Typ::Readdir], f.Lesevorgaenge + kReaddirVoraus - 1);
+    EXPECT_TRUE(s.OrdnerAnlegen("2027")); // takes in the answer to CLOSE as well
     EXPECT_EQ(server.Arten[Typ::Close], 1u);
     EXPECT_LT(dauer, 10s);
-    EXPECT_TRUE(s.OrdnerAnlegen("2027"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, FeindlicherServer,

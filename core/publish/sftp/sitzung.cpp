@@ -302,10 +302,6 @@ Uebertragungsergebnis Sitzung::Beginnen() {
     return {};
 }
 
-// READDIR requests under way per folder: a folder of a year (some hundred names, a hundred
-// per answer at most servers) is read in one or two round trips.
-constexpr int kReaddirVoraus = 8;
-
 struct Sitzung::Listung {
     explicit Listung(std::string pfad, const Listengrenzen& grenzen)
         : Pfad(std::move(pfad)), Zaehler(grenzen) {}

@@ -43,6 +43,11 @@ struct Grenzen {
 // The default number of files in flight, chosen by measurement over a slow link.
 inline constexpr int kStandardParallel = 64;
 
+// READDIR requests under way per folder of a listing: a folder of a year (some hundred names,
+// a hundred per answer at most servers) is read in one or two round trips. Those sent ahead of
+// the end are answered with the end again.
+inline constexpr int kReaddirVoraus = 8;
+
 class Sitzung {
   public:
     // `host` names the server in messages; `basis` is the remote folder that relative paths
