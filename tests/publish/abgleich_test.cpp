@@ -600,6 +600,39 @@ TEST(Abgleich, VerbindungsabbruecheWerdenGezaehltUndDasBudgetBegrenztSie) {
     EXPECT_TRUE(r.ErsteFehlerhafteDatei.empty());
 }
 
+// The connection breaks while the folders are listed in one batch (with the lock's look at
+// the claims, and without a lock): the run connects again, lists only what it has not got yet,
+// and completes; what did not change stays.
+TEST(Abgleich, AbbruchMittenInDerSammelauflistungWirdNachNeuverbindungFertig) {
+    for (const bool sperre : {true, false}) {
+        SCOPED_TRACE(sperre ? "mit Sperre" : "ohne Sperre");
+        Testausgabe aus;
+        SpeicherGegenstelle g;
+        Abgleichauftrag a = aus.Auftrag();
+        if (sperre)
+            a.Sperrablage = aus.Temp.Pfad() / "sperre";
+        ASSERT_TRUE(Abgleichen(g, a));
+        aus.Schreiben("2026/0102.html", "Tag 2, neu");
+        g.Protokoll.clear();
+        g.ListenVerlorenNach = 2; // the root and one folder come, the third listing breaks
+        const Abgleichergebnis r = Abgleichen(g, a);
+        ASSERT_TRUE(r) << r.Beschreibung;
+        EXPECT_EQ(r.Wiederaufnahmen, 1u);
+        std::vector<std::string> hoch = g.Hochgeladen();
+        std::erase_if(hoch, [](const std::string& p) { return IstSperrname(p); });
+        EXPECT_EQ(hoch, (std::vector<std::string>{"2026/0102.html"}));
+        EXPECT_EQ(r.Unveraendert, 13u);
+        EXPECT_EQ(g.Dateien, aus.Lokal());
+        // After the new connection: the folders not listed before, each once.
+        const auto neu = std::find(g.Protokoll.begin() + 1, g.Protokoll.end(), "verbinden");
+        ASSERT_NE(neu, g.Protokoll.end());
+        std::vector<std::string> danach;
+        std::copy_if(neu, g.Protokoll.end(), std::back_inserter(danach),
+                     [](const std::string& z) { return z.rfind("liste", 0) == 0; });
+        EXPECT_EQ(danach, (std::vector<std::string>{"liste 2026", "liste modern", "liste modern/2026"}));
+    }
+}
+
 TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
     Testausgabe aus;
     fs::create_directories(aus.Daten / "12345");

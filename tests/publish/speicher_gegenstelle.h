@@ -28,6 +28,7 @@ class SpeicherGegenstelle : public Gegenstelle {
     std::optional<std::string> Hostschluessel; // unknown host until this fingerprint is trusted
     std::map<std::string, Uebertragungsfehler> Dateifehler; // path -> failure of that upload
     int VerlorenNach = -1;       // the connection breaks once, after this many uploads
+    int ListenVerlorenNach = -1; // the connection breaks once, after this many more listings
     int VerbindenScheitert = 0;  // that many following connects fail (Verbindung)
     bool Atomar = true;
     std::string LangsameDatei;   // this path takes `Langsam` to upload
