@@ -431,7 +431,7 @@ std::vector<Auflistung> Sitzung::Auflistungen(const std::vector<std::string>& or
     std::vector<Auflistung> listen;
     listen.reserve(listungen.size());
     for (Listung& l : listungen)
-        listen.push_back(l.Fertig && e ? std::move(l.Liste) : Auflistung(e));
+        listen.push_back(l.Fertig ? std::move(l.Liste) : Auflistung(e));
     return listen;
 }
 
