@@ -1,6 +1,7 @@
 #include "core/publish/curl/curl_gegenstelle_basis.h"
 
 #include "core/publish/curl/curl_fehler.h"
+#include "core/publish/fernliste.h"
 
 namespace tf::publish {
 
@@ -80,9 +81,17 @@ std::vector<Auflistung> CurlGegenstelle::Auflistungen(const std::vector<std::str
         auto l = std::make_unique<Listung>();
         AuflistenEinrichten(l->Vorgang, o, l->Liste);
         // A failure of the connection is the operation's too, so that it ends the batch.
-        l->Vorgang.Auswertung = [auswerten = std::move(l->Vorgang.Auswertung), l = l.get()](const Antwort& a) {
-            if (auswerten(a))
+        l->Vorgang.Auswertung = [this, o, auswerten = std::move(l->Vorgang.Auswertung),
+                                 l = l.get()](const Antwort& a) {
+            if (a.Zuviel) {
+                // Cut off far above the listing's byte bound: that bound's message.
+                const Listengrenzen grenzen;
+                l->Liste = Auflistung(GrenzeUeberschritten(Listengrenze::Bytes, grenzen, grenzen.Bytes));
+                l->Liste.Beschreibung =
+                    "Beim Auflisten von " + InZeichen(o) + " auf " + s_.Hostanzeige() + ": " + l->Liste.Beschreibung;
+            } else if (auswerten(a)) {
                 return true;
+            }
             l->Fertig = true;
             if (!l->Liste && Verbindungsebene(l->Liste.Fehler))
                 l->Vorgang.Ergebnis = l->Liste;
