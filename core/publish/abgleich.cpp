@@ -605,7 +605,14 @@ class Lauf {
             return;
         frist_ = Uhr::now() + a_.Grundfrist +
                  std::chrono::seconds(plan_.Bytes / std::max<std::uint64_t>(1, a_.Mindestrate));
-        standGeaendert_ = true; // a journal of an earlier run is folded in as well
+        // A journal of an earlier run is folded into the record, and a record read from
+        // elsewhere (an earlier version's folder) is written to its place; a run with nothing
+        // to do leaves the record as it is.
+        std::error_code ec;
+        standGeaendert_ = standGeaendert_ || (!a_.Standdatei.empty() &&
+                                              (std::filesystem::exists(Journaldatei(a_.Standdatei), ec) ||
+                                               !std::filesystem::exists(a_.Standdatei, ec)));
+        const bool zuTun = plan_.Dateien > 0 || (a_.Loeschen && !plan_.Veraltet.empty());
 
         // Leftovers of earlier runs first: under the lock none of them is still being written.
         const std::size_t ausstehendVorher = r_.Ausstehend;
@@ -621,7 +628,7 @@ class Lauf {
                 return;
             }
         }
-        if (!a_.Standdatei.empty())
+        if (!a_.Standdatei.empty() && zuTun)
             journal_.Oeffnen(a_.Standdatei, a_.Ziel);
         Melden();
 

@@ -1,5 +1,7 @@
 #include "core/publish/curl/curl_gegenstelle_basis.h"
 
+#include <algorithm>
+
 #include "core/publish/curl/curl_fehler.h"
 #include "core/publish/fernliste.h"
 
@@ -100,8 +102,14 @@ std::vector<Auflistung> CurlGegenstelle::Auflistungen(const std::vector<std::str
         zeiger.push_back(&l->Vorgang);
         listungen.push_back(std::move(l));
     }
+    // A further connection costs about as many round trips as two listings (the login, and
+    // TLS twice over FTPS): one per two folders, besides those that stand already.
+    const std::size_t verbindungen =
+        std::min(s_.Parallel(), std::max(s_.Verbindungen(), (zeiger.size() + 1) / 2));
+    if (zeiger.empty())
+        return {};
     const Uebertragungsergebnis e = zeiger.size() == 1 ? s_.Ausfuehren(*zeiger.front())
-                                                       : s_.Ausfuehren(zeiger, s_.Parallel());
+                                                       : s_.Ausfuehren(zeiger, verbindungen);
     std::vector<Auflistung> listen;
     for (const auto& l : listungen) {
         if (l->Fertig)

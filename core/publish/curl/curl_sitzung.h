@@ -134,6 +134,8 @@ class CurlSitzung {
     std::string Ursprung() const;
     // Transfers at once for batches.
     std::size_t Parallel() const;
+    // Connections opened so far (each stays logged in for the next batch).
+    std::size_t Verbindungen() const { return griffe_.size(); }
 
     // Connects and logs in through `probe` (whose Auswertung sets its Ergebnis): loads the pin
     // of the server, reports a certificate that is not trusted with its fingerprint, and pins
