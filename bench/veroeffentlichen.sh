@@ -11,7 +11,10 @@
 # Then, over SFTP and FTPS, a publish with nothing to do for one year and for six years online:
 # `lftp mirror -R`, `rclone sync` and `tagesfunke publish` each once into a remote folder of
 # its own (not timed), then again in turns (timed). The ratio of ours to the faster of the
-# other two is printed with the aim: at most 0.5.
+# other two is printed with the aim: at most 0.5. rclone's folder starts as a copy of lftp's
+# made on the server (`cp -a`, times kept), because its own first publish of six years over
+# FTPS takes longer than a command may here; its untimed first run then makes the folder its
+# own (it sends what it finds different).
 #
 # Six years: YEAR and the five years after it. BUILD_DIR/System holds demo data files of a few
 # years only; the missing ones are made here with build/tools/demodaten_erzeugen from the same
@@ -28,6 +31,7 @@
 #   TF_BENCH_PROTOKOLLE  the protocols to measure (default: "sftp ftps ftp")
 #   TF_BENCH_TEILE       the parts: "voll" (the first publishes) and "nichts" (nothing to do,
 #                        one and six years); default: both
+#   TF_BENCH_UMFANG      the years online for "nichts": "1", "6" or "1 6" (default)
 #
 # The link: build/verzoegerer forwards 127.0.0.1 to the servers and holds every chunk of bytes
 # for DELAY_MS in each direction. sshd listens on 127.0.0.1 behind a port of the forwarder's
@@ -378,7 +382,7 @@ echo "nothing to do: one year ($dateien files) and six years ${jahre6[0]}-${jahr
     "($dateien6 files, demo data); aim: ours / the faster other tool <= 0.5"
 for protokoll in $protokolle; do
     [ "$protokoll" = ftp ] && continue # our rows cover SFTP and FTPS
-    for umfang in 1 6; do
+    for umfang in ${TF_BENCH_UMFANG:-1 6}; do
         if [ "$umfang" = 1 ]; then
             d="$daten" jahre=("$jahr")
         else
@@ -398,9 +402,12 @@ for protokoll in $protokolle; do
         for werkzeug in lftp rclone eigen; do
             leeren "$wurzel_server/$name-$werkzeug"
         done
+        mkdir -p "$wurzel_server/$name-rclone"
+        chown --reference="$wurzel_server" "$wurzel_server/$name-rclone"
         # The first publish of each, not timed.
         t_erst=()
         timed t_erst lftp -f "$lftp_n"
+        cp -a "$wurzel_server/$name-lftp/." "$wurzel_server/$name-rclone/"
         timed t_erst rclone sync --transfers "$parallel" --checkers "$parallel" "$d" "$rclone_n"
         timed t_erst "${eigen_aufruf[@]}" --trust-host
         for werkzeug in lftp rclone eigen; do

@@ -633,6 +633,30 @@ TEST(Abgleich, AbbruchMittenInDerSammelauflistungWirdNachNeuverbindungFertig) {
     }
 }
 
+// A run with nothing to do leaves the record file as it is and leaves no journal; a record
+// that came from elsewhere (no file in its place yet) is written all the same.
+TEST(Abgleich, LaufOhneArbeitSchreibtDenStandNurWennErNochNichtAnSeinemPlatzIst) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    g.MitZeiten = true;
+    Abgleichauftrag a = aus.Auftrag();
+    ASSERT_TRUE(Abgleichen(g, a));
+    const Stand vorher = StandLesen(a.Standdatei, a.Ziel);
+    ASSERT_EQ(vorher.Dateien.size(), 14u);
+    const auto alt = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(a.Standdatei, alt);
+    const Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Unveraendert, 14u);
+    EXPECT_EQ(fs::last_write_time(a.Standdatei), alt);
+    EXPECT_FALSE(fs::exists(Journaldatei(a.Standdatei)));
+
+    a.Vorher = vorher;
+    fs::remove(a.Standdatei);
+    ASSERT_TRUE(Abgleichen(g, a));
+    EXPECT_EQ(StandLesen(a.Standdatei, a.Ziel).Dateien, vorher.Dateien);
+}
+
 TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
     Testausgabe aus;
     fs::create_directories(aus.Daten / "12345");
