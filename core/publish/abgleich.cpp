@@ -523,43 +523,37 @@ class Lauf {
     bool SperreNehmen(std::map<std::string, Auflistung>& roh) {
         if (a_.Sperrablage.empty())
             return true;
-        bool angelegt = false;
-        for (;;) {
-            bool gelistet = false;
-            const auto wurzelMitAllen = [&] {
-                gelistet = true;
-                const std::vector<std::string> alle = AlleOrdner();
-                std::vector<Auflistung> l = g_.Auflistungen(alle);
-                roh.clear();
-                for (std::size_t i = 0; i < alle.size() && i < l.size(); ++i)
-                    roh[alle[i]] = std::move(l[i]);
-                return roh[""];
-            };
-            sperre_.emplace(g_, a_.Sperrablage);
-            Uebertragungsergebnis e;
-            if (sperre_->Nehmen(e, wurzelMitAllen) == Fernsperre::Ausgang::Gehalten)
-                return true;
+        // The claim goes into a folder that exists (an upload into a missing one leaves some
+        // FTP servers answering the next step out of turn).
+        const Auflistung wurzel = Wiederholt([&] { return g_.Auflisten(""); });
+        if (!wurzel) {
+            Scheitern(wurzel);
+            return false;
+        }
+        if (!wurzel.Vorhanden) {
+            const Uebertragungsergebnis e = Wiederholt([&] { return g_.OrdnerAnlegen(""); });
+            if (!e) {
+                Scheitern(e);
+                return false;
+            }
+        }
+        const auto wurzelMitAllen = [&] {
+            const std::vector<std::string> alle = AlleOrdner();
+            std::vector<Auflistung> l = g_.Auflistungen(alle);
+            roh.clear();
+            for (std::size_t i = 0; i < alle.size() && i < l.size(); ++i)
+                roh[alle[i]] = std::move(l[i]);
+            return roh[""];
+        };
+        sperre_.emplace(g_, a_.Sperrablage);
+        Uebertragungsergebnis e;
+        if (sperre_->Nehmen(e, wurzelMitAllen) != Fernsperre::Ausgang::Gehalten) {
             sperre_.reset();
             roh.clear();
-            if (!gelistet && Voruebergehend(e.Fehler)) { // the claim did not go up
-                if (Erholen(e))
-                    continue;
-            } else if (!gelistet && !angelegt) {
-                // Perhaps the remote folder is not there yet (a first publish): it is created.
-                const Auflistung wurzel = Wiederholt([&] { return g_.Auflisten(""); });
-                if (wurzel && !wurzel.Vorhanden) {
-                    const Uebertragungsergebnis a = Wiederholt([&] { return g_.OrdnerAnlegen(""); });
-                    if (!a) {
-                        Scheitern(a);
-                        return false;
-                    }
-                    angelegt = true;
-                    continue;
-                }
-            }
             Scheitern(e);
             return false;
         }
+        return true;
     }
 
     void Ablauf() {

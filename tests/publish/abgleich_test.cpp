@@ -614,7 +614,9 @@ TEST(Abgleich, AbbruchMittenInDerSammelauflistungWirdNachNeuverbindungFertig) {
         ASSERT_TRUE(Abgleichen(g, a));
         aus.Schreiben("2026/0102.html", "Tag 2, neu");
         g.Protokoll.clear();
-        g.ListenVerlorenNach = 2; // the root and one folder come, the third listing breaks
+        // The root (with a lock: first alone, then with the others) and one folder come, the
+        // next listing breaks.
+        g.ListenVerlorenNach = sperre ? 3 : 2;
         const Abgleichergebnis r = Abgleichen(g, a);
         ASSERT_TRUE(r) << r.Beschreibung;
         EXPECT_EQ(r.Wiederaufnahmen, 1u);
