@@ -132,16 +132,17 @@ int main(int argc, char** argv) {
     }
     const double verbunden = Sekunden(anfang);
 
-    // One listing per folder, parents before children (std::set keeps that order).
+    // One listing per folder, all in one batch as the sync lists them.
     std::set<std::string> vorhanden;
-    for (const std::string& o : ordner) {
-        const Auflistung l = g->Auflisten(o);
-        if (!l) {
-            std::cerr << l.Beschreibung << "\n";
+    const std::vector<std::string> alle(ordner.begin(), ordner.end());
+    const std::vector<Auflistung> listen = g->Auflistungen(alle);
+    for (std::size_t i = 0; i < alle.size(); ++i) {
+        if (!listen[i]) {
+            std::cerr << listen[i].Beschreibung << "\n";
             return 1;
         }
-        if (l.Vorhanden)
-            vorhanden.insert(o);
+        if (listen[i].Vorhanden)
+            vorhanden.insert(alle[i]);
     }
     for (const std::string& o : ordner)
         if (!vorhanden.count(o))

@@ -8,6 +8,18 @@
 #   - FTPS and FTP: our own connection alone (build/gegenstelle_bench: the listings, the
 #     folders and one batch of uploads with N connections, without the sync around it);
 #   - our own `tagesfunke publish` over SFTP and FTPS, a first publish and one with nothing to do.
+# Then, over SFTP and FTPS, a publish with nothing to do for one year and for six years online:
+# `lftp mirror -R`, `rclone sync` and `tagesfunke publish` each once into a remote folder of
+# its own (not timed), then again in turns (timed). The ratio of ours to the faster of the
+# other two is printed with the aim: at most 0.5. rclone's folder starts as a copy of lftp's
+# made on the server (`cp -a`, times kept), because its own first publish of six years over
+# FTPS takes longer than a command may here; its untimed first run then makes the folder its
+# own (it sends what it finds different).
+#
+# Six years: YEAR and the five years after it. BUILD_DIR/System holds demo data files of a few
+# years only; the missing ones are made here with build/tools/demodaten_erzeugen from the same
+# demo source (resources/demo/demolosungen.txt) that the build uses, so every year is demo
+# data of the same shape and size, not real data.
 #
 #   bench/veroeffentlichen.sh [BUILD_DIR] [YEAR] [RUNS] [PARALLEL] [DELAY_MS]
 #     BUILD_DIR  folder with tagesfunke, verzoegerer, testserver_starten and System/
@@ -17,6 +29,9 @@
 #     PARALLEL   transfers at once for every tool (default: 4)
 #     DELAY_MS   delay of each direction of the link (default: 20, a 40 ms round trip)
 #   TF_BENCH_PROTOKOLLE  the protocols to measure (default: "sftp ftps ftp")
+#   TF_BENCH_TEILE       the parts: "voll" (the first publishes) and "nichts" (nothing to do,
+#                        one and six years); default: both
+#   TF_BENCH_UMFANG      the years online for "nichts": "1", "6" or "1 6" (default)
 #
 # The link: build/verzoegerer forwards 127.0.0.1 to the servers and holds every chunk of bytes
 # for DELAY_MS in each direction. sshd listens on 127.0.0.1 behind a port of the forwarder's
@@ -39,6 +54,7 @@ exe="$build/tagesfunke"
 frist=900 # seconds one command may take
 
 protokolle="${TF_BENCH_PROTOKOLLE:-sftp ftps ftp}"
+teile="${TF_BENCH_TEILE:-voll nichts}"
 
 for programm in tagesfunke verzoegerer testserver_starten gegenstelle_bench; do
     [ -x "$build/$programm" ] || { echo "$programm not found in $build (build it first)" >&2; exit 2; }
@@ -84,6 +100,23 @@ rm -f "$prog/System/ilOptions3.dat"
 dateien=$(find "$daten" -type f | wc -l)
 bytes=$(du -sb "$daten" | cut -f1)
 
+# Six years for the publish with nothing to do (see the header for the demo data files).
+daten6="$arbeit/daten6"
+jahre6=()
+if [[ " $teile " == *" nichts "* ]]; then
+    for ((j = jahr; j < jahr + 6; j++)); do
+        jahre6+=("$j")
+        if [ ! -f "$prog/System/Tägliche Losungen $j 00.wwo" ]; then
+            [ -x "$build/tools/demodaten_erzeugen" ] ||
+                { echo "tools/demodaten_erzeugen not found in $build" >&2; exit 2; }
+            "$build/tools/demodaten_erzeugen" "$top/resources/demo/demolosungen.txt" \
+                "$prog/System" "$j" >>"$arbeit/erstellen.log" 2>&1
+        fi
+        "$exe" --program-dir "$prog" --data-dir "$daten6" generate "$j" --modern >/dev/null \
+            2>>"$arbeit/erstellen.log"
+    done
+fi
+
 # wait_for SECONDS COMMAND...: true once the command succeeds, false after SECONDS.
 wait_for() {
     local ende=$((SECONDS + $1))
@@ -118,8 +151,8 @@ bekannte="$arbeit/known_hosts"
 echo "[127.0.0.1]:$sftp_port ${SFTP_BEKANNTER_HOST#* }" >"$bekannte"
 ssh_aufruf="ssh -a -x -F /dev/null -i $SFTP_SCHLUESSEL -o IdentitiesOnly=yes -o BatchMode=yes -o UserKnownHostsFile=$bekannte"
 
-lftp_skript() { # PROTOCOL REMOTE_FOLDER
-    local datei="$arbeit/lftp-$1"
+lftp_skript() { # PROTOCOL REMOTE_FOLDER [DATA_DIR]
+    local datei="$arbeit/lftp-$1-${2//\//_}" quelle="${3:-$daten}"
     {
         echo "set net:max-retries 2"
         echo "set net:timeout 30"
@@ -139,7 +172,7 @@ lftp_skript() { # PROTOCOL REMOTE_FOLDER
             echo "set ftp:passive-mode true"
             echo "open -u $FTP_BENUTZER,$FTP_PASSWORT ftp://127.0.0.1:$ftp_port"
         fi
-        echo "mirror -R --parallel=$parallel $daten $2"
+        echo "mirror -R --parallel=$parallel $quelle $2"
         echo "bye"
     } >"$datei"
     echo "$datei"
@@ -187,28 +220,31 @@ ftp_ziel_server="$FTP_WURZEL/ziel"
 # configuration folder.
 eigene_konfiguration="$arbeit/eigen"
 eigen_vorhanden() { "$exe" publish --help >/dev/null 2>&1; }
-eigen_einrichten() { # PROTOCOL
-    local heim="$eigene_konfiguration/$1"
+eigen_einrichten() { # PROTOCOL [DATA_DIR [FOLDER [NAME]]]: FOLDER as the client names it
+    local heim="$eigene_konfiguration/${4:-$1}" d="${2:-$daten}" ordner="${3:-}"
     rm -rf "$heim"
     mkdir -p "$heim/.ssh"
     cp "$bekannte" "$heim/.ssh/known_hosts"
     if [ "$1" = sftp ]; then
-        HOME="$heim" XDG_CONFIG_HOME="$heim/.config" "$exe" --data-dir "$daten" profile add bench \
+        HOME="$heim" XDG_CONFIG_HOME="$heim/.config" "$exe" --data-dir "$d" profile add bench \
             --protocol sftp --host 127.0.0.1 --port "$sftp_port" --user "$SFTP_BENUTZER" \
-            --folder "$sftp_ziel" --key "$SFTP_SCHLUESSEL" >/dev/null
+            --folder "${ordner:-$sftp_ziel}" --key "$SFTP_SCHLUESSEL" >/dev/null
     else
         # The password through ~/.netrc (mode 0600), as for unattended use.
         (umask 077 && echo "machine 127.0.0.1 login $FTP_BENUTZER password $FTP_PASSWORT" \
             >"$heim/.netrc")
-        HOME="$heim" XDG_CONFIG_HOME="$heim/.config" "$exe" --data-dir "$daten" profile add bench \
+        HOME="$heim" XDG_CONFIG_HOME="$heim/.config" "$exe" --data-dir "$d" profile add bench \
             --protocol ftps --host 127.0.0.1 --port "$ftp_port" --user "$FTP_BENUTZER" \
-            --folder /ziel >/dev/null
+            --folder "${ordner:-/ziel}" >/dev/null
     fi
 }
-eigen_befehl() { # PROTOCOL: sets eigen_aufruf to the command line of one publish
-    local heim="$eigene_konfiguration/$1"
+# PROTOCOL [DATA_DIR [NAME [YEAR...]]]: sets eigen_aufruf to the command line of one publish
+eigen_befehl() {
+    local heim="$eigene_konfiguration/${3:-$1}" d="${2:-$daten}"
+    shift $(($# < 3 ? $# : 3))
+    [ $# -gt 0 ] || set -- "$jahr"
     eigen_aufruf=(env "HOME=$heim" "XDG_CONFIG_HOME=$heim/.config"
-        "$exe" --program-dir "$prog" --data-dir "$daten" publish "$jahr" --profile bench)
+        "$exe" --program-dir "$prog" --data-dir "$d" publish "$@" --profile bench)
 }
 # ---------------------------------------------------------------------------------------------
 
@@ -243,6 +279,10 @@ timed() {
 
 # The remote tree equals the local one (same files, same bytes).
 gleich() { diff -r "$daten" "$1" >/dev/null || { echo "remote tree differs: $1" >&2; exit 1; }; }
+gleich_mit() { # LOCAL REMOTE
+    diff -r -x 'tagesfunke-sperre_*' "$1" "$2" >/dev/null ||
+        { echo "remote tree differs: $2" >&2; exit 1; }
+}
 
 leeren() { rm -rf "$1"; }
 
@@ -270,7 +310,8 @@ fi
 echo "year $jahr: $dateien files, $bytes bytes; link delay ${verzoegerung} ms each way;" \
     "$parallel transfers at once; median of $laeufe runs taken in turns"
 
-for protokoll in $protokolle; do
+[[ " $teile " == *" voll "* ]] || protokolle_voll=""
+for protokoll in ${protokolle_voll-$protokolle}; do
     if [ "$protokoll" = sftp ]; then
         ziel_server="$sftp_ziel"
         ziel_client="$sftp_ziel"
@@ -330,4 +371,63 @@ for protokoll in $protokolle; do
         verhaeltnis "tagesfunke / rclone, nothing changed" "${t_eigen_nichts[*]}" \
             "${t_rclone_nichts[*]}"
     fi
+done
+
+# ---------------------------------------------------------------------------------------------
+# Nothing to do: one year and six years online, each tool in a remote folder of its own.
+[[ " $teile " == *" nichts "* ]] || exit 0
+[ "$eigen" -eq 1 ] || { echo "note: no rows for nothing to do without our own command" >&2; exit 0; }
+dateien6=$(find "$daten6" -type f | wc -l)
+echo "nothing to do: one year ($dateien files) and six years ${jahre6[0]}-${jahre6[5]}" \
+    "($dateien6 files, demo data); aim: ours / the faster other tool <= 0.5"
+for protokoll in $protokolle; do
+    [ "$protokoll" = ftp ] && continue # our rows cover SFTP and FTPS
+    for umfang in ${TF_BENCH_UMFANG:-1 6}; do
+        if [ "$umfang" = 1 ]; then
+            d="$daten" jahre=("$jahr")
+        else
+            d="$daten6" jahre=("${jahre6[@]}")
+        fi
+        wurzel_server="$SFTP_WURZEL" wurzel_client="$SFTP_WURZEL"
+        [ "$protokoll" = sftp ] || wurzel_server="$FTP_WURZEL" wurzel_client=""
+        name="nichts-$protokoll-$umfang"
+        lftp_n=$(lftp_skript "$protokoll" "$wurzel_client/$name-lftp" "$d")
+        if [ "$protokoll" = sftp ]; then
+            rclone_n="bench-sftp:$SFTP_WURZEL/$name-rclone"
+        else
+            rclone_n="bench-$protokoll:$name-rclone"
+        fi
+        eigen_einrichten "$protokoll" "$d" "$wurzel_client/$name-eigen" "$name"
+        eigen_befehl "$protokoll" "$d" "$name" "${jahre[@]}"
+        for werkzeug in lftp rclone eigen; do
+            leeren "$wurzel_server/$name-$werkzeug"
+        done
+        mkdir -p "$wurzel_server/$name-rclone"
+        chown --reference="$wurzel_server" "$wurzel_server/$name-rclone"
+        # The first publish of each, not timed.
+        t_erst=()
+        timed t_erst lftp -f "$lftp_n"
+        cp -a "$wurzel_server/$name-lftp/." "$wurzel_server/$name-rclone/"
+        timed t_erst rclone sync --transfers "$parallel" --checkers "$parallel" "$d" "$rclone_n"
+        timed t_erst "${eigen_aufruf[@]}" --trust-host
+        for werkzeug in lftp rclone eigen; do
+            gleich_mit "$d" "$wurzel_server/$name-$werkzeug"
+        done
+        t_lftp=() t_rclone=() t_eigen=()
+        for ((i = 0; i < laeufe; i++)); do
+            timed t_lftp lftp -f "$lftp_n"
+            timed t_rclone rclone sync --transfers "$parallel" --checkers "$parallel" "$d" "$rclone_n"
+            timed t_eigen "${eigen_aufruf[@]}"
+        done
+        echo "$protokoll: nothing to do, $umfang year(s)"
+        zeile "lftp mirror -R --parallel=$parallel" "${t_lftp[@]}"
+        zeile "rclone sync --transfers $parallel" "${t_rclone[@]}"
+        zeile "tagesfunke publish" "${t_eigen[@]}"
+        # The faster of the other two per turn.
+        schneller=()
+        for i in "${!t_lftp[@]}"; do
+            schneller+=($((t_lftp[i] < t_rclone[i] ? t_lftp[i] : t_rclone[i])))
+        done
+        verhaeltnis "tagesfunke / faster other (aim 0.5)" "${t_eigen[*]}" "${schneller[*]}"
+    done
 done

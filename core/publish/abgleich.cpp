@@ -1,6 +1,8 @@
 #include "core/publish/abgleich.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -140,40 +142,107 @@ class Lauf {
         return true;
     }
 
-    // Lists a folder and remembers it; leftovers of ours found there join the plan.
-    bool Auflisten(const std::string& ordner) {
-        Auflistung l = Wiederholt([&] { return g_.Auflisten(ordner); });
-        if (!l) {
-            Scheitern(l);
-            return false;
-        }
+    // Remembers a folder's listing; leftovers of ours found there join the plan.
+    void Merken(const std::string& ordner, Auflistung l) {
         for (const Ferneintrag& e : l.Eintraege)
             if (!e.Ordner) {
                 dateienGelistet_ = true;
                 zeitenGelistet_ = zeitenGelistet_ || e.Zeit.has_value();
             }
         listen_[ordner] = std::move(l);
+    }
+
+    // Lists folders in one batch and remembers them, after transient faults again.
+    bool Auflisten(const std::vector<std::string>& ordner) {
+        std::map<std::string, Auflistung> roh;
+        if (!Nachlisten(ordner, roh, [](const std::string&) { return true; }))
+            return false;
+        for (auto& [o, l] : roh)
+            Merken(o, std::move(l));
         return true;
     }
 
-    // The root, then each folder of the edition whose parent holds it as a folder.
-    bool AllesAuflisten() {
-        if (!Auflisten(""))
-            return false;
-        for (const std::string& o : bestand_.Ordner) {
-            if (o.empty())
+    // Lists, in batches, those of `ordner` without a good listing in `roh` that `gebraucht`
+    // does not rule out, until each has one; a transient fault leads to a new connection
+    // (Erholen) and a new batch of what is missing. `gebraucht(o)` is true (needed), false (not
+    // to be listed) or nullopt (not known before other listings are there); only the failure
+    // of a needed folder fails the run.
+    template <class Gebraucht>
+    bool Nachlisten(const std::vector<std::string>& ordner, std::map<std::string, Auflistung>& roh,
+                    Gebraucht gebraucht) {
+        for (;;) {
+            std::vector<std::string> offen;
+            for (const std::string& o : ordner) {
+                const std::optional<bool> g = gebraucht(o);
+                if (g && !*g)
+                    continue;
+                const auto it = roh.find(o);
+                if (it == roh.end()) {
+                    offen.push_back(o);
+                    continue;
+                }
+                if (it->second || !g)
+                    continue;
+                Uebertragungsergebnis grund = it->second;
+                if (!Voruebergehend(grund.Fehler) || !Erholen(grund)) {
+                    Scheitern(grund);
+                    return false;
+                }
+                // Connected again: every listing that failed is asked for once more.
+                for (auto f = roh.begin(); f != roh.end();)
+                    f = f->second ? std::next(f) : roh.erase(f);
+                offen.clear();
+                break;
+            }
+            if (offen.empty()) {
+                // Done unless a failure led to a new connection (then roh lost entries).
+                const bool fehlt = std::any_of(ordner.begin(), ordner.end(), [&](const std::string& o) {
+                    const std::optional<bool> g = gebraucht(o);
+                    return !(g && !*g) && !roh.count(o);
+                });
+                if (!fehlt)
+                    return true;
                 continue;
-            const std::string eltern = Ordnerteil(o);
-            const std::string name = o.substr(eltern.empty() ? 0 : eltern.size() + 1);
-            const auto it = listen_.find(eltern);
-            const bool da = it != listen_.end() && it->second.Vorhanden &&
-                            std::any_of(it->second.Eintraege.begin(), it->second.Eintraege.end(),
-                                        [&](const Ferneintrag& e) {
-                                            return e.Ordner && e.Name == name;
-                                        });
-            if (da && !Auflisten(o))
-                return false;
+            }
+            std::vector<Auflistung> l = g_.Auflistungen(offen);
+            for (std::size_t i = 0; i < offen.size(); ++i)
+                roh[offen[i]] = i < l.size() ? std::move(l[i])
+                                             : Auflistung(Uebertragungsergebnis{
+                                                   Uebertragungsfehler::Protokoll, 0,
+                                                   "Die Verbindung hat nicht jeden Ordner aufgelistet."});
         }
+    }
+
+    // The root and every folder of the edition, all in one batch: a folder that does not
+    // exist costs no more than its answer. Only the listings of folders whose parent holds
+    // them as a folder count (a file of that name leaves the folder unlisted, its listing's
+    // failure too). `roh` may hold listings taken already (with the lock's).
+    bool AllesAuflisten(std::map<std::string, Auflistung> roh = {}) {
+        const std::vector<std::string> alle = AlleOrdner();
+        std::function<std::optional<bool>(const std::string&)> gebraucht =
+            [&](const std::string& o) -> std::optional<bool> {
+            if (o.empty())
+                return true;
+            const std::string eltern = Ordnerteil(o);
+            const std::optional<bool> g = gebraucht(eltern);
+            if (!g || !*g)
+                return g;
+            const auto it = roh.find(eltern);
+            if (it == roh.end() || !it->second)
+                return std::nullopt;
+            const std::string name = o.substr(eltern.empty() ? 0 : eltern.size() + 1);
+            return it->second.Vorhanden &&
+                   std::any_of(it->second.Eintraege.begin(), it->second.Eintraege.end(),
+                               [&](const Ferneintrag& e) { return e.Ordner && e.Name == name; });
+        };
+        if (!Nachlisten(alle, roh, gebraucht))
+            return false;
+        std::vector<std::string> gelistet;
+        for (const std::string& o : alle)
+            if (gebraucht(o).value_or(false))
+                gelistet.push_back(o);
+        for (const std::string& o : gelistet)
+            Merken(o, std::move(roh[o]));
         return true;
     }
 
@@ -329,16 +398,15 @@ class Lauf {
             std::set<std::string> ordner;
             for (const std::size_t i : offen)
                 ordner.insert(bestand_.Dateien[i].Ordner);
+            if (!Auflisten(std::vector<std::string>(ordner.begin(), ordner.end()))) {
+                r_.Ausstehend += offen.size();
+                return false;
+            }
             std::vector<Entfernauftrag> reste;
-            for (const std::string& o : ordner) {
-                if (!Auflisten(o)) {
-                    r_.Ausstehend += offen.size();
-                    return false;
-                }
+            for (const std::string& o : ordner)
                 for (const Ferneintrag& e : listen_[o].Eintraege)
                     if (!e.Ordner && IstHochladename(e.Name))
                         reste.push_back({o, e.Name});
-            }
             Entfernen(reste);
         }
         if (!offen.empty()) { // cancelled
@@ -433,42 +501,70 @@ class Lauf {
     void NachUploadAuflisten() {
         if (dateienGelistet_ && !zeitenGelistet_)
             return; // this server lists no times: size alone decides
+        if (geschrieben_.empty() || Abgebrochen())
+            return;
+        const std::vector<std::string> ordner(geschrieben_.begin(), geschrieben_.end());
+        std::vector<Auflistung> listen = g_.Auflistungen(ordner);
         Fernlisten nachher;
-        for (const std::string& o : geschrieben_) {
-            if (Abgebrochen())
-                return;
-            const Auflistung l = g_.Auflisten(o);
+        for (std::size_t i = 0; i < ordner.size() && i < listen.size(); ++i) {
+            const std::string& o = ordner[i];
+            Auflistung& l = listen[i];
             if (!l || !l.Vorhanden)
                 continue;
             const bool mitZeit = std::any_of(l.Eintraege.begin(), l.Eintraege.end(),
                                              [](const Ferneintrag& e) { return e.Zeit.has_value(); });
             if (!mitZeit)
                 return; // this server lists no times: size alone decides
-            nachher[o] = l;
+            nachher[o] = std::move(l);
         }
         ZeitenVermerken(nachher);
     }
 
-    // The remote folder exists and the run holds its lock; false when it must stop.
-    bool SperreNehmen() {
+    // The remote folder and every folder of the edition, the root first.
+    std::vector<std::string> AlleOrdner() const {
+        std::vector<std::string> alle{""};
+        for (const std::string& o : bestand_.Ordner)
+            if (!o.empty())
+                alle.push_back(o);
+        return alle;
+    }
+
+    // The run holds the lock of the remote folder (created when missing); false when it must
+    // stop. The listing that checks the claims lists every folder of the edition in the same
+    // batch: `roh` gets them all.
+    bool SperreNehmen(std::map<std::string, Auflistung>& roh) {
         if (a_.Sperrablage.empty())
             return true;
-        const auto wurzel = listen_.find("");
-        if (wurzel == listen_.end() || !wurzel->second.Vorhanden) {
+        // The claim goes into a folder that exists (an upload into a missing one leaves some
+        // FTP servers answering the next step out of turn).
+        const Auflistung wurzel = Wiederholt([&] { return g_.Auflisten(""); });
+        if (!wurzel) {
+            Scheitern(wurzel);
+            return false;
+        }
+        if (!wurzel.Vorhanden) {
             const Uebertragungsergebnis e = Wiederholt([&] { return g_.OrdnerAnlegen(""); });
             if (!e) {
                 Scheitern(e);
                 return false;
             }
         }
+        const auto wurzelMitAllen = [&] {
+            const std::vector<std::string> alle = AlleOrdner();
+            std::vector<Auflistung> l = g_.Auflistungen(alle);
+            roh.clear();
+            for (std::size_t i = 0; i < alle.size() && i < l.size(); ++i)
+                roh[alle[i]] = std::move(l[i]);
+            return roh[""];
+        };
         sperre_.emplace(g_, a_.Sperrablage);
         Uebertragungsergebnis e;
-        if (sperre_->Nehmen(e) != Fernsperre::Ausgang::Gehalten) {
+        if (sperre_->Nehmen(e, wurzelMitAllen) != Fernsperre::Ausgang::Gehalten) {
             sperre_.reset();
+            roh.clear();
             Scheitern(e);
             return false;
         }
-        listen_.erase(""); // listed again with the claim and without the ended runs' claims
         return true;
     }
 
@@ -487,11 +583,10 @@ class Lauf {
         r_.Gelesen = bestand_.Gelesen;
         if (!Verbinden() || Abgebrochen())
             return;
-        if (!a_.Probelauf) {
-            if (!Auflisten("") || !SperreNehmen())
-                return;
-        }
-        if (!AllesAuflisten())
+        std::map<std::string, Auflistung> roh;
+        if (!a_.Probelauf && !SperreNehmen(roh))
+            return;
+        if (!AllesAuflisten(std::move(roh)))
             return;
         StandBereinigen();
         // Without the record every file counts as changed and goes up again.
@@ -517,7 +612,14 @@ class Lauf {
             return;
         frist_ = Uhr::now() + a_.Grundfrist +
                  std::chrono::seconds(plan_.Bytes / std::max<std::uint64_t>(1, a_.Mindestrate));
-        standGeaendert_ = true; // a journal of an earlier run is folded in as well
+        // A journal of an earlier run is folded into the record, and a record read from
+        // elsewhere (an earlier version's folder) is written to its place; a run with nothing
+        // to do leaves the record as it is.
+        std::error_code ec;
+        standGeaendert_ = standGeaendert_ || (!a_.Standdatei.empty() &&
+                                              (std::filesystem::exists(Journaldatei(a_.Standdatei), ec) ||
+                                               !std::filesystem::exists(a_.Standdatei, ec)));
+        const bool zuTun = plan_.Dateien > 0 || (a_.Loeschen && !plan_.Veraltet.empty());
 
         // Leftovers of earlier runs first: under the lock none of them is still being written.
         const std::size_t ausstehendVorher = r_.Ausstehend;
@@ -533,7 +635,7 @@ class Lauf {
                 return;
             }
         }
-        if (!a_.Standdatei.empty())
+        if (!a_.Standdatei.empty() && zuTun)
             journal_.Oeffnen(a_.Standdatei, a_.Ziel);
         Melden();
 

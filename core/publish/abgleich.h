@@ -6,7 +6,8 @@
 // command line); progress and the end of each file are reported through callbacks on that
 // thread, a cancel flag stops it after the files in flight.
 //
-// Order of an uploading run: connect; take the server's lock (sperre.h); list; remove the
+// Order of an uploading run: connect; take the server's lock (sperre.h), whose look at the
+// claims lists the remote folder and every folder of the edition in one batch; remove the
 // leftovers of earlier runs (our temporary names, in every listed folder) before anything is
 // uploaded; create folders; upload phase by phase (plan.h), refreshing the lock; remove stale
 // files (with Loeschen, and only when everything is online); list the folders written to

@@ -14,7 +14,8 @@
 // The largest folder that publishing writes holds a few hundred files; the bounds leave room
 // for a web space shared with other content and keep the memory of a listing to some tens of
 // megabytes. The byte bound stays below the 64 MiB at which an FTP or WebDAV transfer stops
-// keeping an answer at all (core/publish/curl/curl_sitzung.cpp).
+// keeping an answer at all (kHoechsterInhalt in core/publish/curl/curl_sitzung.h); a listing
+// cut off there fails with the byte bound's message too.
 //
 // Times. Every reader gives the modification time as seconds since 1970-01-01 UTC in the
 // shape its listing shows it:

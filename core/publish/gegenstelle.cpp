@@ -23,6 +23,18 @@ bool Voruebergehend(Uebertragungsfehler fehler) {
     }
 }
 
+std::vector<Auflistung> Gegenstelle::Auflistungen(const std::vector<std::string>& ordner) {
+    std::vector<Auflistung> listen;
+    listen.reserve(ordner.size());
+    for (const std::string& o : ordner) {
+        if (!listen.empty() && !listen.back() && Voruebergehend(listen.back().Fehler))
+            listen.push_back(listen.back());
+        else
+            listen.push_back(Auflisten(o));
+    }
+    return listen;
+}
+
 std::string Hochladename(std::string_view name) {
     thread_local std::mt19937 zufall{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> zeichen(0, kZeichen.size() - 1);

@@ -150,6 +150,13 @@ class Gegenstelle {
     // that the folder is there (FTP asks again with CWD).
     virtual Auflistung Auflisten(const std::string& ordner) = 0;
 
+    // The listings of several folders, one per folder in the order asked, each as Auflisten
+    // gives it (a missing folder is Vorhanden = false); a connection may have several under
+    // way at once. A failure of one folder's listing leaves the others; the first failure of
+    // the connection itself (Voruebergehend: lost, stalled) ends the batch, and every folder
+    // not listed by then carries that failure. By default one folder after another.
+    virtual std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner);
+
     // Creates the folder and its missing parents below the remote folder.
     virtual Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) = 0;
 

@@ -252,14 +252,15 @@ void Fernsperre::Abbauen(const std::vector<std::string>& namen) {
     g_.Entfernen(auftraege, bericht);
 }
 
-Fernsperre::Ausgang Fernsperre::Nehmen(Uebertragungsergebnis& ergebnis) {
+Fernsperre::Ausgang Fernsperre::Nehmen(Uebertragungsergebnis& ergebnis,
+                                       const std::function<Auflistung()>& wurzelAuflisten) {
     const std::int64_t jetzt = Sekunden();
     const Sperrvermerk v = EigenerSperrvermerk(jetzt, jetzt);
     if (ergebnis = Aufstellen(v); !ergebnis)
         return Ausgang::Fehler;
     eigen_ = v;
     erneuert_ = std::chrono::steady_clock::now();
-    const Auflistung liste = g_.Auflisten("");
+    const Auflistung liste = wurzelAuflisten ? wurzelAuflisten() : g_.Auflisten("");
     if (!liste) {
         ergebnis = liste;
         return Ausgang::Fehler;

@@ -106,8 +106,11 @@ class Fernsperre {
     enum class Ausgang { Gehalten, Gesperrt, Fehler };
     // Puts up the claim in the remote folder (which exists) and looks at the others. With
     // Gesperrt or Fehler, `ergebnis` says why (Gesperrt: GesperrtText); the own claim is down
-    // again then. Verwaiste() are the claims of ended runs found.
-    Ausgang Nehmen(Uebertragungsergebnis& ergebnis);
+    // again then. Verwaiste() are the claims of ended runs found. `wurzelAuflisten` lists the
+    // remote folder for the look at the others (default: Auflisten("")), e.g. in one batch
+    // with other folders; it is called only once the claim is up.
+    Ausgang Nehmen(Uebertragungsergebnis& ergebnis,
+                   const std::function<Auflistung()>& wurzelAuflisten = {});
     const std::vector<std::string>& Verwaiste() const { return verwaist_; }
     // Puts up a refreshed claim and takes the old one down when kErneuerungsabstand has passed.
     void Erneuern();

@@ -2,6 +2,7 @@
 // removal, and the faults (password, permission, stall, a server that goes away, certificates).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -79,6 +80,54 @@ TEST_P(Gegenstellen, VerbindenUndLeerenSowieFehlendenOrdnerAuflisten) {
     const Auflistung fehlt = g->Auflisten("2026");
     ASSERT_TRUE(fehlt) << fehlt.Beschreibung;
     EXPECT_FALSE(fehlt.Vorhanden);
+}
+
+// A listing as a comparable text: the names with size and kind, sorted.
+std::vector<std::string> Eintraege(const Auflistung& l) {
+    std::vector<std::string> namen;
+    for (const Ferneintrag& e : l.Eintraege)
+        namen.push_back(e.Name + (e.Ordner ? "/" : " " + std::to_string(e.Groesse)));
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// Folders listed in one batch (the root, a missing and an empty folder, one with many files,
+// more folders than connections) give what one listing after another gives.
+void SammelauflistungPruefen(Aufbau& a, Gegenstelle& g) {
+    ASSERT_TRUE(g.Verbinden());
+    ASSERT_TRUE(g.OrdnerAnlegen("leer"));
+    FernDateiAnlegen(a, "heute.html", "heute");
+    for (int i = 0; i < 40; ++i)
+        FernDateiAnlegen(a, "2026/" + std::to_string(i) + ".html", Inhalt(static_cast<std::size_t>(i), 'a'));
+    std::vector<std::string> ordner{"", "fehlt", "leer", "2026", "modern/2026 ä"};
+    FernDateiAnlegen(a, "modern/2026 ä/Größe & Co.html", "abc");
+    for (int i = 0; i < 5; ++i) {
+        ordner.push_back("o" + std::to_string(i));
+        FernDateiAnlegen(a, ordner.back() + "/a.html", Inhalt(static_cast<std::size_t>(i), 'b'));
+    }
+    const std::vector<Auflistung> zusammen = g.Auflistungen(ordner);
+    ASSERT_EQ(zusammen.size(), ordner.size());
+    for (std::size_t i = 0; i < ordner.size(); ++i) {
+        SCOPED_TRACE(ordner[i]);
+        const Auflistung einzeln = g.Auflisten(ordner[i]);
+        ASSERT_TRUE(zusammen[i]) << zusammen[i].Beschreibung;
+        ASSERT_TRUE(einzeln) << einzeln.Beschreibung;
+        EXPECT_EQ(zusammen[i].Vorhanden, einzeln.Vorhanden);
+        EXPECT_EQ(Eintraege(zusammen[i]), Eintraege(einzeln));
+    }
+    EXPECT_EQ(Eintraege(zusammen[0]), (std::vector<std::string>{"2026/", "heute.html 5", "leer/", "modern/",
+                                                                "o0/", "o1/", "o2/", "o3/", "o4/"}));
+    EXPECT_FALSE(zusammen[1].Vorhanden);
+    EXPECT_TRUE(zusammen[2].Vorhanden);
+    EXPECT_TRUE(zusammen[2].Eintraege.empty());
+    EXPECT_EQ(zusammen[3].Eintraege.size(), 40u);
+    EXPECT_EQ(Eintraege(zusammen[4]), (std::vector<std::string>{"Größe & Co.html 3"}));
+}
+
+TEST_P(Gegenstellen, SammelauflistungGleichtDenEinzelnen) {
+    Aufbau a = Aufbauen(GetParam(), ablage_.Pfad());
+    a.Angaben.Parallel = 3;
+    SammelauflistungPruefen(a, *Erzeugen(a));
 }
 
 TEST_P(Gegenstellen, BaumHochladenErsetzenUndEntfernen) {
@@ -311,6 +360,13 @@ TEST_P(FtpGegenstellen, ServerMitWenigerVerbindungenAlsParallelNimmtAlleDateienA
     for (const char* weg : {"2026/0.html", "2026/1.html", "2026/2.html"})
         erwartet.erase(weg);
     EXPECT_EQ(Baum(a.Wurzel), erwartet);
+}
+
+// A batch of listings on a server that refuses the connections beyond the second.
+TEST_P(FtpGegenstellen, SammelauflistungAufServerMitWenigerVerbindungen) {
+    Aufbau a = Aufbauen(GetParam(), ablage_.Pfad(), {.HoechstensProAdresse = 2});
+    a.Angaben.Parallel = 6;
+    SammelauflistungPruefen(a, *Erzeugen(a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, FtpGegenstellen, ::testing::Values(Art::Ftps, Art::Ftp),

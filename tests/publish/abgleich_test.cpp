@@ -718,6 +718,65 @@ TEST(Abgleich, ServerDerNachJedemFortschrittStocktEndetAmBudget) {
               z.end());
 }
 
+// The connection breaks while the folders are listed in one batch (with the lock's look at
+// the claims, and without a lock): the run connects again, lists only what it has not got yet,
+// and completes; what did not change stays.
+TEST(Abgleich, AbbruchMittenInDerSammelauflistungWirdNachNeuverbindungFertig) {
+    for (const bool sperre : {true, false}) {
+        SCOPED_TRACE(sperre ? "mit Sperre" : "ohne Sperre");
+        Testausgabe aus;
+        SpeicherGegenstelle g;
+        Abgleichauftrag a = aus.Auftrag();
+        if (sperre)
+            a.Sperrablage = aus.Temp.Pfad() / "sperre";
+        ASSERT_TRUE(Abgleichen(g, a));
+        aus.Schreiben("2026/0102.html", "Tag 2, neu");
+        g.Protokoll.clear();
+        // The root (with a lock: first alone, then with the others) and one folder come, the
+        // next listing breaks.
+        g.ListenVerlorenNach = sperre ? 3 : 2;
+        const Abgleichergebnis r = Abgleichen(g, a);
+        ASSERT_TRUE(r) << r.Beschreibung;
+        EXPECT_EQ(r.Wiederaufnahmen, 1u);
+        std::vector<std::string> hoch = g.Hochgeladen();
+        std::erase_if(hoch, [](const std::string& p) { return IstSperrname(p); });
+        EXPECT_EQ(hoch, (std::vector<std::string>{"2026/0102.html"}));
+        EXPECT_EQ(r.Unveraendert, 13u);
+        EXPECT_EQ(g.Dateien, aus.Lokal());
+        // After the new connection: the folders not listed before, each once.
+        const auto neu = std::find(g.Protokoll.begin() + 1, g.Protokoll.end(), "verbinden");
+        ASSERT_NE(neu, g.Protokoll.end());
+        std::vector<std::string> danach;
+        std::copy_if(neu, g.Protokoll.end(), std::back_inserter(danach),
+                     [](const std::string& z) { return z.rfind("liste", 0) == 0; });
+        EXPECT_EQ(danach, (std::vector<std::string>{"liste 2026", "liste modern", "liste modern/2026"}));
+    }
+}
+
+// A run with nothing to do leaves the record file as it is and leaves no journal; a record
+// that came from elsewhere (no file in its place yet) is written all the same.
+TEST(Abgleich, LaufOhneArbeitSchreibtDenStandNurWennErNochNichtAnSeinemPlatzIst) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    g.MitZeiten = true;
+    Abgleichauftrag a = aus.Auftrag();
+    ASSERT_TRUE(Abgleichen(g, a));
+    const Stand vorher = StandLesen(a.Standdatei, a.Ziel);
+    ASSERT_EQ(vorher.Dateien.size(), 14u);
+    const auto alt = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(a.Standdatei, alt);
+    const Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Unveraendert, 14u);
+    EXPECT_EQ(fs::last_write_time(a.Standdatei), alt);
+    EXPECT_FALSE(fs::exists(Journaldatei(a.Standdatei)));
+
+    a.Vorher = vorher;
+    fs::remove(a.Standdatei);
+    ASSERT_TRUE(Abgleichen(g, a));
+    EXPECT_EQ(StandLesen(a.Standdatei, a.Ziel).Dateien, vorher.Dateien);
+}
+
 TEST(Ausgabeinhalt, FindetJahrgangsordnerModerneJahreUndHeute) {
     Testausgabe aus;
     fs::create_directories(aus.Daten / "12345");

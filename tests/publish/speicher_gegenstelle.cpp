@@ -60,6 +60,8 @@ Verbindungsergebnis SpeicherGegenstelle::Verbinden() {
 
 Auflistung SpeicherGegenstelle::Auflisten(const std::string& ordner) {
     Protokoll.push_back("liste " + ordner);
+    if (verbunden_ && ListenVerlorenNach >= 0 && ListenVerlorenNach-- == 0)
+        verbunden_ = false;
     if (!verbunden_)
         return Auflistung(Unterbrochen());
     Auflistung l;

@@ -2,6 +2,7 @@
 // the bounds that end a listing which a hostile server never ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "attrappe.h"
@@ -49,11 +50,11 @@ TEST(SftpAuflistung, NenntDieAenderungszeitDesServers) {
 
 // "." and ".." count against the bound of entries like any other name.
 TEST(SftpAuflistung, AuchUebersprungeneNamenZaehlen) {
-    Attrappe server;
-    server.Ordner.insert("www");
-    for (const char* name : {"www/a", "www/b", "www/c"})
-        server.Dateien[name] = "1";
     for (const std::size_t grenze : {5u, 4u}) {
+        Attrappe server;
+        server.Ordner.insert("www");
+        for (const char* name : {"www/a", "www/b", "www/c"})
+            server.Dateien[name] = "1";
         Sitzung s(server, "example.org", "www", 2s, {}, Listengrenzen{grenze, 1000, 1000});
         ASSERT_TRUE(s.Beginnen());
         const Auflistung a = s.Auflisten("");
@@ -68,12 +69,82 @@ TEST(SftpAuflistung, AuchUebersprungeneNamenZaehlen) {
     }
 }
 
+// A listing as a comparable text: the names with size and kind, sorted.
+std::vector<std::string> Eintraege(const Auflistung& a) {
+    std::vector<std::string> namen;
+    for (const Ferneintrag& e : a.Eintraege)
+        namen.push_back(e.Name + (e.Ordner ? "/" : " " + std::to_string(e.Groesse)));
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// Many folders in one batch give what one after another gives: a missing folder, an empty
+// one, one of several READDIR answers, and more folders than may be open at once.
+TEST(SftpAuflistung, SammelauflistungGleichtDenEinzelnen) {
+    Attrappe server;
+    server.Ordner.insert({"www", "www/leer", "www/gross"});
+    for (int i = 0; i < 250; ++i)
+        server.Dateien["www/gross/" + std::to_string(i) + ".html"] = std::string(i % 7, 'x');
+    std::vector<std::string> ordner{"", "fehlt", "leer", "gross"};
+    for (int i = 0; i < 9; ++i) {
+        const std::string o = "o" + std::to_string(i);
+        server.Ordner.insert("www/" + o);
+        server.Dateien["www/" + o + "/a.html"] = std::string(static_cast<std::size_t>(i), 'x');
+        ordner.push_back(o);
+    }
+    Grenzen grenzen;
+    grenzen.Dateien = 3;
+    Sitzung s(server, "example.org", "www", 2s, grenzen);
+    ASSERT_TRUE(s.Beginnen());
+    const std::vector<Auflistung> zusammen = s.Auflistungen(ordner);
+    ASSERT_EQ(zusammen.size(), ordner.size());
+    for (std::size_t i = 0; i < ordner.size(); ++i) {
+        SCOPED_TRACE(ordner[i]);
+        const Auflistung einzeln = s.Auflisten(ordner[i]);
+        ASSERT_TRUE(zusammen[i]) << zusammen[i].Beschreibung;
+        ASSERT_TRUE(einzeln) << einzeln.Beschreibung;
+        EXPECT_EQ(zusammen[i].Vorhanden, einzeln.Vorhanden);
+        EXPECT_EQ(Eintraege(zusammen[i]), Eintraege(einzeln));
+    }
+    EXPECT_FALSE(zusammen[1].Vorhanden);
+    EXPECT_TRUE(zusammen[2].Vorhanden);
+    EXPECT_TRUE(zusammen[2].Eintraege.empty());
+    EXPECT_EQ(zusammen[3].Eintraege.size(), 250u);
+    EXPECT_EQ(Eintraege(zusammen[4]), (std::vector<std::string>{"a.html 0"}));
+    // Every folder opened is closed again (the missing one twice never opened).
+    EXPECT_TRUE(s.OrdnerAnlegen("neu"));
+    EXPECT_EQ(server.Arten[Typ::Close], server.Arten[Typ::Opendir] - 2);
+}
+
+// The connection breaks in the middle of a batch: the folders listed before keep their
+// listing, the others carry the failure.
+TEST(SftpAuflistung, AbbruchInDerSammelauflistungTrifftNurDieOffenenOrdner) {
+    Attrappe::Optionen o;
+    // INIT, OPENDIR and the READDIR requests of the first folder, its CLOSE; then the break.
+    o.AbbruchNachAnfragen = 3 + kReaddirVoraus;
+    Attrappe server(o);
+    server.Ordner.insert({"a", "b", "c"});
+    server.Dateien["a/1.html"] = "x";
+    Grenzen grenzen;
+    grenzen.Dateien = 1;
+    Sitzung s(server, "example.org", "", 2s, grenzen);
+    ASSERT_TRUE(s.Beginnen());
+    const std::vector<Auflistung> l = s.Auflistungen({"a", "b", "c"});
+    ASSERT_EQ(l.size(), 3u);
+    ASSERT_TRUE(l[0]) << l[0].Beschreibung;
+    EXPECT_EQ(Eintraege(l[0]), (std::vector<std::string>{"1.html 1"}));
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(l[i].Fehler, Uebertragungsfehler::Unterbrochen) << i;
+        EXPECT_TRUE(l[i].Eintraege.empty());
+    }
+}
+
 struct Feindlich {
     const char* Name;
     Attrappe::Verzeichnis Art;
     std::size_t JeAntwort;
     Listengrenzen Grenzen;
-    std::size_t Lesevorgaenge; // READDIR answers until the bound ends the listing
+    std::size_t Lesevorgaenge; // READDIR answers read until the bound ends the listing
     std::string Meldung; // after "Der Server example.org liefert für den Ordner „www/2026“ "
 };
 
@@ -98,10 +169,12 @@ TEST_P(FeindlicherServer, AuflistungEndetAnIhrerGrenze) {
     EXPECT_EQ(a.Beschreibung,
               "Der Server example.org liefert für den Ordner „www/2026“ " + f.Meldung + kSchluss);
     EXPECT_TRUE(a.Eintraege.empty());
-    EXPECT_EQ(server.Arten[Typ::Readdir], f.Lesevorgaenge);
+    // Requests sent ahead of the answers come on top, never more than that.
+    EXPECT_GE(server.Arten[Typ::Readdir], f.Lesevorgaenge);
+    EXPECT_LE(server.Arten[Typ::Readdir], f.Lesevorgaenge + kReaddirVoraus - 1);
+    EXPECT_TRUE(s.OrdnerAnlegen("2027")); // takes in the answer to CLOSE as well
     EXPECT_EQ(server.Arten[Typ::Close], 1u);
     EXPECT_LT(dauer, 10s);
-    EXPECT_TRUE(s.OrdnerAnlegen("2027"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, FeindlicherServer,

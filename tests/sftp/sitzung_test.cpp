@@ -461,14 +461,19 @@ TEST(SitzungProtokoll, AuflistungVerwirftNamenDieAusDemOrdnerFuehren) {
     Attribute datei;
     datei.Rechte = kArtDatei | 0644;
     datei.Groesse = 3;
-    Antwortfolge kanal({VersionPaket(3, {}), HandlePaket(1, "d"),
-                        NamePaket(2, {{"a.html", "", datei},
-                                      {"../.x.tfpub-AAAAAAAA", "", datei},
-                                      {"b/c", "", datei},
-                                      {std::string("n\0ul", 4), "", datei},
-                                      {"", "", datei},
-                                      {"..", "", datei}}),
-                        StatusPaket(3, 1, "EOF"), StatusPaket(4, 0, "")});
+    std::vector<std::string> antworten{VersionPaket(3, {}), HandlePaket(1, "d"),
+                                       NamePaket(2, {{"a.html", "", datei},
+                                                     {"../.x.tfpub-AAAAAAAA", "", datei},
+                                                     {"b/c", "", datei},
+                                                     {std::string("n\0ul", 4), "", datei},
+                                                     {"", "", datei},
+                                                     {"..", "", datei}})};
+    // The READDIR requests sent ahead meet the end; then CLOSE.
+    std::uint32_t id = 3;
+    for (; id < 2 + kReaddirVoraus; ++id)
+        antworten.push_back(StatusPaket(id, 1, "EOF"));
+    antworten.push_back(StatusPaket(id, 0, ""));
+    Antwortfolge kanal(std::move(antworten));
     Sitzung s(kanal, "h", "", 1s);
     ASSERT_TRUE(s.Beginnen());
     const Auflistung l = s.Auflisten("");

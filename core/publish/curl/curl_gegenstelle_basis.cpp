@@ -1,5 +1,10 @@
 #include "core/publish/curl/curl_gegenstelle_basis.h"
 
+#include <algorithm>
+
+#include "core/publish/curl/curl_fehler.h"
+#include "core/publish/fernliste.h"
+
 namespace tf::publish {
 
 std::string Anzeige(std::string_view ordner, std::string_view name) {
@@ -61,6 +66,65 @@ Uebertragungsergebnis Stapel(CurlSitzung& s, const std::vector<Auftrag>& auftrae
 }
 
 } // namespace
+
+Auflistung CurlGegenstelle::Auflisten(const std::string& ordner) {
+    return std::move(Auflistungen({ordner}).front());
+}
+
+std::vector<Auflistung> CurlGegenstelle::Auflistungen(const std::vector<std::string>& ordner) {
+    struct Listung {
+        Schrittfolge Vorgang;
+        Auflistung Liste;
+        bool Fertig = false;
+    };
+    std::vector<std::unique_ptr<Listung>> listungen;
+    std::vector<Vorgang*> zeiger;
+    for (const std::string& o : ordner) {
+        auto l = std::make_unique<Listung>();
+        AuflistenEinrichten(l->Vorgang, o, l->Liste);
+        // A failure of the connection is the operation's too, so that it ends the batch.
+        l->Vorgang.Auswertung = [this, o, auswerten = std::move(l->Vorgang.Auswertung),
+                                 l = l.get()](const Antwort& a) {
+            if (a.Zuviel) {
+                // Cut off far above the listing's byte bound: that bound's message.
+                const Listengrenzen grenzen;
+                l->Liste = Auflistung(GrenzeUeberschritten(Listengrenze::Bytes, grenzen, grenzen.Bytes));
+                l->Liste.Beschreibung =
+                    "Beim Auflisten von " + InZeichen(o) + " auf " + s_.Hostanzeige() + ": " + l->Liste.Beschreibung;
+            } else if (auswerten(a)) {
+                return true;
+            }
+            l->Fertig = true;
+            if (!l->Liste && Verbindungsebene(l->Liste.Fehler))
+                l->Vorgang.Ergebnis = l->Liste;
+            return false;
+        };
+        zeiger.push_back(&l->Vorgang);
+        listungen.push_back(std::move(l));
+    }
+    // A further connection costs about as many round trips as two listings (the login, and
+    // TLS twice over FTPS): one per two folders, besides those that stand already.
+    const std::size_t verbindungen =
+        std::min(s_.Parallel(), std::max(s_.Verbindungen(), (zeiger.size() + 1) / 2));
+    if (zeiger.empty())
+        return {};
+    const Uebertragungsergebnis e = zeiger.size() == 1 ? s_.Ausfuehren(*zeiger.front())
+                                                       : s_.Ausfuehren(zeiger, verbindungen);
+    std::vector<Auflistung> listen;
+    for (const auto& l : listungen) {
+        if (l->Fertig)
+            listen.push_back(std::move(l->Liste));
+        else if (!l->Vorgang.Ergebnis)
+            listen.push_back(Auflistung(l->Vorgang.Ergebnis));
+        else if (!e)
+            listen.push_back(Auflistung(e));
+        else // not started although no connection failed: cannot be, but never an empty folder
+            listen.push_back(Auflistung(Uebertragungsergebnis{
+                Uebertragungsfehler::Unterbrochen, 0,
+                "Die Verbindung zu " + s_.Hostanzeige() + " hat nicht jeden Ordner aufgelistet."}));
+    }
+    return listen;
+}
 
 Uebertragungsergebnis CurlGegenstelle::Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                                  const Stapelbericht& bericht) {

@@ -44,6 +44,10 @@ class CurlGegenstelle : public Gegenstelle {
   public:
     explicit CurlGegenstelle(const Verbindungsangaben& a) : s_(a) {}
 
+    Auflistung Auflisten(const std::string& ordner) override;
+    // Several listings at once, each on a connection of its own (at most Parallel()); a
+    // connection that stands takes the next folder.
+    std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner) override;
     Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                     const Stapelbericht& bericht) override;
     Uebertragungsergebnis Entfernen(const std::vector<Entfernauftrag>& auftraege,
@@ -57,6 +61,8 @@ class CurlGegenstelle : public Gegenstelle {
   protected:
     // The operation that uploads `a`, the `index`-th file of its batch.
     virtual std::unique_ptr<Vorgang> HochladenVorgang(const Hochladeauftrag& a, std::size_t index) = 0;
+    // Sets up the steps that list `ordner` into `liste`: the folder's listing, or its failure.
+    virtual void AuflistenEinrichten(Schrittfolge& v, const std::string& ordner, Auflistung& liste) = 0;
     // Sets up the steps that remove `e` (Datei, Index and Anzeigename of `v` are set).
     virtual void EntfernenEinrichten(Schrittfolge& v, const Entfernauftrag& e) = 0;
 

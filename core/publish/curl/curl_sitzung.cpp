@@ -113,6 +113,7 @@ void Griff::Zuruecksetzen() {
         std::fclose(quelle_);
     quelle_ = nullptr;
     inhalt_.clear();
+    zuviel_ = false;
     serverworte_.clear();
     codes_.clear();
     ftpCode_ = 0;
@@ -164,9 +165,10 @@ std::size_t Griff::Kopfzeile(char* daten, std::size_t groesse, std::size_t n, vo
 
 std::size_t Griff::Inhalt(char* daten, std::size_t groesse, std::size_t n, void* selbst) {
     auto* g = static_cast<Griff*>(selbst);
-    constexpr std::size_t kHoechstens = 64u << 20; // a listing is never that large
-    if (g->inhalt_.size() + groesse * n > kHoechstens)
+    if (g->inhalt_.size() + groesse * n > kHoechsterInhalt) {
+        g->zuviel_ = true;
         return 0;
+    }
     g->inhalt_.append(daten, groesse * n);
     return groesse * n;
 }
@@ -194,6 +196,7 @@ Antwort Griff::Abschliessen(CURLcode code) {
     a.Status = ftpCode_ >= 400 ? ftpCode_ : status;
     a.Serverworte = std::move(serverworte_);
     a.Inhalt = std::move(inhalt_);
+    a.Zuviel = zuviel_ && code == CURLE_WRITE_ERROR;
     a.Antwortcodes = std::move(codes_);
     long verbindungen = 0;
     curl_off_t vorbereitet = 0;

@@ -22,12 +22,17 @@
 
 namespace tf::publish {
 
+// The most of a body that a step keeps; a larger one ends the step (a listing is never that
+// large, see core/publish/fernliste.h).
+inline constexpr std::size_t kHoechsterInhalt = 64u << 20;
+
 // The answer to one step.
 struct Antwort {
     CURLcode Code = CURLE_OK;
     long Status = 0;         // the server's last FTP reply code or HTTP status
     std::string Serverworte; // its last FTP reply line or HTTP status line
     std::string Inhalt;      // the body received
+    bool Zuviel = false;     // the body passed kHoechsterInhalt: the step was ended there
     std::vector<long> Antwortcodes; // every FTP reply code of the step, in order
     bool Verbunden = false;  // the connection stood (a time-out then is a stall)
     std::string Einstiegspfad; // FTP: the folder the login put us in (PWD), when known
@@ -73,6 +78,7 @@ class Griff {
     std::vector<curl_slist*> listen_;
     std::FILE* quelle_ = nullptr;
     std::string inhalt_;
+    bool zuviel_ = false;
     std::string serverworte_;
     std::vector<long> codes_;
     long ftpCode_ = 0;
@@ -128,6 +134,8 @@ class CurlSitzung {
     std::string Ursprung() const;
     // Transfers at once for batches.
     std::size_t Parallel() const;
+    // Connections opened so far (each stays logged in for the next batch).
+    std::size_t Verbindungen() const { return griffe_.size(); }
 
     // Connects and logs in through `probe` (whose Auswertung sets its Ergebnis): loads the pin
     // of the server, reports a certificate that is not trusted with its fingerprint, and pins

@@ -291,12 +291,6 @@ Auflistung ListLesen(std::string_view bytes, std::int64_t jetzt, const Listengre
     return Lesen(bytes, grenzen, jetzt, ListZeile);
 }
 
-Auflistung ListLesen(std::string_view bytes) {
-    const auto jetzt = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return ListLesen(bytes, jetzt.count());
-}
-
 std::string MlsdSchreiben(const std::vector<Ferneintrag>& eintraege) {
     std::string out;
     for (const Ferneintrag& e : eintraege) {

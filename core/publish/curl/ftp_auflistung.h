@@ -17,10 +17,9 @@ namespace tf::publish {
 
 // A line that cannot be understood, or one that passes a bound, is a Protokoll failure whose
 // offset is that line's start (a text above the byte bound: the bound). `jetzt` (seconds since
-// 1970 UTC) is the reference for LIST dates without a year; without it, the system clock.
+// 1970 UTC) is the reference for LIST dates without a year.
 Auflistung MlsdLesen(std::string_view bytes, const Listengrenzen& grenzen = {});
 Auflistung ListLesen(std::string_view bytes, std::int64_t jetzt, const Listengrenzen& grenzen = {});
-Auflistung ListLesen(std::string_view bytes);
 
 // The entries as a server would send them (lines ended by CR LF). Names must not contain
 // CR or LF. LIST gives a time as "2026-12-13 17:42" (without its seconds) and an entry

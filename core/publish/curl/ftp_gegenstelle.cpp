@@ -3,6 +3,7 @@
 // it with CWD and straight back. An upload renames its temporary file with RNFR/RNTO on the
 // same connection right after the transfer.
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "core/publish/curl/curl_gegenstelle.h"
@@ -49,6 +50,9 @@ class FtpGegenstelle final : public CurlGegenstelle {
     explicit FtpGegenstelle(const Verbindungsangaben& a) : CurlGegenstelle(a) {}
 
     Verbindungsergebnis Verbinden() override {
+        jetzt_ = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
         Schrittfolge probe;
         probe.Einrichtung = [this](Griff& g) {
             curl_easy_setopt(g.Handle(), CURLOPT_URL, Url("", "", true).c_str());
@@ -61,19 +65,6 @@ class FtpGegenstelle final : public CurlGegenstelle {
             return false;
         };
         return s_.Verbinden(probe);
-    }
-
-    Auflistung Auflisten(const std::string& ordner) override {
-        Auflistung liste;
-        Listenlauf lauf;
-        Schrittfolge v;
-        v.Einrichtung = [&](Griff& g) { return ListeEinrichten(g, ordner, lauf); };
-        v.Auswertung = [&](const Antwort& a) { return ListeAuswerten(a, ordner, liste, lauf); };
-        if (Uebertragungsergebnis e = s_.Ausfuehren(v); !e)
-            return Auflistung(std::move(e));
-        if (!v.Ergebnis)
-            return Auflistung(v.Ergebnis);
-        return liste;
     }
 
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override {
@@ -200,7 +191,7 @@ class FtpGegenstelle final : public CurlGegenstelle {
         if (f == Uebertragungsfehler::Keiner) {
             if (!mlsd_ && lauf.OhneVersteckte)
                 listeVersteckte_ = false; // "-a" was refused, plain LIST works
-            liste = mlsd_ ? MlsdLesen(a.Inhalt) : ListLesen(a.Inhalt);
+            liste = mlsd_ ? MlsdLesen(a.Inhalt) : ListLesen(a.Inhalt, jetzt_);
             if (!liste) {
                 liste.Beschreibung = "Beim Auflisten von " + InZeichen(ordner) + " auf " + s_.Hostanzeige() +
                                      ": " + liste.Beschreibung;
@@ -231,6 +222,14 @@ class FtpGegenstelle final : public CurlGegenstelle {
     }
 
   protected:
+    void AuflistenEinrichten(Schrittfolge& v, const std::string& ordner, Auflistung& liste) override {
+        auto lauf = std::make_shared<Listenlauf>();
+        v.Einrichtung = [this, lauf, ordner](Griff& g) { return ListeEinrichten(g, ordner, *lauf); };
+        v.Auswertung = [this, lauf, ordner, &liste](const Antwort& a) {
+            return ListeAuswerten(a, ordner, liste, *lauf);
+        };
+    }
+
     std::unique_ptr<Vorgang> HochladenVorgang(const Hochladeauftrag& a, std::size_t index) override {
         return std::make_unique<FtpHochladen>(*this, a, index);
     }
@@ -283,7 +282,10 @@ class FtpGegenstelle final : public CurlGegenstelle {
     }
 
   private:
-    bool mlsd_ = true;
+    std::atomic<bool> mlsd_ = true; // listings of a batch run on several threads
+    // LIST dates without a year are read against the time of the connection, the same for
+    // every listing of the run.
+    std::atomic<std::int64_t> jetzt_ = 0;
     std::atomic<bool> listeVersteckte_ = true; // LIST takes "-a"
 };
 

@@ -47,33 +47,6 @@ class WebdavGegenstelle final : public CurlGegenstelle {
         return s_.Verbinden(probe);
     }
 
-    Auflistung Auflisten(const std::string& ordner) override {
-        Auflistung liste;
-        Schrittfolge v;
-        v.Einrichtung = [&](Griff& g) {
-            Propfind(g, ordner, "1");
-            return true;
-        };
-        v.Auswertung = [&](const Antwort& a) {
-            const Uebertragungsfehler f = s_.Einordnen(a);
-            if (f == Uebertragungsfehler::Keiner) {
-                liste = PropfindLesen(a.Inhalt, Pfad(ordner, "", true));
-                if (!liste)
-                    liste.Beschreibung = "Beim Auflisten von " + InZeichen(ordner) + " auf " + s_.Hostanzeige() +
-                                         ": " + liste.Beschreibung;
-            } else if (a.Code == CURLE_OK && a.Status == 404) {
-                liste = Auflistung();
-                liste.Vorhanden = false;
-            } else {
-                liste = Auflistung(s_.Fehlschlag(f, a, "beim Auflisten von " + InZeichen(ordner.empty() ? "/" : ordner)));
-            }
-            return false;
-        };
-        if (Uebertragungsergebnis e = s_.Ausfuehren(v); !e)
-            return Auflistung(std::move(e));
-        return liste;
-    }
-
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override {
         // MKCOL of the folder; a missing parent (409) is created first.
         Schrittfolge v;
@@ -143,6 +116,28 @@ class WebdavGegenstelle final : public CurlGegenstelle {
     }
 
   protected:
+    void AuflistenEinrichten(Schrittfolge& v, const std::string& ordner, Auflistung& liste) override {
+        v.Einrichtung = [this, ordner](Griff& g) {
+            Propfind(g, ordner, "1");
+            return true;
+        };
+        v.Auswertung = [this, ordner, &liste](const Antwort& a) {
+            const Uebertragungsfehler f = s_.Einordnen(a);
+            if (f == Uebertragungsfehler::Keiner) {
+                liste = PropfindLesen(a.Inhalt, Pfad(ordner, "", true));
+                if (!liste)
+                    liste.Beschreibung = "Beim Auflisten von " + InZeichen(ordner) + " auf " + s_.Hostanzeige() +
+                                         ": " + liste.Beschreibung;
+            } else if (a.Code == CURLE_OK && a.Status == 404) {
+                liste = Auflistung();
+                liste.Vorhanden = false;
+            } else {
+                liste = Auflistung(s_.Fehlschlag(f, a, "beim Auflisten von " + InZeichen(ordner.empty() ? "/" : ordner)));
+            }
+            return false;
+        };
+    }
+
     std::unique_ptr<Vorgang> HochladenVorgang(const Hochladeauftrag& a, std::size_t index) override {
         return std::make_unique<WebdavHochladen>(*this, a, index);
     }

@@ -155,6 +155,11 @@ class SftpGegenstelle : public Gegenstelle {
             return NichtVerbunden();
         return sitzung_->Auflisten(ordner);
     }
+    std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner) override {
+        if (!sitzung_)
+            return std::vector<Auflistung>(ordner.size(), Auflistung(NichtVerbunden()));
+        return sitzung_->Auflistungen(ordner);
+    }
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override {
         if (!sitzung_)
             return NichtVerbunden();

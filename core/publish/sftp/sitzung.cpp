@@ -302,68 +302,137 @@ Uebertragungsergebnis Sitzung::Beginnen() {
     return {};
 }
 
-Auflistung Sitzung::Auflisten(const std::string& ordner) {
-    const std::string pfad = Fernpfad(ordner);
-    Antwort a;
-    if (Uebertragungsergebnis e = Einzeln([&](std::uint32_t id) { return OpendirPaket(id, pfad); }, a);
-        !e)
-        return e;
-    Auflistung liste;
-    if (a.Art == Typ::Status) {
-        if (a.Code == static_cast<std::uint32_t>(Status::NoSuchFile))
-            return liste;
-        return StatusFehler(a, "aufgelistet", pfad, host_);
+struct Sitzung::Listung {
+    explicit Listung(std::string pfad, const Listengrenzen& grenzen)
+        : Pfad(std::move(pfad)), Zaehler(grenzen) {}
+    std::string Pfad;
+    Auflistung Liste;
+    Listenzaehler Zaehler;
+    std::string Handle;
+    std::size_t Runden = 0; // READDIR requests sent
+    int Offen = 0;          // READDIR requests waiting for their answer
+    bool Ende = false;      // the end, a failure or a bound: no further READDIR
+    bool Fertig = false;
+    Uebertragungsergebnis Fehler; // the first failure of this folder
+};
+
+void Sitzung::ListungStarten(Listung& l) {
+    Anfragen([&](std::uint32_t id) { return OpendirPaket(id, l.Pfad); },
+             [this, &l](const Antwort& a) {
+                 if (a.Art == Typ::Status) {
+                     if (a.Code == static_cast<std::uint32_t>(Status::NoSuchFile))
+                         l.Liste = Auflistung();
+                     else
+                         l.Liste = StatusFehler(a, "aufgelistet", l.Pfad, host_);
+                     l.Fertig = true;
+                     return;
+                 }
+                 if (a.Art != Typ::Handle) {
+                     l.Liste = Protokollfehler(host_, "OPENDIR beantwortet mit Art " + ArtText(a.Art) + ".");
+                     l.Fertig = true;
+                     return;
+                 }
+                 l.Liste.Vorhanden = true;
+                 l.Handle = a.Bytes;
+                 for (int i = 0; i < kReaddirVoraus && !l.Ende; ++i)
+                     ListungLesen(l);
+             });
+}
+
+// One more READDIR. Every answer counts against the bounds: an honest answer holds at least
+// one name, so a folder within the bound of entries takes at most one answer more (its end).
+void Sitzung::ListungLesen(Listung& l) {
+    if (l.Runden > liste_.Eintraege) {
+        if (l.Offen == 0)
+            ListungBeenden(l, GrenzeUeberschritten(Listengrenze::Eintraege, liste_, 0, host_, l.Pfad));
+        return;
     }
-    if (a.Art != Typ::Handle)
-        return Protokollfehler(host_, "OPENDIR beantwortet mit Art " + ArtText(a.Art) + ".");
-    liste.Vorhanden = true;
-    const std::string handle = a.Bytes;
-    Uebertragungsergebnis fehler;
-    // Every name counts against the bounds, also those left out, and so does every answer:
-    // an honest answer holds at least one name, so a folder within the bound of entries takes
-    // at most one answer more (its end).
-    Listenzaehler zaehler(liste_);
-    std::size_t runden = 0;
-    while (fehler) {
-        if (++runden > liste_.Eintraege + 1) {
-            fehler = GrenzeUeberschritten(Listengrenze::Eintraege, liste_, 0, host_, pfad);
-            break;
+    ++l.Runden;
+    ++l.Offen;
+    Anfragen([&](std::uint32_t id) { return ReaddirPaket(id, l.Handle); },
+             [this, &l](const Antwort& a) {
+                 --l.Offen;
+                 if (l.Ende) {
+                     // Answers to requests sent ahead, after the end: nothing more to read.
+                 } else if (a.Art == Typ::Status) {
+                     l.Ende = true;
+                     if (a.Code != static_cast<std::uint32_t>(Status::Eof))
+                         l.Fehler = StatusFehler(a, "aufgelistet", l.Pfad, host_);
+                 } else if (a.Art != Typ::Name) {
+                     l.Ende = true;
+                     l.Fehler = Protokollfehler(host_, "READDIR beantwortet mit Art " + ArtText(a.Art) + ".");
+                 } else {
+                     ListungNamen(l, a);
+                     if (!l.Ende)
+                         ListungLesen(l);
+                 }
+                 if (l.Ende && l.Offen == 0 && !l.Fertig)
+                     ListungBeenden(l, l.Fehler);
+             });
+}
+
+void Sitzung::ListungNamen(Listung& l, const Antwort& a) {
+    for (const Namenseintrag& n : a.Namen) {
+        if (!l.Zaehler.Zaehlen(n.Name)) {
+            l.Ende = true;
+            l.Fehler = GrenzeUeberschritten(l.Zaehler.Grenze(), liste_, 0, host_, l.Pfad);
+            return;
         }
-        if (Uebertragungsergebnis e =
-                Einzeln([&](std::uint32_t id) { return ReaddirPaket(id, handle); }, a);
-            !e)
-            return e;
-        if (a.Art == Typ::Status) {
-            if (a.Code != static_cast<std::uint32_t>(Status::Eof))
-                fehler = StatusFehler(a, "aufgelistet", pfad, host_);
-            break;
-        }
-        if (a.Art != Typ::Name) {
-            fehler = Protokollfehler(host_, "READDIR beantwortet mit Art " + ArtText(a.Art) + ".");
-            break;
-        }
-        for (Namenseintrag& n : a.Namen) {
-            if (!zaehler.Zaehlen(n.Name)) {
-                fehler = GrenzeUeberschritten(zaehler.Grenze(), liste_, 0, host_, pfad);
-                break;
-            }
-            // A name with a slash would lead out of the folder; no server sends one honestly.
-            if (n.Name.empty() || n.Name == "." || n.Name == ".." ||
-                n.Name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
-                continue;
-            std::optional<std::int64_t> zeit;
-            if (n.Attr.AtimeMtime)
-                zeit = n.Attr.AtimeMtime->second;
-            liste.Eintraege.push_back({std::move(n.Name), n.Attr.Groesse.value_or(0),
-                                       n.Attr.IstOrdner(), zeit});
-        }
+        // A name with a slash would lead out of the folder; no server sends one honestly.
+        if (n.Name.empty() || n.Name == "." || n.Name == ".." ||
+            n.Name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+            continue;
+        std::optional<std::int64_t> zeit;
+        if (n.Attr.AtimeMtime)
+            zeit = n.Attr.AtimeMtime->second;
+        l.Liste.Eintraege.push_back({n.Name, n.Attr.Groesse.value_or(0), n.Attr.IstOrdner(), zeit});
     }
-    if (Uebertragungsergebnis e = Einzeln([&](std::uint32_t id) { return ClosePaket(id, handle); }, a);
-        !e)
-        return e;
+}
+
+// The handle goes without waiting for the answer to CLOSE: a later wait takes it in.
+void Sitzung::ListungBeenden(Listung& l, Uebertragungsergebnis fehler) {
+    l.Ende = true;
+    l.Fertig = true;
+    Anfragen([handle = l.Handle](std::uint32_t id) { return ClosePaket(id, handle); },
+             [](const Antwort&) {});
     if (!fehler)
-        return fehler;
-    return liste;
+        l.Liste = Auflistung(std::move(fehler));
+}
+
+Auflistung Sitzung::Auflisten(const std::string& ordner) {
+    return std::move(Auflistungen({ordner}).front());
+}
+
+std::vector<Auflistung> Sitzung::Auflistungen(const std::vector<std::string>& ordner) {
+    std::deque<Listung> listungen;
+    for (const std::string& o : ordner)
+        listungen.emplace_back(Fernpfad(o), liste_);
+    const std::size_t hoechstens = static_cast<std::size_t>(grenzen_.Dateien);
+    std::size_t gestartet = 0;
+    std::size_t fertig = 0;
+    auto weiter = [&] {
+        // Finished folders make room for the next ones; true when all are done.
+        while (fertig < listungen.size() && listungen[fertig].Fertig)
+            ++fertig;
+        std::size_t laufend = 0;
+        for (std::size_t i = fertig; i < gestartet; ++i)
+            laufend += listungen[i].Fertig ? 0 : 1;
+        while (gestartet < listungen.size() && laufend < hoechstens) {
+            ListungStarten(listungen[gestartet++]);
+            ++laufend;
+        }
+        return fertig == listungen.size();
+    };
+    const Uebertragungsergebnis e = Pumpen(weiter);
+    // The last CLOSE requests go out now rather than with the next step.
+    if (e)
+        if (Uebertragungsergebnis s = Senden(); !s)
+            verbindungsfehler_ = s;
+    std::vector<Auflistung> listen;
+    listen.reserve(listungen.size());
+    for (Listung& l : listungen)
+        listen.push_back(l.Fertig ? std::move(l.Liste) : Auflistung(e));
+    return listen;
 }
 
 Uebertragungsergebnis Sitzung::OrdnerAnlegen(const std::string& ordner) {

@@ -43,6 +43,11 @@ struct Grenzen {
 // The default number of files in flight, chosen by measurement over a slow link.
 inline constexpr int kStandardParallel = 64;
 
+// READDIR requests under way per folder of a listing: a folder of a year (some hundred names,
+// a hundred per answer at most servers) is read in one or two round trips. Those sent ahead of
+// the end are answered with the end again.
+inline constexpr int kReaddirVoraus = 8;
+
 class Sitzung {
   public:
     // `host` names the server in messages; `basis` is the remote folder that relative paths
@@ -56,6 +61,10 @@ class Sitzung {
     bool PosixRename() const { return posixRename_; }
 
     Auflistung Auflisten(const std::string& ordner);
+    // Several folders at once: up to Grenzen::Dateien folders open, each with a few READDIR
+    // requests ahead, so that the whole batch takes about the round trips of one folder.
+    // Each folder's CLOSE is sent without waiting for its answer.
+    std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner);
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner);
     Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                     const Stapelbericht& bericht);
@@ -69,6 +78,7 @@ class Sitzung {
   private:
     using Rueckruf = std::function<void(const Antwort&)>;
     struct Upload;
+    struct Listung;
 
     // Queues a request built by `bauen(id)`; `rueckruf` gets its answer.
     void Anfragen(const std::function<std::string(std::uint32_t)>& bauen, Rueckruf rueckruf);
@@ -80,6 +90,12 @@ class Sitzung {
     // One request, waited for.
     Uebertragungsergebnis Einzeln(const std::function<std::string(std::uint32_t)>& bauen,
                                   Antwort& antwort);
+
+    // Steps of a listing: OPENDIR, READDIR until the end, CLOSE.
+    void ListungStarten(Listung& l);
+    void ListungLesen(Listung& l);
+    void ListungNamen(Listung& l, const Antwort& a);
+    void ListungBeenden(Listung& l, Uebertragungsergebnis fehler);
 
     // Steps of an upload: open the temporary name, write, close, rename over the target;
     // UploadFortsetzen takes the next step that the answers so far allow.
