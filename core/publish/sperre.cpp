@@ -263,6 +263,9 @@ Fernsperre::Ausgang Fernsperre::Nehmen(Uebertragungsergebnis& ergebnis,
     const Auflistung liste = wurzelAuflisten ? wurzelAuflisten() : g_.Auflisten("");
     if (!liste) {
         ergebnis = liste;
+        // Down again where the connection still allows it; else it expires.
+        Abbauen({SperrvermerkName(v)});
+        eigen_.reset();
         return Ausgang::Fehler;
     }
     const Sperrurteil u = SperreBeurteilen(liste.Eintraege, v, jetzt, &ProzessLebt);

@@ -636,6 +636,22 @@ TEST(Abgleich, OhneLoeschenNenntDieZusammenfassungDieVeraltetenDateien) {
         << ::testing::PrintToString(z);
 }
 
+// The look at the other claims fails (the server refuses the listing): the run stops with
+// that reason, and its own claim is down again.
+TEST(Abgleich, ScheitertDerBlickAufDieVermerkeGehtDerEigeneWiederWeg) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Sperrablage = aus.Temp.Pfad() / "sperre";
+    g.ListenVerweigertNach = 1; // the root before the claim is listed, the look after it not
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::KeinZugriff) << r.Beschreibung;
+    ASSERT_EQ(g.Hochgeladen().size(), 1u);
+    EXPECT_TRUE(IstSperrname(g.Hochgeladen().front())) << g.Hochgeladen().front();
+    for (const auto& [pfad, bytes] : g.Dateien)
+        EXPECT_FALSE(IstSperrname(pfad)) << pfad;
+}
+
 TEST(Abgleich, EinLaufMitSperreRaeumtSeinenVermerkAufUndHaeltVorEinemLebendenAn) {
     Testausgabe aus;
     SpeicherGegenstelle g;

@@ -64,6 +64,11 @@ Auflistung SpeicherGegenstelle::Auflisten(const std::string& ordner) {
         verbunden_ = false;
     if (!verbunden_)
         return Auflistung(Unterbrochen());
+    if (ListenVerweigertNach >= 0 && ListenVerweigertNach-- == 0) {
+        ListenVerweigertNach = 0;
+        return Auflistung(Uebertragungsergebnis{Uebertragungsfehler::KeinZugriff, 0,
+                                                "Der Server test verweigert die Liste."});
+    }
     Auflistung l;
     l.Vorhanden = Ordner.count(ordner) > 0;
     if (!l.Vorhanden)

@@ -30,6 +30,7 @@ class SpeicherGegenstelle : public Gegenstelle {
     int VerlorenNach = -1;       // the connection breaks once, after this many uploads
     int StocktJeweilsNach = 0;   // > 0: after this many uploads of a connection it stalls
     int ListenVerlorenNach = -1; // the connection breaks once, after this many more listings
+    int ListenVerweigertNach = -1; // after this many more listings each is refused (KeinZugriff)
     int VerbindenScheitert = 0;  // that many following connects fail (Verbindung)
     bool Atomar = true;
     std::string LangsameDatei;   // this path takes `Langsam` to upload
