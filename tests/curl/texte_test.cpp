@@ -1,6 +1,7 @@
 // Path parts in addresses and the server's words in messages.
 #include <gtest/gtest.h>
 
+#include "core/publish/curl/curl_fehler.h"
 #include "core/publish/curl/prozentkodierung.h"
 #include "core/publish/curl/servertext.h"
 
@@ -22,6 +23,28 @@ TEST(Serverworte, SteuerzeichenUndLaenge) {
     // Never half a character: "ä" is two bytes.
     EXPECT_EQ(Anzeigbar("aä", 2), "a…");
     EXPECT_EQ(Anzeigbar("äb", 2), "ä…");
+}
+
+// What an FTP server's reply means for the run: a session the server ended on a fault of its
+// own is a lost connection (the run connects again), a refusal stays a refusal.
+TEST(Serverworte, FtpAntwortenWerdenEingeordnet) {
+    struct Fall {
+        CURLcode Code;
+        long Antwort;
+        const char* Worte;
+        Uebertragungsfehler Fehler;
+    };
+    const Fall faelle[] = {
+        {CURLE_UPLOAD_FAILED, 500, "500 OOPS: priv_sock_get_int", Uebertragungsfehler::Unterbrochen},
+        {CURLE_QUOTE_ERROR, 500, "500 OOPS: child died", Uebertragungsfehler::Unterbrochen},
+        {CURLE_QUOTE_ERROR, 500, "500 Unknown command.", Uebertragungsfehler::KeinZugriff},
+        {CURLE_FTP_WEIRD_SERVER_REPLY, 0, "500 OOPS", Uebertragungsfehler::Unterbrochen},
+        {CURLE_UPLOAD_FAILED, 553, "553 Could not create file.", Uebertragungsfehler::KeinZugriff},
+        {CURLE_OPERATION_TIMEDOUT, 421, "421 Timeout.", Uebertragungsfehler::Unterbrochen},
+        {CURLE_FTP_WEIRD_SERVER_REPLY, 0, "", Uebertragungsfehler::Protokoll},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(FtpEinordnen(f.Code, f.Antwort, f.Worte), f.Fehler) << f.Worte;
 }
 
 } // namespace

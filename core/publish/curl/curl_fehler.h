@@ -4,13 +4,14 @@
 #include <curl/curl.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/publish/gegenstelle.h"
 
 namespace tf::publish {
 
-// A step of FTP: curl's code and the server's last reply code (0: none).
-Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort);
+// A step of FTP: curl's code, the server's last reply code (0: none) and that reply's line.
+Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort, std::string_view worte = {});
 // A step of HTTP: curl's code, and for a complete answer its status (e.g. 403).
 Uebertragungsfehler HttpEinordnen(CURLcode code, long status);
 

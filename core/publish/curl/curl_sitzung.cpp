@@ -354,7 +354,7 @@ Uebertragungsfehler CurlSitzung::Einordnen(const Antwort& a) const {
         return Uebertragungsfehler::Zertifikat;
     if (Ftp() && DatenverbindungAbgelehnt(a) && abgelehnt_ >= kAbgelehnteDatenverbindungen)
         return Uebertragungsfehler::Protokoll;
-    return Ftp() ? FtpEinordnen(a.Code, a.Status) : HttpEinordnen(a.Code, a.Status);
+    return Ftp() ? FtpEinordnen(a.Code, a.Status, a.Serverworte) : HttpEinordnen(a.Code, a.Status);
 }
 
 Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const Antwort& a,
