@@ -1,6 +1,12 @@
 // Apache with WebDAV, spoken to with curl.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+
 #include "tests/server/werkzeuge.h"
 #include "tests/support/hilfen.h"
 #include "tests/support/server/webdavserver.h"
@@ -115,6 +121,42 @@ TEST(WebdavServer, AngehaltenHaengtUndStoppenLaesstKeinenProzessZurueck) {
     ASSERT_GE(server.BeendeteProzesse().size(), 2u);
     for (const pid_t p : server.BeendeteProzesse())
         EXPECT_FALSE(ProzessLebt(p)) << p;
+}
+
+// A test process that dies without its destructors (a crash, a kill by the test runner) takes
+// the server with it, the workers the server forked included.
+TEST(WebdavServer, StirbtMitDemTestprozessSamtSeinenArbeitern) {
+    int kanal[2];
+    ASSERT_EQ(::pipe(kanal), 0);
+    const pid_t test = ::fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        ::close(kanal[0]);
+        try {
+            WebdavServer server;
+            Warten([&] { return server.Prozesse().size() >= 2; }, 10s); // its workers are up
+            for (const pid_t p : server.Prozesse())
+                [[maybe_unused]] auto n = ::write(kanal[1], &p, sizeof p);
+            ::close(kanal[1]);
+            ::kill(::getpid(), SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(kanal[1]);
+    std::vector<pid_t> prozesse;
+    pid_t p = 0;
+    while (::read(kanal[0], &p, sizeof p) == static_cast<ssize_t>(sizeof p))
+        prozesse.push_back(p);
+    ::close(kanal[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(test, &status, 0), test);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(prozesse.size(), 2u); // the server and at least one worker
+    EXPECT_TRUE(Warten(
+        [&] { return std::none_of(prozesse.begin(), prozesse.end(), ProzessLebt); }, 10s));
+    for (const pid_t q : prozesse)
+        EXPECT_FALSE(ProzessLebt(q)) << q;
 }
 
 } // namespace

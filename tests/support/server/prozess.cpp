@@ -98,6 +98,7 @@ pid_t Abspalten(const Aufruf& aufruf, int ausgabe) {
     }
     if (pid == 0) {
         // Only async-signal-safe calls from here on.
+        ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != eltern)
             ::_exit(126);
@@ -117,6 +118,8 @@ pid_t Abspalten(const Aufruf& aufruf, int ausgabe) {
         [[maybe_unused]] auto n = ::write(2, text, sizeof text - 1);
         ::_exit(127);
     }
+    // A group of its own before anyone looks for it (the child does the same, whoever is first).
+    ::setpgid(pid, pid);
     ::close(eingabe[0]);
     // The inputs are a few lines: they fit into the pipe, so this never blocks.
     const std::string& text = aufruf.Eingabe;
@@ -132,6 +135,28 @@ pid_t Abspalten(const Aufruf& aufruf, int ausgabe) {
     return pid;
 }
 
+// The watcher of a started program's process group `gruppe`: once the process that forked it
+// is gone (ended or killed, so that no destructor ran), it kills the whole group. The started
+// program itself dies by PR_SET_PDEATHSIG, but the processes it forked would live on (a web
+// server's workers). It ends by itself when the group is gone. -1 when it could not be forked.
+pid_t WaechterAbspalten(pid_t gruppe) {
+    const pid_t eltern = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    // Only async-signal-safe calls from here on. Outside the test's process group, so that a
+    // kill of that group leaves the watcher its work; no descriptor of the test kept open.
+    ::setpgid(0, 0);
+    ::close_range(0, ~0U, 0);
+    const struct timespec pause {0, 100'000'000};
+    while (::getppid() == eltern) {
+        if (::kill(-gruppe, 0) != 0 && errno == ESRCH)
+            ::_exit(0);
+        ::nanosleep(&pause, nullptr);
+    }
+    ::kill(-gruppe, SIGKILL);
+    ::_exit(0);
+}
 
 struct Prozesseintrag {
     pid_t Eltern = 0;
@@ -254,6 +279,7 @@ void Kindprozess::Starten(const Aufruf& aufruf, const fs::path& protokoll) {
     }
     ::close(log);
     angehalten_ = false;
+    waechter_ = WaechterAbspalten(pid_);
 }
 
 bool Kindprozess::Laeuft() {
@@ -301,6 +327,16 @@ void Kindprozess::Fortsetzen() {
 }
 
 std::vector<pid_t> Kindprozess::Beenden(std::chrono::milliseconds frist, int erstesSignal) {
+    std::vector<pid_t> alle = BaumBeenden(frist, erstesSignal);
+    if (waechter_ > 0) {
+        ::kill(waechter_, SIGKILL);
+        ::waitpid(waechter_, nullptr, 0);
+        waechter_ = -1;
+    }
+    return alle;
+}
+
+std::vector<pid_t> Kindprozess::BaumBeenden(std::chrono::milliseconds frist, int erstesSignal) {
     if (pid_ <= 0)
         return {};
     std::vector<pid_t> alle;

@@ -48,8 +48,9 @@ Ergebnis Ausfuehren(const Aufruf& aufruf, std::chrono::milliseconds frist = 30s)
 // As Ausfuehren, but throws with the tool's output unless it exits with 0.
 std::string Pflicht(const Aufruf& aufruf, std::chrono::milliseconds frist = 30s);
 
-// A program running in the background with stdout and stderr appended to a log file. It dies
-// with the process that started it (also when that one crashes).
+// A program running in the background with stdout and stderr appended to a log file, in a
+// process group of its own. It dies with the process that started it (also when that one
+// crashes), and so do the processes it forked: a small watcher process kills the group then.
 class Kindprozess {
   public:
     Kindprozess() = default;
@@ -76,8 +77,10 @@ class Kindprozess {
 
   private:
     std::vector<pid_t> Beenden(std::chrono::milliseconds frist, int erstesSignal);
+    std::vector<pid_t> BaumBeenden(std::chrono::milliseconds frist, int erstesSignal);
 
     pid_t pid_ = -1;
+    pid_t waechter_ = -1;
     int status_ = 0;
     bool angehalten_ = false;
 };
