@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,5 +104,12 @@ struct ImportErgebnis : Ergebnis<ImportFehler> {
 ImportErgebnis LosungenImportieren(const std::filesystem::path& quelle,
                                    const std::filesystem::path& systemordner,
                                    const ImportFortschritt& fortschritt = {});
+
+// The same for a download already in memory (e.g. fetched from the publisher). With
+// `erwartetesJahr`, a file of another year is refused (FremdesJahr) and nothing is written.
+ImportErgebnis LosungenAusBytesImportieren(std::string_view bytes,
+                                           const std::filesystem::path& systemordner,
+                                           const ImportFortschritt& fortschritt = {},
+                                           std::optional<int> erwartetesJahr = {});
 
 } // namespace tf

@@ -40,10 +40,20 @@ ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& syste
                          "Die Datei " + Genannt(quelle) + " kann nicht gelesen werden.");
     }
 
+    return LosungenAusBytesImportieren(bytes, systemordner, fortschritt);
+}
+
+ImportErgebnis LosungenAusBytesImportieren(std::string_view bytes, const fs::path& systemordner,
+                                           const ImportFortschritt& fortschritt,
+                                           std::optional<int> erwartetesJahr) {
     const ImportGelesen gelesen = ImportBytesLesen(bytes);
     if (!gelesen)
         return gelesen;
     const ImportJahrgang& j = gelesen.Jahrgang;
+    if (erwartetesJahr && j.Jahr != *erwartetesJahr)
+        return Abgelehnt(ImportFehler::FremdesJahr,
+                         "Die Datei enthält die Losungen " + std::to_string(j.Jahr) +
+                             ", nicht die von " + std::to_string(*erwartetesJahr) + ".");
     std::error_code ec;
     if (!fs::is_directory(systemordner, ec))
         return Abgelehnt(ImportFehler::SystemordnerFehlt,
