@@ -18,6 +18,13 @@ ModernerTag ModernerTagErmitteln(const Tagesangaben& a, Tagestext text) {
                        a.DatumstitelKurz, a.HtmlDateiName, std::move(text)};
 }
 
+void SonntagsnamenZuordnen(ModernerJahrgang& j, const std::vector<Sonntagsname>& namen) {
+    for (const Sonntagsname& n : namen)
+        for (ModernerTag& tag : j.Tage)
+            if (tag.Datum == n.Datum)
+                tag.Sonntagsname = SonntagsnameBereinigen(n.Name);
+}
+
 std::string IsoDatum(const Datum& d) {
     char puffer[16];
     const int n = std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d", d.Jahr, d.Monat, d.Tag);
