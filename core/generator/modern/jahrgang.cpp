@@ -15,7 +15,7 @@ bool HatSchema(std::string_view v) {
 
 ModernerTag ModernerTagErmitteln(const Tagesangaben& a, Tagestext text) {
     return ModernerTag{DatumZumTag(JahrAusText(a.Jahr), a.DatensatzID), a.DatumstitelLang,
-                       a.DatumstitelKurz, a.HtmlDateiName, std::move(text)};
+                       a.DatumstitelKurz, a.HtmlDateiName, std::move(text), {}};
 }
 
 void SonntagsnamenZuordnen(ModernerJahrgang& j, const std::vector<Sonntagsname>& namen) {
