@@ -69,13 +69,13 @@ enum class Namensfehler : std::uint8_t {
     NichtLesbar, // there, but cannot be read (also a folder in its place)
     ZuGross,     // larger than kNamensdateiHoechstgroesse
     // the format (the offset is that of the line)
-    Kopf,       // line 1 is not "tagesfunke-sonntagsnamen 1"
-    Jahr,       // line 2 is not "jahr YYYY"
-    Kennung,    // line 3 is not "datendatei SIZE HASH"
-    Zeile,      // a name line is not "YYYY-MM-DD name"
-    Datum,      // a date that does not exist or lies outside the year
+    Kopf,        // line 1 is not "tagesfunke-sonntagsnamen 1"
+    Jahr,        // line 2 is not "jahr YYYY"
+    Kennung,     // line 3 is not "datendatei SIZE HASH"
+    Zeile,       // a name line is not "YYYY-MM-DD name"
+    Datum,       // a date that does not exist or lies outside the year
     Reihenfolge, // a date not after the one before
-    Name,       // a name that is empty or not cleaned (SonntagsnameBereinigen would change it)
+    Name,        // a name that is empty or not cleaned (SonntagsnameBereinigen would change it)
     // belonging to the data file
     FremdesJahr,      // the names of another year
     FremdeDatendatei, // the names of another data file of the year

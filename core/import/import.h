@@ -98,7 +98,7 @@ struct ImportErgebnis : Ergebnis<ImportFehler> {
     int Jahr = 0;
     int Tage = 0;
     std::filesystem::path Datei; // the data file written
-    int Sonntagsnamen = 0;        // named days kept in the names file (none: no names file)
+    int Sonntagsnamen = 0;       // named days kept in the names file (none: no names file)
 };
 
 // Reads `quelle`, checks it, and writes "Tägliche Losungen YYYY 00.wwo" into `systemordner`,

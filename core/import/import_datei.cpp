@@ -83,9 +83,7 @@ ImportErgebnis LosungenAusBytesImportieren(std::string_view bytes, const fs::pat
     ImportErgebnis e;
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
     const std::string datendatei = DatendateiErzeugen(j.Jahr, datensaetze);
-    if (const Dateiergebnis geschrieben =
-            DateiSicherErsetzen(e.Datei, datendatei);
-        !geschrieben)
+    if (const Dateiergebnis geschrieben = DateiSicherErsetzen(e.Datei, datendatei); !geschrieben)
         return Abgelehnt(ImportFehler::NichtGeschrieben, geschrieben.Beschreibung);
     if (const Dateiergebnis namen = NamenSchreiben(systemordner, j, datendatei); !namen)
         return Abgelehnt(ImportFehler::NichtGeschrieben, namen.Beschreibung);

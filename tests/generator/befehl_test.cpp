@@ -125,8 +125,8 @@ TEST_F(Befehl, ModerneAusgabe) {
     EXPECT_TRUE(fs::exists(modern / "losungen-2005.ics"));
 
     // A names file of another data file: left out, with one line after the run's message.
-    ASSERT_TRUE(test::DateiAnlegen(system_ / NamensdateiName("2005"),
-                                   NamensdateiText({2005, {1, 2}, {{{2005, 3, 25}, "Karfreitag"}}})));
+    const Namensliste fremd{2005, {1, 2}, {{{2005, 3, 25}, "Karfreitag"}}};
+    ASSERT_TRUE(test::DateiAnlegen(system_ / NamensdateiName("2005"), NamensdateiText(fremd)));
     const Ausgabe n = Aufruf("generate 2005 --modern");
     EXPECT_EQ(n.Code, 0) << n.Fehler;
     EXPECT_EQ(n.Fehler, "Die Tagesfunke wurden erstellt!\nDie Datei „Tägliche Losungen 2005 00 "

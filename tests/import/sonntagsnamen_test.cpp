@@ -87,17 +87,18 @@ TEST_P(NamenBeimImport, NamensdateiHaeltGenauDieBenanntenTage) {
     EXPECT_EQ(text.find("2026-01-04"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formate, NamenBeimImport,
-    ::testing::Values(Format{"Xml",
-                             [](const std::vector<QuellTag>& tage) {
-                                 XmlArt art;
-                                 art.Sonntag = 2;
-                                 return XmlErzeugen(tage, art);
-                             }},
-                      Format{"Csv",
-                             [](const std::vector<QuellTag>& tage) { return CsvErzeugen(tage, true); }}),
-    test::NachName());
+INSTANTIATE_TEST_SUITE_P(Formate, NamenBeimImport,
+                         ::testing::Values(Format{"Xml",
+                                                  [](const std::vector<QuellTag>& tage) {
+                                                      XmlArt art;
+                                                      art.Sonntag = 2;
+                                                      return XmlErzeugen(tage, art);
+                                                  }},
+                                           Format{"Csv",
+                                                  [](const std::vector<QuellTag>& tage) {
+                                                      return CsvErzeugen(tage, true);
+                                                  }}),
+                         test::NachName());
 
 // A year imported again without names loses its names file, so the data file never goes with
 // the names of an earlier import.
@@ -145,8 +146,7 @@ TEST(NamenInDerAusgabe, NurDieModerneAusgabeZeigtSie) {
     EXPECT_NE(a.Modern("losungen-2026.json")
                   .find("\"seite\": \"0403.html\", \"sonntagsname\": \"Karfreitag\""),
               std::string::npos);
-    EXPECT_NE(a.Modern("losungen-2026.ics").find("SUMMARY:Karfreitag: Losung "),
-              std::string::npos);
+    EXPECT_NE(a.Modern("losungen-2026.ics").find("SUMMARY:Karfreitag: Losung "), std::string::npos);
     EXPECT_EQ(b.Modern("losungen-2026.json").find("sonntagsname"), std::string::npos);
 }
 
@@ -185,9 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fremd{"Beschaedigt",
               [](const std::string& d) {
-                  return NamensdateiText({2026, DatendateiKennung(d), {}}) +
-                         "2026-04-03 Kar\x01"
-                         "freitag\n";
+                  return NamensdateiText({2026, DatendateiKennung(d), {}}) + "2026-04-03 Kar\x01"
+                                                                             "freitag\n";
               },
               "beschädigt, Zeile 4: Der Name ist leer, zu lang oder enthält Steuerzeichen"},
         Fremd{"AbgeschnittenerKopf",

@@ -57,9 +57,8 @@ class ExternePruefung : public ::testing::Test {
         e.BibFenster = 4;
         jahrgang_ = std::make_unique<ModernerJahrgang>(test::Jahrgang(
             2024, 366, [](int n) { return n > 5 && n < 365; }, PruefText));
-        SonntagsnamenZuordnen(*jahrgang_,
-                              {{{2024, 1, 2}, "2. Sonntag nach Weihnachten"},
-                               {{2024, 1, 3}, "<b>\"Kar,frei;tag\"</b> & \\n 'x' 😀"}});
+        SonntagsnamenZuordnen(*jahrgang_, {{{2024, 1, 2}, "2. Sonntag nach Weihnachten"},
+                                           {{2024, 1, 3}, "<b>\"Kar,frei;tag\"</b> & \\n 'x' 😀"}});
         ModerneAusgabeErstellen(e, *jahrgang_, "20240101T120000Z",
                                 [](std::string_view name, std::string_view inhalt) {
                                     ASSERT_TRUE(test::DateiAnlegen(Pfad() / name, inhalt));

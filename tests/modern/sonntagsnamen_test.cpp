@@ -111,19 +111,26 @@ TEST_P(FeindlicheNamen, JedesFormatMaskiertOderKuerztSelbst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, FeindlicheNamen,
-    ::testing::Values(
-        Feindlich{"Markup", "<script>alert(1)</script>",
-                  "&lt;script&gt;alert(1)&lt;/script&gt;", "<script>alert(1)</script>",
-                  "<script>alert(1)</script>"},
-        Feindlich{"Anfuehrungszeichen", "\"Kar\" & 'frei'; tag, \\",
-                  "&quot;Kar&quot; &amp; &#39;frei&#39;; tag, \\", "\\\"Kar\\\" & 'frei'; tag, \\\\",
-                  "\"Kar\" & 'frei'\\; tag\\, \\\\"},
-        Feindlich{"Steuerzeichen", "Kar\x01\x1b[31mfrei\r\ntag\x7f\xC2\x85!", "Kar [31mfrei tag !",
-                  "Kar [31mfrei tag !", "Kar [31mfrei tag !"},
-        Feindlich{"KeinUtf8", "Kar\xFF" "freitag", "Kar\xEF\xBF\xBD" "freitag",
-                  "Kar\xEF\xBF\xBD" "freitag", "Kar\xEF\xBF\xBD" "freitag"},
-        Feindlich{"SehrLang", Lang(5000, "ä"), Lang(299, "ä") + "…", Lang(299, "ä") + "…",
-                  Lang(299, "ä") + "…"}),
+    ::testing::Values(Feindlich{"Markup", "<script>alert(1)</script>",
+                                "&lt;script&gt;alert(1)&lt;/script&gt;",
+                                "<script>alert(1)</script>", "<script>alert(1)</script>"},
+                      Feindlich{"Anfuehrungszeichen", "\"Kar\" & 'frei'; tag, \\",
+                                "&quot;Kar&quot; &amp; &#39;frei&#39;; tag, \\",
+                                "\\\"Kar\\\" & 'frei'; tag, \\\\",
+                                "\"Kar\" & 'frei'\\; tag\\, \\\\"},
+                      Feindlich{"Steuerzeichen", "Kar\x01\x1b[31mfrei\r\ntag\x7f\xC2\x85!",
+                                "Kar [31mfrei tag !", "Kar [31mfrei tag !", "Kar [31mfrei tag !"},
+                      Feindlich{"KeinUtf8",
+                                "Kar\xFF"
+                                "freitag",
+                                "Kar\xEF\xBF\xBD"
+                                "freitag",
+                                "Kar\xEF\xBF\xBD"
+                                "freitag",
+                                "Kar\xEF\xBF\xBD"
+                                "freitag"},
+                      Feindlich{"SehrLang", Lang(5000, "ä"), Lang(299, "ä") + "…",
+                                Lang(299, "ä") + "…", Lang(299, "ä") + "…"}),
     test::NachName());
 
 } // namespace
