@@ -50,6 +50,11 @@ Herausgeberergebnis AdresseSetzen(std::string& feld, std::string_view wert) {
                              "Jahreszahl.");
         if (wert.find_first_of(" \t") != std::string_view::npos)
             return Ungueltig("Die Angabe „adresse“ darf keine Leerzeichen enthalten.");
+        // Credentials would show in every message that names the address.
+        const std::string_view rechner = wert.substr(8, wert.find('/', 8) - 8);
+        if (rechner.find('@') != std::string_view::npos)
+            return Ungueltig("Die Angabe „adresse“ darf keinen Benutzernamen und kein Passwort "
+                             "enthalten; der Herausgeber braucht keine Anmeldung.");
     }
     return TextSetzen(feld, "adresse", wert);
 }

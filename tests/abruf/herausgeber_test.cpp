@@ -157,6 +157,10 @@ const KaputteDatei kKaputt[] = {
     {"AdresseMitLeerzeichen", "[Herausgeber]\nadresse = https://h.example.org/{JAHR} x.zip\n",
      Herausgeberfehler::WertUngueltig, 14,
      "Zeile 2: Die Angabe „adresse“ darf keine Leerzeichen enthalten."},
+    {"AdresseMitAnmeldung", "[Herausgeber]\nadresse = https://anna:geheim@h.example.org/{JAHR}.zip\n",
+     Herausgeberfehler::WertUngueltig, 14,
+     "Zeile 2: Die Angabe „adresse“ darf keinen Benutzernamen und kein Passwort enthalten; der "
+     "Herausgeber braucht keine Anmeldung."},
     {"SchalterWederJaNochNein", "[Herausgeber]\nerinnern = vielleicht\n",
      Herausgeberfehler::WertUngueltig, 14,
      "Zeile 2: Die Angabe „erinnern“ ist „ja“ oder „nein“, nicht „vielleicht“."},
