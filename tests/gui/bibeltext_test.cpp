@@ -13,9 +13,11 @@
 #include <QStyle>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/publish/stand.h"
+#include "gui/arbeit/abrufsteuerung.h"
 #include "tests/publish/stand_hilfen.h"
 #include "core/style/einstellungsdatei.h"
 #include "gui/widgets/registerleiste.h"
@@ -69,12 +71,18 @@ class BibeltextTest : public QObject {
                 text = label->text();
                 noetig = m.horizontalAdvance(text);
             } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
-                // Indicator, spacing, text: what the style draws.
+                // Indicator, spacing, text: what the style draws; a caption broken by hand
+                // needs its widest line and the height of all its lines.
                 text = static_cast<QAbstractButton*>(control)->text();
                 const QStyle* stil = control->style();
+                int breiteste = 0;
+                for (const QString& zeile : text.split(QLatin1Char('\n')))
+                    breiteste = std::max(breiteste, m.horizontalAdvance(zeile));
                 noetig = stil->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control) +
                          stil->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control) +
-                         m.horizontalAdvance(text);
+                         breiteste;
+                QVERIFY2(m.height() * (text.count(QLatin1Char('\n')) + 1) <= control->height(),
+                         qPrintable(control->objectName()));
             } else if (auto* umbruch = qobject_cast<UmbruchKnopf*>(control)) {
                 text = umbruch->text();
                 const QRect flaeche = umbruch->Textflaeche();
@@ -290,6 +298,37 @@ class BibeltextTest : public QObject {
         w->show();
         QTest::qWait(50);
         QCOMPARE(umgebung->Meldungen.Gezeigt.size(), qsizetype(1));
+    }
+
+    // Without the next year's data file the December note offers "Jetzt herunterladen", which
+    // leads to the download (here: its terms question, declined).
+    void JahreswechselBietetHerunterladenAn() {
+        umgebung = std::make_unique<FensterUmgebung>();
+        QVERIFY(QFile::remove(umgebung->Systemdatei("Tägliche Losungen 2027 00.wwo")));
+        umgebung->Uhr = [] {
+            return std::chrono::system_clock::from_time_t(1797163200); // 2026-12-13 12:00 UTC
+        };
+        const publish::Profilorte orte = publish::ProfilorteErmitteln();
+        std::vector<publish::Profil> profile(1);
+        QVERIFY(!publish::test::VeroeffentlichtesProfil(profile[0], "gemeinde", orte,
+                                                        {"2026/0101.html"})
+                     .empty());
+        QVERIFY(publish::ProfileSpeichern(orte.Profildatei, profile));
+        const auto aufraeumen = qScopeGuard([&] {
+            publish::StaendeEntfernen(orte, "gemeinde");
+            std::filesystem::remove(orte.Profildatei);
+        });
+        umgebung->Meldungen.Antworten({Antwort::Herunterladen, Antwort::Abbrechen});
+        w = &umgebung->Fenster();
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(umgebung->Meldungen.Gezeigt.size(), qsizetype(2));
+        const Meldung& hinweis = umgebung->Meldungen.Gezeigt[0];
+        QVERIFY(hinweis.Text.startsWith("Profil „gemeinde“: Ab 1. Januar 2027"));
+        QCOMPARE(hinweis.Tasten, Knoepfe::SpaeterHerunterladen);
+        QCOMPARE(umgebung->Meldungen.Gezeigt[1], BedingungenFrage());
+        QVERIFY(!QFile::exists(umgebung->Systemdatei("Tägliche Losungen 2027 00.wwo")));
     }
 };
 
