@@ -7,6 +7,7 @@
 #include "core/base/datei.h"
 #include "core/generator/adressen.h"
 #include "core/publish/geheimnis.h"
+#include "core/publish/jahreswechsel.h"
 #include "core/publish/sperre.h"
 #include "core/publish/stand.h"
 
@@ -143,11 +144,9 @@ std::string MitVertrauen(const Profil& p, Verbindungsangaben& angaben,
 }
 
 int JahrVon(std::chrono::system_clock::time_point t, int& monat) {
-    const std::time_t z = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    ::localtime_r(&z, &tm);
-    monat = tm.tm_mon + 1;
-    return tm.tm_year + 1900;
+    const Datum d = DatumVon(t);
+    monat = d.Monat;
+    return d.Jahr;
 }
 
 } // namespace
@@ -205,13 +204,18 @@ std::string UnbekanntesProfilText(std::string_view name, const std::vector<Profi
     return s;
 }
 
-std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat) {
+std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat,
+                                 std::string_view einSchritt) {
     const auto da = [&](int j) { return std::find(online.begin(), online.end(), j) != online.end(); };
     if (monat != 12 || !da(jahr) || da(jahr + 1))
         return {};
     const std::string naechstes = std::to_string(jahr + 1);
-    return "Ab 1. Januar " + naechstes + " führt heute.html auf " + naechstes +
-           "/0101.html, das noch nicht online ist.";
+    std::string text = "Ab 1. Januar " + naechstes + " führt heute.html auf " + naechstes +
+                       "/0101.html, das noch nicht online ist.";
+    if (!einSchritt.empty())
+        text += " " + std::string(einSchritt) + " lädt " + naechstes +
+                " herunter, erstellt und veröffentlicht es in einem Schritt.";
+    return text;
 }
 
 std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
@@ -269,11 +273,17 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
     Abgleichauftrag a;
     a.Datenordner = auftrag.Datenordner;
     a.Umfang = auftrag.Umfang;
+    a.Vorher = StandLaden(orte, p->Name, ziel);
+    int monat = 0;
+    const int jahr = JahrVon(auftrag.Jetzt, monat);
+    if (auftrag.Ausmustern) {
+        a.Ausmustern = AlteJahrgaenge(JahreImStand(*a.Vorher), jahr);
+        a.Umfang.Ohne = a.Ausmustern;
+    }
     a.Loeschen = auftrag.Loeschen;
     a.Probelauf = auftrag.Probelauf;
     a.AllesHochladen = auftrag.AllesHochladen;
     a.Ziel = ziel;
-    a.Vorher = StandLaden(orte, p->Name, ziel);
     a.Standdatei = Standdatei(orte, p->Name, ziel);
     if (!auftrag.Probelauf)
         a.Sperrablage = standordner;
@@ -302,11 +312,20 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
         return v;
     }
     v.Zeilen = Zusammenfassung(r, auftrag.Probelauf, auftrag.Worte);
-    int monat = 0;
-    const int jahr = JahrVon(auftrag.Jetzt, monat);
+    v.Ausgemustert = a.Ausmustern;
     const std::vector<int> online = JahreImStand(auftrag.Probelauf ? *a.Vorher : r.Nachher);
-    if (const std::string hinweis = Jahreswechselhinweis(online, jahr, monat); !hinweis.empty())
+    if (const std::string hinweis =
+            Jahreswechselhinweis(online, jahr, monat, auftrag.Worte.NaechstesJahr);
+        !hinweis.empty())
         v.Zeilen.push_back(hinweis);
+    // A dry run of --retire shows what it removes; the years it would leave are named.
+    std::vector<int> alt = AlteJahrgaenge(online, jahr);
+    if (auftrag.Probelauf)
+        std::erase_if(alt, [&](int j) {
+            return std::find(a.Ausmustern.begin(), a.Ausmustern.end(), j) != a.Ausmustern.end();
+        });
+    if (std::string satz = AlteJahrgaengeText(alt, auftrag.Worte.AlteEntfernen); !satz.empty())
+        v.Zeilen.push_back(std::move(satz));
     if (r)
         v.Ausgang = Laufausgang::Erfolg;
     else if (r.Fehler == Uebertragungsfehler::Abgebrochen)
