@@ -276,10 +276,17 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
     a.Vorher = StandLaden(orte, p->Name, ziel);
     int monat = 0;
     const int jahr = JahrVon(auftrag.Jetzt, monat);
+    const std::vector<int> vorherOnline = JahreImStand(*a.Vorher);
     if (auftrag.Ausmustern) {
-        a.Ausmustern = AlteJahrgaenge(JahreImStand(*a.Vorher), jahr);
+        a.Ausmustern = AlteJahrgaenge(vorherOnline, jahr);
         a.Umfang.Ohne = a.Ausmustern;
     }
+    // Without chosen years, an old year of the Datenordner goes up only while it is online (a
+    // retired year stays off the server).
+    if (a.Umfang.Jahre.empty())
+        for (const int j : AlteJahrgaenge(AusgabeErkunden(auftrag.Datenordner).Jahre, jahr))
+            if (std::find(vorherOnline.begin(), vorherOnline.end(), j) == vorherOnline.end())
+                a.Umfang.Ohne.push_back(j);
     a.Loeschen = auftrag.Loeschen;
     a.Probelauf = auftrag.Probelauf;
     a.AllesHochladen = auftrag.AllesHochladen;

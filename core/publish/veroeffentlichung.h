@@ -84,7 +84,8 @@ struct Veroeffentlichungsauftrag {
     bool AllesHochladen = false;
     // --retire: the years of the record before those the publisher's terms allow
     // (jahreswechsel.h AlteJahrgaenge) are removed with the files of ours in them; the
-    // chosen years leave them out.
+    // chosen years leave them out. Without chosen years, a year of the Datenordner before
+    // those the terms allow goes up only while the record holds it.
     bool Ausmustern = false;
     Vertrauensvorgabe Vertrauen;
     std::optional<std::string> Passwort; // typed for this run only; never stored here
