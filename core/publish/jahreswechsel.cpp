@@ -346,4 +346,24 @@ Jahreswechsel NaechstesJahr(const Profilorte& orte, const Jahreswechselauftrag& 
     return w;
 }
 
+std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
+                                               std::chrono::system_clock::time_point jetzt,
+                                               std::string_view einSchritt) {
+    std::vector<std::string> zeilen;
+    const Datum heute = DatumVon(jetzt);
+    if (heute.Monat != 12 && !FaelligesJahr(heute).Verspaetet)
+        return zeilen;
+    Jahreswechselauftrag auftrag;
+    auftrag.Pruefen = true;
+    auftrag.Jetzt = jetzt;
+    const Jahreswechsel w = NaechstesJahr(orte, auftrag);
+    for (const Profilwechsel& p : w.Profile)
+        if (p.Stand == Wechselstand::Faellig)
+            zeilen.push_back(p.Zeile);
+    if (!zeilen.empty())
+        zeilen.push_back(std::string(einSchritt) + " lädt " + J(w.Faellig.Jahr) +
+                         " herunter, erstellt und veröffentlicht es in einem Schritt.");
+    return zeilen;
+}
+
 } // namespace tf::publish

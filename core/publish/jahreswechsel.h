@@ -124,4 +124,13 @@ struct Jahreswechselauftrag {
 
 Jahreswechsel NaechstesJahr(const Profilorte& orte, const Jahreswechselauftrag& auftrag);
 
+// What the window says once after its start about the turn of the year, line by line: in
+// December and from 1 to 15 January, the check's line of each profile the due year is missing
+// from, then what does it in one step (`einSchritt`, e.g. "„Jetzt herunterladen“ oder
+// „tagesfunke next-year“") . Empty at other times, when nothing is due, and when the profile
+// file cannot be read (the publishing page says why).
+std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
+                                               std::chrono::system_clock::time_point jetzt,
+                                               std::string_view einSchritt);
+
 } // namespace tf::publish

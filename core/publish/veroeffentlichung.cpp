@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/base/datei.h"
-#include "core/generator/adressen.h"
 #include "core/publish/geheimnis.h"
 #include "core/publish/jahreswechsel.h"
 #include "core/publish/sperre.h"
@@ -216,28 +215,6 @@ std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int m
         text += " " + std::string(einSchritt) + " lädt " + naechstes +
                 " herunter, erstellt und veröffentlicht es in einem Schritt.";
     return text;
-}
-
-std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
-                                               std::chrono::system_clock::time_point jetzt,
-                                               const std::vector<int>& datenjahre,
-                                               std::string_view importweg) {
-    int monat = 0;
-    const int jahr = JahrVon(jetzt, monat);
-    std::vector<std::string> zeilen;
-    if (monat != 12)
-        return zeilen;
-    for (const Profil& p : ProfileLesen(orte.Profildatei).Profile)
-        if (std::string h = Jahreswechselhinweis(VeroeffentlichteJahre(p, orte), jahr, monat);
-            !h.empty())
-            zeilen.push_back("Profil „" + p.Name + "“: " + std::move(h));
-    if (!zeilen.empty() &&
-        std::find(datenjahre.begin(), datenjahre.end(), jahr + 1) == datenjahre.end())
-        zeilen.push_back("Die Losungsdaten für " + std::to_string(jahr + 1) +
-                         " fehlen noch: Laden Sie die Jahresdatei beim Herausgeber (" +
-                         std::string(StandardAdressen.HerausgeberHost) +
-                         ") herunter und übernehmen Sie sie mit " + std::string(importweg) + ".");
-    return zeilen;
 }
 
 Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichungsauftrag& auftrag,

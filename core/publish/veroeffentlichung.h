@@ -142,15 +142,4 @@ std::string UnbekanntesProfilText(std::string_view name, const std::vector<Profi
 std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat,
                                  std::string_view einSchritt = {});
 
-// What the window says once after its start about the turn of the year, line by line; empty
-// outside December, when no profile lacks the next year, and when the profile file cannot be
-// read (the publishing page says why). One line per profile of the profile file that has the
-// current year of `jetzt` online but not the next ("Profil „NAME“: " + Jahreswechselhinweis);
-// then, when the next year is not among the years with a data file (`datenjahre`), where to get
-// it and how to take it in (`importweg`, e.g. the caption of the import command).
-std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
-                                               std::chrono::system_clock::time_point jetzt,
-                                               const std::vector<int>& datenjahre,
-                                               std::string_view importweg);
-
 } // namespace tf::publish

@@ -176,6 +176,37 @@ TEST_F(Faelligkeiten, PruefenSagtJeProfilWasFaelligIst) {
     }
 }
 
+// The window's note after its start: the due profiles and the one step, in December and in
+// the first half of January only.
+TEST_F(Faelligkeiten, HinweiseBeimStartNennenDieFaelligenProfileUndDenEinenSchritt) {
+    const std::string weg = "„Jetzt herunterladen“ oder „tagesfunke next-year“";
+    const std::string schritt =
+        weg + " lädt 2027 herunter, erstellt und veröffentlicht es in einem Schritt.";
+    struct Fall {
+        std::chrono::system_clock::time_point jetzt;
+        std::vector<std::string> zeilen;
+    };
+    const Fall faelle[] = {
+        {Am(2026, 12, 1),
+         {"Profil „gemeinde“: 2027 fehlt noch: Ab 1. Januar 2027 führt heute.html auf "
+          "2027/0101.html.",
+          "Profil „alt“: 2027 fehlt noch: Ab 1. Januar 2027 führt heute.html auf 2027/0101.html.",
+          schritt}},
+        {Am(2027, 1, 15),
+         {"Profil „gemeinde“: 2027 fehlt: Seit 1. Januar führt heute.html auf 2027/0101.html, "
+          "und die Besucher der Website sehen eine Fehlerseite.",
+          "Profil „alt“: 2027 fehlt: Seit 1. Januar führt heute.html auf 2027/0101.html, und die "
+          "Besucher der Website sehen eine Fehlerseite.",
+          schritt}},
+        {Am(2026, 11, 30), {}},
+        {Am(2027, 1, 16), {}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(Jahreswechselhinweise(orte_, f.jetzt, weg), f.zeilen);
+    ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, {ProfileLesen(orte_.Profildatei).Profile[1]}));
+    EXPECT_TRUE(Jahreswechselhinweise(orte_, Am(2026, 12, 1), weg).empty());
+}
+
 // Without the data file and without the terms accepted, nothing is generated or sent, and the
 // line says how to accept them.
 TEST_F(Faelligkeiten, OhneAngenommeneBedingungenSagtDerLaufWieManSieAnnimmt) {
