@@ -617,6 +617,36 @@ class VeroeffentlichungsseiteTest : public QObject {
         QVERIFY(Control<QCheckBox>(f, "CheckHeute")->isChecked());
     }
 
+    // The due year written in December: its final message offers it to the profile that has
+    // the year before online (the check of the turn of the year), and publishes it there.
+    void FaelligesJahrWirdNachDemErstellenAngeboten() {
+        ts::SftpServer server;
+        Umgebung u;
+        u.Fenster.Uhr = [] {
+            return std::chrono::system_clock::from_time_t(1797163200); // 2026-12-13 12:00 UTC
+        };
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        f.RegisterEinrichten(1);
+        auto* list2 = Control<QListView>(f, "List2");
+        QTest::mouseClick(list2->viewport(), Qt::LeftButton, {},
+                          list2->visualRect(list2->model()->index(1, 0)).center());
+        QCOMPARE(f.Modell().MarkiertesJahr(), Jahr::AusText("2027"));
+
+        u.Fenster.Meldungen.Antworten({Antwort::Ja, Antwort::Veroeffentlichen});
+        QSignalSpy beendet(f.findChild<Veroeffentlichungssteuerung*>(),
+                           &Veroeffentlichungssteuerung::Beendet);
+        Klicken(f, "BefErstellen");
+        QVERIFY(beendet.wait(kLauffrist));
+        const auto angebot = std::find_if(
+            u.Fenster.Meldungen.Gezeigt.begin(), u.Fenster.Meldungen.Gezeigt.end(),
+            [](const Meldung& m) { return m.Tasten == Knoepfe::SpaeterVeroeffentlichen; });
+        QVERIFY(angebot != u.Fenster.Meldungen.Gezeigt.end());
+        QVERIFY2(angebot->Text.contains("„Gemeinde“"), qPrintable(angebot->Text));
+        QVERIFY(fs::exists(server.Wurzel() / "losung" / "2027" / "0101.html"));
+    }
+
     // What to publish lives in the model: each tick of the user goes there once (nothing is
     // reported back), a page switch shows it again, and "Vorschau" works on it.
     void AuswahlLebtImModell() {
