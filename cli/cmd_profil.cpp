@@ -3,9 +3,9 @@
 
 #include "cli/befehle.h"
 #include "cli/profilhilfen.h"
-#include "core/publish/jahreswechsel.h"
-#include "core/publish/geheimnis.h"
 #include "core/publish/bericht.h"
+#include "core/publish/geheimnis.h"
+#include "core/publish/jahreswechsel.h"
 #include "core/publish/stand.h"
 #include "core/publish/veroeffentlichung.h"
 
@@ -181,7 +181,8 @@ int Zeigen(Kontext& k, const pub::Profilorte& orte) {
               << Passwortort(p, orte) << "\n# Online: " << OnlineJahre(p, orte) << "\n";
         const std::vector<int> alt =
             pub::AlteJahrgaenge(pub::VeroeffentlichteJahre(p, orte), pub::DatumVon(Jetzt()).Jahr);
-        if (const std::string satz = pub::AlteJahrgaengeText(alt, pub::Berichtsworte{}.AlteEntfernen);
+        if (const std::string satz =
+                pub::AlteJahrgaengeText(alt, pub::Berichtsworte{}.AlteEntfernen);
             !satz.empty())
             k.Aus << "# " << satz << "\n";
     }

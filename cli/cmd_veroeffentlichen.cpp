@@ -71,8 +71,7 @@ int Veroeffentlichen(Kontext& k) {
         } else if (VertrauensoptionLesen(a, i, auftrag.Vertrauen, falsch)) {
             if (falsch)
                 return Aufruffehler(k, kVeroeffentlichen);
-        } else if (a[i].size() == 4 &&
-                   a[i].find_first_not_of("0123456789") == std::string::npos) {
+        } else if (a[i].size() == 4 && a[i].find_first_not_of("0123456789") == std::string::npos) {
             auftrag.Umfang.Jahre.push_back(std::stoi(a[i]));
         } else {
             return Aufruffehler(k, kVeroeffentlichen);

@@ -13,7 +13,9 @@
 namespace tf::publish {
 namespace {
 
-std::string J(int jahr) { return std::to_string(jahr); }
+std::string J(int jahr) {
+    return std::to_string(jahr);
+}
 
 // "2022", "2022 und 2023", "2021, 2022 und 2023".
 std::string Aufzaehlung(const std::vector<std::string>& teile, std::string_view und = " und ") {
@@ -56,7 +58,9 @@ bool AusgabeImStand(const Stand& s, Ausgabe a, int jahr) {
     return it != s.Dateien.end() && it->first.starts_with(ordner);
 }
 
-std::string Profilkopf(const std::string& name) { return "Profil „" + name + "“: "; }
+std::string Profilkopf(const std::string& name) {
+    return "Profil „" + name + "“: ";
+}
 
 // A publish run without questions: no new trust, no password typed; its notes go on.
 class OhneRueckfragen : public Rueckfragen {
@@ -120,8 +124,8 @@ class Wechsel {
         EinstellungsStand stand = StilLaden(a_.Bereich.Systemordner);
         std::error_code ec;
         const auto da = [&](Ausgabe a) {
-            return std::filesystem::is_directory(
-                a_.Bereich.Datenordner / Ausgabeordner(a, jahr_), ec);
+            return std::filesystem::is_directory(a_.Bereich.Datenordner / Ausgabeordner(a, jahr_),
+                                                 ec);
         };
         if (stand.LetzterLauf(jahr_) >= 0 && da(Ausgabe::Klassisch) &&
             (!modern || da(Ausgabe::Modern)))
@@ -167,8 +171,8 @@ class Wechsel {
         const std::vector<int> online = JahreImStand(r.Lauf.Nachher);
         if (r.Ausgang == Laufausgang::Erfolg && Enthaelt(online, jahr_)) {
             p.Stand = Wechselstand::Veroeffentlicht;
-            p.Zeile = Profilkopf(p.Profil) + J(jahr_) + " ist jetzt online (hochgeladen: " +
-                      Dateitext(r.Lauf.Hochgeladen) + ").";
+            p.Zeile = Profilkopf(p.Profil) + J(jahr_) +
+                      " ist jetzt online (hochgeladen: " + Dateitext(r.Lauf.Hochgeladen) + ").";
             p.Alt = AlteJahrgaenge(online, DatumVon(a_.Jetzt).Jahr);
             return;
         }
@@ -216,8 +220,8 @@ std::string Prueflinie(const Profilwechsel& p, const Faelligkeit& f) {
         break;
     }
     if (f.Verspaetet)
-        return Profilkopf(p.Profil) + jahr + " fehlt: Seit 1. Januar führt heute.html auf " +
-               jahr + "/0101.html, und die Besucher der Website sehen eine Fehlerseite.";
+        return Profilkopf(p.Profil) + jahr + " fehlt: Seit 1. Januar führt heute.html auf " + jahr +
+               "/0101.html, und die Besucher der Website sehen eine Fehlerseite.";
     return Profilkopf(p.Profil) + jahr + " fehlt noch: Ab 1. Januar " + jahr +
            " führt heute.html auf " + jahr + "/0101.html.";
 }
@@ -245,9 +249,8 @@ std::string Benachrichtigung(const Jahreswechsel& w, const Wechselworte& worte) 
         text += " ";
     text += "Die Tagesfunke " + jahr + " fehlen " + (w.Faellig.Verspaetet ? "" : "noch ") +
             "auf Ihrer Website (Profil " + Aufzaehlung(namen) + "): ";
-    text += w.Faellig.Verspaetet
-                ? "heute.html zeigt den Besuchern seit 1. Januar eine Fehlerseite."
-                : "Ab 1. Januar führt heute.html ins Leere.";
+    text += w.Faellig.Verspaetet ? "heute.html zeigt den Besuchern seit 1. Januar eine Fehlerseite."
+                                 : "Ab 1. Januar führt heute.html ins Leere.";
     text += " " + std::string(worte.Bericht.NaechstesJahr) +
             " lädt das Jahr herunter, erstellt und veröffentlicht es in einem Schritt.";
     return text;
@@ -312,7 +315,8 @@ Jahreswechsel NaechstesJahr(const Profilorte& orte, const Jahreswechselauftrag& 
     for (const Profil& p : liste.Profile) {
         Profilwechsel x;
         x.Profil = p.Name;
-        const Stand stand = StandLaden(orte, p.Name, Zielkennung(VerbindungsangabenErstellen(p, orte)));
+        const Stand stand =
+            StandLaden(orte, p.Name, Zielkennung(VerbindungsangabenErstellen(p, orte)));
         const std::vector<int> online = JahreImStand(stand);
         x.Alt = AlteJahrgaenge(online, heute.Jahr);
         if (Enthaelt(online, jahr))

@@ -82,14 +82,14 @@ enum class Wechselstand : std::uint8_t {
 struct Profilwechsel {
     std::string Profil;
     Wechselstand Stand = Wechselstand::NichtBetroffen;
-    bool Modern = false;          // the modern edition of the year before is online with it
-    std::vector<int> Alt;         // its years online outside the terms (after the run)
-    std::string Zeile;            // the summary line: "Profil „NAME“: ..."
+    bool Modern = false;  // the modern edition of the year before is online with it
+    std::vector<int> Alt; // its years online outside the terms (after the run)
+    std::string Zeile;    // the summary line: "Profil „NAME“: ..."
 };
 
 struct Jahreswechsel {
     Faelligkeit Faellig;
-    bool Lesbar = true; // the profile file could be read (else Zeilen says why)
+    bool Lesbar = true;                 // the profile file could be read (else Zeilen says why)
     std::vector<Profilwechsel> Profile; // in the order of the profile file
     // For the user: what the steps did or why they stopped, then the profiles' lines.
     std::vector<std::string> Zeilen;

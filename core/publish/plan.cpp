@@ -104,7 +104,8 @@ Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand
                 continue;
             if (IstHochladename(e.Name)) {
                 plan.Reste.push_back({o, e.Name});
-            } else if (alt && teil == bestand.Teile.end() && IstErzeugteDatei(alt->first, e.Name, alt->second)) {
+            } else if (alt && teil == bestand.Teile.end() &&
+                       IstErzeugteDatei(alt->first, e.Name, alt->second)) {
                 plan.Ausgemustert.push_back({o, e.Name});
             } else if (teil != bestand.Teile.end() && !namen.count(e.Name) &&
                        IstErzeugteDatei(teil->Art, e.Name, teil->Jahr)) {

@@ -30,8 +30,8 @@
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/platzieren.h"
 #include "gui/basis/startordner.h"
-#include "gui/modell/fenstermodell.h"
 #include "gui/basis/text.h"
+#include "gui/modell/fenstermodell.h"
 
 namespace tf::gui {
 
@@ -310,7 +310,8 @@ void VeroeffentlichungsSeite::Verbinden() {
     connect(befSchluessel_, &QToolButton::clicked, this,
             &VeroeffentlichungsSeite::SchluesselWaehlen);
     connect(befVorschau_, &QPushButton::clicked, this, [this] { Starten(true); });
-    connect(befAlteEntfernen_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::AlteEntfernen);
+    connect(befAlteEntfernen_, &QPushButton::clicked, this,
+            &VeroeffentlichungsSeite::AlteEntfernen);
     connect(befVeroeffentlichen_, &QPushButton::clicked, this, [this] { Starten(false); });
     connect(befWebsite_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::WebsiteOeffnen);
     // The user's choice goes into the model; the page shows it from there.
@@ -547,7 +548,10 @@ void VeroeffentlichungsSeite::AlteEntfernen() {
                        "werden nur die Dateien, die das Programm geschrieben hat; andere Dateien "
                        "in diesen Ordnern bleiben.")
             .arg(jahre.join(QStringLiteral(", ")), Text(p->Name)),
-        Symbol::Frage, Knoepfe::JaNein, false, Antwort::Nein};
+        Symbol::Frage,
+        Knoepfe::JaNein,
+        false,
+        Antwort::Nein};
     if (meldungen_.Zeigen(window(), frage) != Antwort::Ja)
         return;
     Ausfuehren(*p, pub::Auswahl{}, passwort, false, true);

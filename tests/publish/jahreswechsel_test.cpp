@@ -34,18 +34,24 @@ TEST(Jahreswechsel, AlteJahrgaengeWerdenMitDenBedingungenGenannt) {
         const char* satz;
     };
     const Fall faelle[] = {
-        {{2022, 2023, 2025, 2026, 2027}, 2026, {},
+        {{2022, 2023, 2025, 2026, 2027},
+         2026,
+         {},
          "Auf dem Server liegen noch die Jahrgänge 2022, 2023. Die Nutzungsbedingungen des "
          "Herausgebers erlauben nur das Vorjahr, das laufende und das nächste Jahr; "
          "„tagesfunke publish --retire“ entfernt sie."},
-        {{2024, 2026}, 2026, {},
+        {{2024, 2026},
+         2026,
+         {},
          "Auf dem Server liegt noch der Jahrgang 2024. Die Nutzungsbedingungen des "
          "Herausgebers erlauben nur das Vorjahr, das laufende und das nächste Jahr; "
          "„tagesfunke publish --retire“ entfernt ihn."},
         {{2025, 2026, 2027}, 2026, {}, ""},
         {{}, 2026, {}, ""},
         // Other terms are one change of the setting.
-        {{2023, 2024, 2026}, 2026, {2, 0},
+        {{2023, 2024, 2026},
+         2026,
+         {2, 0},
          "Auf dem Server liegt noch der Jahrgang 2023. Die Nutzungsbedingungen des "
          "Herausgebers erlauben nur die zwei Vorjahre und das laufende Jahr; "
          "„tagesfunke publish --retire“ entfernt ihn."},
@@ -63,8 +69,8 @@ TEST(Jahreswechsel, FaelligIstDasNaechsteJahrBisZum15JanuarDasLaufende) {
         Faelligkeit faellig;
     };
     const Fall faelle[] = {
-        {{2026, 3, 1}, {2027, false}},   {{2026, 12, 31}, {2027, false}},
-        {{2027, 1, 1}, {2027, true}},    {{2027, 1, 15}, {2027, true}},
+        {{2026, 3, 1}, {2027, false}},  {{2026, 12, 31}, {2027, false}},
+        {{2027, 1, 1}, {2027, true}},   {{2027, 1, 15}, {2027, true}},
         {{2027, 1, 16}, {2028, false}},
     };
     for (const Fall& f : faelle)
@@ -99,17 +105,17 @@ class Faelligkeiten : public ::testing::Test {
     void SetUp() override {
         orte_ = ProfilorteUnter(temp_.Pfad() / "konfig", temp_.Pfad() / "heim");
         std::vector<Profil> profile(4);
-        ASSERT_FALSE(VeroeffentlichtesProfil(profile[0], "gemeinde", orte_,
-                                             {"2026/0101.html", "heute.html"})
-                         .empty());
+        ASSERT_FALSE(
+            VeroeffentlichtesProfil(profile[0], "gemeinde", orte_, {"2026/0101.html", "heute.html"})
+                .empty());
         ASSERT_FALSE(VeroeffentlichtesProfil(profile[1], "fertig", orte_,
                                              {"2026/0101.html", "2027/0101.html"})
                          .empty());
         ASSERT_FALSE(
             VeroeffentlichtesProfil(profile[2], "privat", orte_, {"2024/1231.html"}).empty());
-        ASSERT_FALSE(VeroeffentlichtesProfil(profile[3], "alt", orte_,
-                                             {"2022/0101.html", "2026/0101.html"})
-                         .empty());
+        ASSERT_FALSE(
+            VeroeffentlichtesProfil(profile[3], "alt", orte_, {"2022/0101.html", "2026/0101.html"})
+                .empty());
         ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, profile));
         auftrag_.Bereich.Systemordner = temp_.Pfad() / "System";
         auftrag_.Bereich.Datenordner = temp_.Pfad() / "losung";
@@ -139,14 +145,18 @@ TEST_F(Faelligkeiten, PruefenSagtJeProfilWasFaelligIst) {
         "des Herausgebers erlauben nur das Vorjahr, das laufende und das nächste Jahr; "
         "„tagesfunke publish --retire“ entfernt ihn.";
     const Fall faelle[] = {
-        {"Dezember", Am(2026, 12, 14), true,
+        {"Dezember",
+         Am(2026, 12, 14),
+         true,
          {"Profil „gemeinde“: 2027 fehlt noch: Ab 1. Januar 2027 führt heute.html auf "
           "2027/0101.html.",
           "Profil „fertig“: 2027 ist online.",
           "Profil „privat“: 2026 ist nicht online; nichts zu tun.", privatAlt,
           "Profil „alt“: 2027 fehlt noch: Ab 1. Januar 2027 führt heute.html auf 2027/0101.html.",
           altSatz, schritt}},
-        {"Januar", Am(2027, 1, 10), true,
+        {"Januar",
+         Am(2027, 1, 10),
+         true,
          {"Profil „gemeinde“: 2027 fehlt: Seit 1. Januar führt heute.html auf 2027/0101.html, "
           "und die Besucher der Website sehen eine Fehlerseite.",
           "Profil „fertig“: 2027 ist online.",
@@ -154,7 +164,9 @@ TEST_F(Faelligkeiten, PruefenSagtJeProfilWasFaelligIst) {
           "Profil „alt“: 2027 fehlt: Seit 1. Januar führt heute.html auf 2027/0101.html, und die "
           "Besucher der Website sehen eine Fehlerseite.",
           altSatz, schritt}},
-        {"nichts fällig", Am(2025, 6, 1), false,
+        {"nichts fällig",
+         Am(2025, 6, 1),
+         false,
          {"Profil „gemeinde“: 2026 ist online.", "Profil „fertig“: 2026 ist online.",
           "Profil „privat“: 2025 ist nicht online; nichts zu tun.",
           "Profil „alt“: 2026 ist online.", altSatz}},

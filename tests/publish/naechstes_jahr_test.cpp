@@ -82,7 +82,8 @@ class NaechstesJahr : public ::testing::Test {
 // --check changes nothing; its exit code says whether something is due.
 TEST_F(NaechstesJahr, PruefenNenntJeProfilWasFaelligIstUndEndetMitEinsWennEtwasFaelligIst) {
     std::vector<Profil> profile(2);
-    ASSERT_FALSE(VeroeffentlichtesProfil(profile[0], "gemeinde", orte_, {"2026/0101.html"}).empty());
+    ASSERT_FALSE(
+        VeroeffentlichtesProfil(profile[0], "gemeinde", orte_, {"2026/0101.html"}).empty());
     ASSERT_FALSE(VeroeffentlichtesProfil(profile[1], "privat", orte_, {"2024/0101.html"}).empty());
     ASSERT_TRUE(ProfileSpeichern(orte_.Profildatei, profile));
     struct Fall {
@@ -138,8 +139,8 @@ TEST_F(NaechstesJahr, BringtDasNaechsteJahrAufJedeWebsiteAuchNachEinemGetoeteten
     a = Befehl("2026-12-14", "next-year");
     ASSERT_EQ(a.Code, 0) << a.Aus << a.Fehler;
     EXPECT_TRUE(Zeile(a.Aus, "Profil „gemeinde“") == "Profil „gemeinde“: 2027 ist online." ||
-                Zeile(a.Aus, "Profil „gemeinde“").starts_with(
-                    "Profil „gemeinde“: 2027 ist jetzt online (hochgeladen: "))
+                Zeile(a.Aus, "Profil „gemeinde“")
+                    .starts_with("Profil „gemeinde“: 2027 ist jetzt online (hochgeladen: "))
         << a.Aus;
     EXPECT_EQ(Zeile(a.Aus, "Profil „privat“"),
               "Profil „privat“: 2026 ist nicht online; nichts zu tun.");
