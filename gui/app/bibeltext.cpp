@@ -389,10 +389,12 @@ void Bibeltext::JahreswechselMelden() {
         text << Text(z);
     const Meldung hinweis{kVeroeffentlichenTitel, text.join(QStringLiteral("\r\n")),
                           Symbol::Information, Knoepfe::OK};
-    // Without the next year's data file the note offers to download it now.
-    const int naechstes =
-        ZeitpunktLokal(std::chrono::system_clock::to_time_t(anschluesse_.Uhr())).Jahr + 1;
-    const bool fehlt = std::find(datenjahre.begin(), datenjahre.end(), naechstes) == datenjahre.end();
+    // Without the due year's data file the note offers to download it now.
+    const int faellig = publish::FaelligesJahr(publish::DatumVon(anschluesse_.Uhr())).Jahr;
+    const auto& eintraege = modell_.JahreModell().Eintraege();
+    const bool fehlt = std::none_of(eintraege.begin(), eintraege.end(), [&](const Jahreseintrag& e) {
+        return e.Jahrgang.Zahl() == faellig;
+    });
     if (!fehlt) {
         // Not modal: a note, no question; the window stays usable.
         anschluesse_.Boxen.Hinweisen(this, hinweis);
@@ -401,7 +403,7 @@ void Bibeltext::JahreswechselMelden() {
     Meldung frage = hinweis;
     frage.Tasten = Knoepfe::SpaeterHerunterladen;
     if (anschluesse_.Boxen.Zeigen(this, frage) == Antwort::Herunterladen)
-        abruf_->Herunterladen(naechstes);
+        abruf_->Herunterladen(faellig);
 }
 
 void Bibeltext::MarkierungZeigen() {
