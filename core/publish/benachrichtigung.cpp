@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -257,6 +258,16 @@ Zeitgeberauftrag ZeitgeberEntscheiden(const Datum& heute, const Herausgeberangab
     if (angaben.Erinnern)
         return {Zeitgeberschritt::Pruefen, true};
     return {};
+}
+
+Benachrichtigungsweg BenachrichtigungswegNeben(const std::filesystem::path& programmordner) {
+    Benachrichtigungsweg weg;
+    const std::filesystem::path editor = programmordner / "tagesfunke-editor";
+    if (::access(editor.c_str(), X_OK) == 0) {
+        weg.Editor = editor;
+        weg.Editorargumente = {"--seite", "veroeffentlichen"};
+    }
+    return weg;
 }
 
 std::string Fehlertext(const Nachricht& nachricht) {

@@ -72,6 +72,11 @@ struct Benachrichtigungsweg {
     std::vector<std::string> Editorargumente;
 };
 
+// The way of the command line: the session bus of the environment, the default time limits,
+// and a click starting "tagesfunke-editor --seite veroeffentlichen" from `programmordner` (the
+// folder of the running `tagesfunke`); without an editor there, no action is offered.
+Benachrichtigungsweg BenachrichtigungswegNeben(const std::filesystem::path& programmordner);
+
 enum class Zustellung {
     Standardfehler, // no bus or no service in time: the text went to standard error
     Gezeigt,        // shown on the desktop, not clicked (closed, or the wait ran out)

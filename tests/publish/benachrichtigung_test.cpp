@@ -194,6 +194,17 @@ TEST(Zustellen, UngeklicktEndetNachDerKlickfrist) {
     EXPECT_EQ(fehler.str(), "");
 }
 
+TEST(Zustellen, KlickStartetDenEditorNebenDemProgrammNurWennErDaIst) {
+    TempOrdner t;
+    EXPECT_EQ(BenachrichtigungswegNeben(t.Pfad()).Editor, fs::path());
+    DateiAnlegen(t.Pfad() / "tagesfunke-editor", "#!/bin/sh\n");
+    fs::permissions(t.Pfad() / "tagesfunke-editor", fs::perms::owner_all);
+    const Benachrichtigungsweg weg = BenachrichtigungswegNeben(t.Pfad());
+    EXPECT_EQ(weg.Editor, t.Pfad() / "tagesfunke-editor");
+    EXPECT_EQ(weg.Editorargumente, (std::vector<std::string>{"--seite", "veroeffentlichen"}));
+    EXPECT_TRUE(weg.Busadresse.empty());
+}
+
 // Sets an environment variable (or removes it) for the test's duration.
 class Umgebung {
   public:
