@@ -18,13 +18,6 @@ namespace {
 constexpr std::uintmax_t kGroessteProfildatei = 1u << 20;
 constexpr int kLaengsteFrist = 3600;
 
-std::string Angefuehrt(std::string_view s) {
-    std::string r = "„";
-    r += s;
-    r += "“";
-    return r;
-}
-
 Profilergebnis Ungueltig(std::string text) {
     return {Profilfehler::WertUngueltig, 0, std::move(text)};
 }

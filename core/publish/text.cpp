@@ -111,4 +111,11 @@ std::string Anzeigbar(std::string_view text, std::size_t hoechstens) {
     return out;
 }
 
+std::string Angefuehrt(std::string_view s) {
+    std::string r = "„";
+    r += s;
+    r += "“";
+    return r;
+}
+
 } // namespace tf::publish

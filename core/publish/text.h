@@ -35,6 +35,9 @@ class Zeilenleser {
 // "Zeile N: " + text.
 std::string ZeilenMeldung(int zeile, std::string_view text);
 
+// `s` in German quotation marks: „s“.
+std::string Angefuehrt(std::string_view s);
+
 // What a server says (a status text, a reply, a name in a listing), safe to show inside our
 // messages, on a terminal as in the window: control characters (C0, DEL and C1, so no escape
 // sequence reaches the terminal) and bytes that are not UTF-8 become '?', line ends and

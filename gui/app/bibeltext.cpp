@@ -17,16 +17,20 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "core/publish/stand.h"
 #include "core/publish/veroeffentlichung.h"
 #include "core/style/einstellungsdatei.h"
+#include "core/style/vorgaben.h"
 #include "core/version.h"
 #include "gui/app/einstellungsgruppen.h"
+#include "gui/app/herausgeberwahl.h"
 #include "gui/app/hilfeseite.h"
 #include "gui/app/nutzungsseite.h"
 #include "gui/app/testseite.h"
 #include "gui/app/veroeffentlichungsseite.h"
+#include "gui/arbeit/abrufsteuerung.h"
 #include "gui/arbeit/importsteuerung.h"
 #include "gui/arbeit/laufsteuerung.h"
 #include "gui/arbeit/sperrarbeit.h"
@@ -139,6 +143,10 @@ void Bibeltext::SeitenBauen() {
     testSeite_ = Rahmen(new TestSeite(bereich_, this), "Karte(2)", kSeite);
     testSeite_->OeffnerSetzen(anschluesse_.Oeffner);
     nutzungsSeite_ = Rahmen(new NutzungsSeite(this), "Karte(3)", kSeite);
+    // Beside the terms: the publisher's terms and the winter reminder's choices.
+    herausgeberwahl_ =
+        new Herausgeberwahl(modell_.Profile().Orte(), anschluesse_.Boxen, nutzungsSeite_);
+    herausgeberwahl_->move(560, 24);
     hilfeSeite_ = Rahmen(new HilfeSeite(this), "Karte(4)", kSeite);
     karte_[1] = testSeite_;
     karte_[2] = nutzungsSeite_;
@@ -221,6 +229,12 @@ void Bibeltext::Verbinden() {
     if (anschluesse_.Dateiwahl)
         import_->Dateiwahl = anschluesse_.Dateiwahl;
     import_->Einrichten(this, list2_);
+    abruf_ = new Abrufsteuerung(*this, *arbeit_, anschluesse_.Boxen, modell_,
+                                modell_.Profile().Orte(), this);
+    abruf_->Uhr = anschluesse_.Uhr;
+    import_->AktionHinzufuegen(abruf_->AbrufAktion());
+    // A download may have accepted the terms.
+    connect(abruf_, &Abrufsteuerung::Beendet, herausgeberwahl_, &Herausgeberwahl::Laden);
     veroeff_ = new Veroeffentlichungssteuerung(*this, *arbeit_, anschluesse_.Boxen,
                                                modell_.Profile().Orte(), this);
     veroeffSeite_->Anbinden(*veroeff_);
@@ -363,9 +377,21 @@ void Bibeltext::JahreswechselMelden() {
     QStringList text;
     for (const std::string& z : zeilen)
         text << Text(z);
-    // Not modal: a note, no question; the window stays usable.
-    anschluesse_.Boxen.Hinweisen(this, {kVeroeffentlichenTitel, text.join(QStringLiteral("\r\n")),
-                                        Symbol::Information, Knoepfe::OK});
+    const Meldung hinweis{kVeroeffentlichenTitel, text.join(QStringLiteral("\r\n")),
+                          Symbol::Information, Knoepfe::OK};
+    // Without the next year's data file the note offers to download it now.
+    const int naechstes =
+        ZeitpunktLokal(std::chrono::system_clock::to_time_t(anschluesse_.Uhr())).Jahr + 1;
+    const bool fehlt = std::find(datenjahre.begin(), datenjahre.end(), naechstes) == datenjahre.end();
+    if (!fehlt) {
+        // Not modal: a note, no question; the window stays usable.
+        anschluesse_.Boxen.Hinweisen(this, hinweis);
+        return;
+    }
+    Meldung frage = hinweis;
+    frage.Tasten = Knoepfe::SpaeterHerunterladen;
+    if (anschluesse_.Boxen.Zeigen(this, frage) == Antwort::Herunterladen)
+        abruf_->Herunterladen(naechstes);
 }
 
 void Bibeltext::MarkierungZeigen() {

@@ -26,8 +26,10 @@ class QWebEngineView;
 
 namespace tf::gui {
 
+class Abrufsteuerung;
 class Auswahlliste;
 class EinstellungsBindung;
+class Herausgeberwahl;
 class HilfeSeite;
 class Importsteuerung;
 class Laufsteuerung;
@@ -131,7 +133,8 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     void VorschauFokussieren();
     // The note about a settings file kept as a broken copy, once the window is up.
     void SicherungMelden();
-    // From 1 December, once after the start: the profiles that lack the next year online.
+    // From 1 December, once after the start: the profiles that lack the next year online; when
+    // the next year's data file is missing too, the note offers "Jetzt herunterladen".
     void JahreswechselMelden();
 
     Arbeitsbereich bereich_;
@@ -142,6 +145,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     std::array<QWidget*, 5> karte_{};
     TestSeite* testSeite_ = nullptr;
     NutzungsSeite* nutzungsSeite_ = nullptr;
+    Herausgeberwahl* herausgeberwahl_ = nullptr;
     HilfeSeite* hilfeSeite_ = nullptr;
     VeroeffentlichungsSeite* veroeffSeite_ = nullptr;
     Registerleiste* tabStrip3_ = nullptr;
@@ -167,6 +171,7 @@ class Bibeltext : public QWidget, public Arbeitsfenster {
     Sperrarbeit* arbeit_ = nullptr;
     Laufsteuerung* lauf_ = nullptr;
     Importsteuerung* import_ = nullptr;
+    Abrufsteuerung* abruf_ = nullptr;
     Veroeffentlichungssteuerung* veroeff_ = nullptr;
 
     int seite_ = 0;

@@ -109,6 +109,10 @@ void Importsteuerung::KontextmenueZeigen(const QPoint& stelle) {
     QMenu menue(jahresliste_);
     importAktion_->setEnabled(!arbeit_.Laeuft());
     menue.addAction(importAktion_);
+    for (QAction* aktion : weitere_) {
+        aktion->setEnabled(!arbeit_.Laeuft());
+        menue.addAction(aktion);
+    }
     auto* ansicht = qobject_cast<QAbstractScrollArea*>(jahresliste_);
     menue.exec((ansicht ? ansicht->viewport() : jahresliste_)->mapToGlobal(stelle));
 }

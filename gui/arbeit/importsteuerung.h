@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "gui/basis/meldungen.h"
 
@@ -35,6 +36,9 @@ class Importsteuerung : public QObject {
 
     // The context menu's entry: opens the file dialog and imports the chosen file.
     QAction* ImportAktion() const { return importAktion_; }
+    // A further entry of the year list's context menu, after the import's (e.g. the download
+    // from the publisher); like the import's, it is offered only while no other work runs.
+    void AktionHinzufuegen(QAction* aktion) { weitere_.push_back(aktion); }
 
     // Imports one file: lock and progress as for a run; the importer's message on refusal;
     // on success the year into the model, chosen in the year list. False when other work runs.
@@ -61,6 +65,7 @@ class Importsteuerung : public QObject {
     QWidget* ablageziel_ = nullptr;
     QWidget* jahresliste_ = nullptr;
     QAction* importAktion_ = nullptr;
+    std::vector<QAction*> weitere_;
 };
 
 // The one local file a drag carries, or empty (no file, or more than one).

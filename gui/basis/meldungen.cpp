@@ -34,7 +34,16 @@ void BoxEinrichten(QMessageBox& box, const Meldung& meldung) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setIcon(Icon(meldung.Art));
     box.setWindowTitle(meldung.Titel.isEmpty() ? kAnwendungstitel : meldung.Titel);
-    box.setText(text);
+    if (meldung.Verweis.isEmpty()) {
+        box.setText(text);
+    } else {
+        // The text as it is, the address as a link below it.
+        box.setTextFormat(Qt::RichText);
+        box.setText(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
+                    QStringLiteral("<br><br><a href=\"%1\">%2</a>")
+                        .arg(meldung.Verweis.toHtmlEscaped(), meldung.Verweis.toHtmlEscaped()));
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    }
     if (meldung.ImmerOben)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
@@ -114,6 +123,15 @@ Meldungen::Wahlantwort Meldungsfenster::Waehlen(QWidget* eltern, const Meldung& 
                    {QStringLiteral("Neuen Schlüssel übernehmen …"), QMessageBox::AcceptRole,
                     Antwort::Uebernehmen}};
         break;
+    case Knoepfe::HerunterladenAbbrechen:
+        knoepfe = {{QStringLiteral("Herunterladen"), QMessageBox::AcceptRole, Antwort::Herunterladen},
+                   {QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Antwort::Abbrechen}};
+        break;
+    case Knoepfe::SpaeterHerunterladen:
+        knoepfe = {{QStringLiteral("Später"), QMessageBox::RejectRole, Antwort::Spaeter},
+                   {QStringLiteral("Jetzt herunterladen"), QMessageBox::ActionRole,
+                    Antwort::Herunterladen}};
+        break;
     case Knoepfe::SpeichernVerwerfenAbbrechen:
         knoepfe = {{QStringLiteral("Speichern"), QMessageBox::AcceptRole, Antwort::Speichern},
                    {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole, Antwort::Verwerfen},
@@ -130,6 +148,7 @@ Meldungen::Wahlantwort Meldungsfenster::Waehlen(QWidget* eltern, const Meldung& 
     box.setDefaultButton(vorgabe);
     const std::size_t schliessen = meldung.Tasten == Knoepfe::VertrauenAbbrechen ||
                                            meldung.Tasten == Knoepfe::SpaeterVeroeffentlichen ||
+                                           meldung.Tasten == Knoepfe::SpaeterHerunterladen ||
                                            meldung.Tasten == Knoepfe::AbbrechenUebernehmen
                                        ? 0
                                        : gebaut.size() - 1;

@@ -15,7 +15,10 @@ enum class Symbol { Information, Frage, Kritisch, Keins };
 // box is "Später");
 // SpeichernVerwerfenAbbrechen: unsaved edits (closing the box is "Abbrechen");
 // AbbrechenUebernehmen: a changed key of a server, "Abbrechen" the default and what closing
-// the box means, "Neuen Schlüssel übernehmen …" leads to the input of its fingerprint.
+// the box means, "Neuen Schlüssel übernehmen …" leads to the input of its fingerprint;
+// HerunterladenAbbrechen: the publisher's terms before a download (closing the box is
+// "Abbrechen"); SpaeterHerunterladen: a note that offers to download the next year (closing the
+// box is "Später").
 enum class Knoepfe {
     OK,
     JaNeinAbbrechen,
@@ -24,6 +27,8 @@ enum class Knoepfe {
     SpaeterVeroeffentlichen,
     SpeichernVerwerfenAbbrechen,
     AbbrechenUebernehmen,
+    HerunterladenAbbrechen,
+    SpaeterHerunterladen,
 };
 enum class Antwort {
     OK,
@@ -36,6 +41,7 @@ enum class Antwort {
     Speichern,
     Verwerfen,
     Uebernehmen,
+    Herunterladen,
 };
 
 struct Meldung {
@@ -49,6 +55,8 @@ struct Meldung {
     std::optional<Antwort> Vorgabe = std::nullopt;
     // For Waehlen: the choices under the text, the first marked.
     QStringList Wahl = {};
+    // An address shown under the text as a link the desktop opens (e.g. terms to accept).
+    QString Verweis = {};
 
     bool operator==(const Meldung&) const = default;
 };

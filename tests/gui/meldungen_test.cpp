@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,6 +98,17 @@ class MeldungenTest : public QObject {
                 << Knoepfe::AbbrechenUebernehmen
                 << QStringList{"Abbrechen", "Neuen Schlüssel übernehmen …"} << QString(taste)
                 << antwort;
+        for (const auto& [taste, antwort] : {std::pair{"Herunterladen", Antwort::Herunterladen},
+                                             std::pair{"Abbrechen", Antwort::Abbrechen}})
+            QTest::addRow("Bedingungen %s", taste)
+                << Knoepfe::HerunterladenAbbrechen << QStringList{"Herunterladen", "Abbrechen"}
+                << QString(taste) << antwort;
+        for (const auto& [taste, antwort] :
+             {std::pair{"Jetzt herunterladen", Antwort::Herunterladen},
+              std::pair{"Später", Antwort::Spaeter}})
+            QTest::addRow("Dezember %s", taste)
+                << Knoepfe::SpaeterHerunterladen << QStringList{"Später", "Jetzt herunterladen"}
+                << QString(taste) << antwort;
         for (const auto& [taste, antwort] :
              {std::pair{"Speichern", Antwort::Speichern}, std::pair{"Verwerfen", Antwort::Verwerfen},
               std::pair{"Abbrechen", Antwort::Abbrechen}})
@@ -146,6 +158,32 @@ class MeldungenTest : public QObject {
 
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         QCOMPARE(f.Waehlen(nullptr, m).Knopf, Antwort::Spaeter);
+    }
+
+    // A box with an address shows it as a link the desktop opens, below the text as it is
+    // (markup in the text stays text); closing the terms question is "Abbrechen".
+    void VerweisIstEinLinkUnterDemText() {
+        Meldung m{"Losungsdaten herunterladen", "Zeile <1>\r\nZeile 2", Symbol::Frage,
+                  Knoepfe::HerunterladenAbbrechen};
+        m.Verweis = "https://www.example.org/bedingungen/";
+        QString text;
+        bool offen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(label);
+            offen = label->openExternalLinks() &&
+                    label->textInteractionFlags().testFlag(Qt::LinksAccessibleByKeyboard);
+            box->reject();
+        });
+        Meldungsfenster f;
+        QCOMPARE(f.Zeigen(nullptr, m), Antwort::Abbrechen);
+        QCOMPARE(text, QString("Zeile &lt;1&gt;<br>Zeile 2<br><br><a "
+                               "href=\"https://www.example.org/bedingungen/\">"
+                               "https://www.example.org/bedingungen/</a>"));
+        QVERIFY(offen);
     }
 
     // Closing a trust question or the box of a changed key never trusts: "Abbrechen" is the

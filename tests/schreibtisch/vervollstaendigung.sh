@@ -36,7 +36,7 @@ pruefe() {
     fi
 }
 
-pruefe "tagesfunke " "--data-dir|--help|--program-dir|--version|day|generate|import|preview|profile|publish|settings|years"
+pruefe "tagesfunke " "--data-dir|--help|--program-dir|--version|day|fetch|generate|import|preview|profile|publish|settings|years"
 pruefe "tagesfunke pu" "publish"
 pruefe "tagesfunke publish --" "--delete|--dry-run|--help|--profile|--trust-host"
 pruefe "tagesfunke publish --d" "--delete|--dry-run"
@@ -54,4 +54,6 @@ pruefe "tagesfunke profile add neu --" "--folder|--host|--key|--port|--protocol|
 pruefe "tagesfunke profile add neu --protocol " "ftp|ftps|sftp|webdav"
 pruefe "tagesfunke profile remove gemeinde " ""
 pruefe "tagesfunke years " ""
+pruefe "tagesfunke fetch " "$(( $(date +%Y) + 1 ))"
+pruefe "tagesfunke fetch 2027 --" "--accept-terms|--help"
 exit "$fehler"
