@@ -2,7 +2,7 @@
 #include <ctime>
 
 #include "cli/befehle.h"
-#include "core/generator/lauf.h"
+#include "core/generator/vermerkter_lauf.h"
 #include "core/preview/beispiele.h"
 #include "core/style/einstellungsdatei.h"
 
@@ -77,22 +77,15 @@ int Erstellen(Kontext& k) {
 
     Erstellungsauftrag auftrag;
     auftrag.Bereich = k.Bereich;
-    auftrag.Stil = stand.Aktuell();
     auftrag.Jahrgang = gewaehlt;
     auftrag.Ausgaben.Setzen(Ausgabe::Modern, modern);
-    bool vermerkt = false;
-    Laufbegleitung begleitung;
-    begleitung.Begonnen = [&](int) {
-        stand.LaufVermerken(gewaehlt->Zahl(), ZeitpunktLokal(std::time(nullptr)));
-        vermerkt = true;
-    };
-    const Erstellungsergebnis r = TagesfunkeErstellen(auftrag, begleitung);
-
     // The window saves the settings on closing; so does the command, so the run's preset stays
     // (also when a day of the data file fails while writing). A refused run records nothing.
-    if (vermerkt && !StilSpeichern(k.Bereich.Systemordner, stand))
-        k.Fehler << "Die Einstellungsdatei konnte nicht geschrieben werden: "
-                 << (k.Bereich.Systemordner / kEinstellungsdateiname).string() << "\n";
+    const VermerkterLauf v =
+        ErstellenUndVermerken(auftrag, stand, ZeitpunktLokal(std::time(nullptr)));
+    const Erstellungsergebnis& r = v.Lauf;
+    if (v.Vermerkt && !v.Gespeichert)
+        k.Fehler << EinstellungNichtGespeichertText(k.Bereich.Systemordner) << "\n";
     for (int tag [[maybe_unused]] : r.TageOhneText)
         k.Fehler << kKeinLosungstext << "\n";
     k.Fehler << Terminaltext(r ? std::string(kErstelltMeldung) : r.Beschreibung) << "\n";

@@ -3,6 +3,7 @@
 
 #include "cli/befehle.h"
 #include "cli/profilhilfen.h"
+#include "core/publish/jahreswechsel.h"
 #include "core/publish/geheimnis.h"
 #include "core/publish/bericht.h"
 #include "core/publish/stand.h"
@@ -178,6 +179,11 @@ int Zeigen(Kontext& k, const pub::Profilorte& orte) {
         gefunden = true;
         k.Aus << "[" << p.Name << "]\n" << pub::ProfilZeilen(p) << "# Passwort: "
               << Passwortort(p, orte) << "\n# Online: " << OnlineJahre(p, orte) << "\n";
+        const std::vector<int> alt =
+            pub::AlteJahrgaenge(pub::VeroeffentlichteJahre(p, orte), pub::DatumVon(Jetzt()).Jahr);
+        if (const std::string satz = pub::AlteJahrgaengeText(alt, pub::Berichtsworte{}.AlteEntfernen);
+            !satz.empty())
+            k.Aus << "# " << satz << "\n";
     }
     if (k.Argumente.size() == 2 && !gefunden) {
         k.Fehler << pub::UnbekanntesProfilText(k.Argumente[1], *profile) << "\n";

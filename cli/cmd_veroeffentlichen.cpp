@@ -1,11 +1,4 @@
-// publish [JAHR ...] [--profile NAME] [--dry-run] [--delete] [--trust-host[=SHA256:...]]
-#include <signal.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <csignal>
-#include <ctime>
-
+// publish [JAHR ...] [--profile NAME] [--dry-run] [--delete] [--retire] [--trust-host[=SHA256:...]]
 #include "cli/befehle.h"
 #include "cli/profilhilfen.h"
 #include "core/publish/bericht.h"
@@ -18,7 +11,8 @@ namespace pub = tf::publish;
 
 const Befehlsbeschreibung kVeroeffentlichen{
     "publish",
-    {{"publish [JAHR ...] [--profile NAME] [--dry-run] [--delete] [--trust-host[=SHA256:...]]",
+    {{"publish [JAHR ...] [--profile NAME] [--dry-run] [--delete] [--retire] "
+      "[--trust-host[=SHA256:...]]",
       "lädt hoch, was sich im Datenordner geändert hat (Profil: tagesfunke profile)"}},
     "Lädt die Tagesfunke aus dem Datenordner in den Webspace des Profils: die\n"
     "Jahrgänge (ohne JAHR alle, sonst die genannten), heute.html und, wenn vorhanden,\n"
@@ -35,6 +29,11 @@ const Befehlsbeschreibung kVeroeffentlichen{
     "  --delete        löscht in den Jahrgangsordnern auf dem Server die Dateien des\n"
     "                  Programms, die es im Datenordner nicht mehr gibt (fremde\n"
     "                  Dateien bleiben)\n"
+    "  --retire        entfernt die Jahrgänge, die älter als das Vorjahr sind (die\n"
+    "                  Nutzungsbedingungen des Herausgebers erlauben nur das Vorjahr,\n"
+    "                  das laufende und das nächste Jahr): nur Jahrgänge, die mit\n"
+    "                  diesem Profil veröffentlicht wurden, und darin nur die Dateien\n"
+    "                  des Programms; fremde Dateien bleiben\n"
     "  --trust-host    vertraut einem noch unbekannten Server (SSH-Schlüssel oder\n"
     "                  Zertifikat) und merkt sich seinen Fingerabdruck; vergleichen\n"
     "                  Sie ihn vorher mit dem Ihres Anbieters\n"
@@ -54,38 +53,8 @@ const Befehlsbeschreibung kVeroeffentlichen{
     "Exit-Status 0 nur, wenn danach alles online ist; 1, wenn etwas fehlschlug;\n"
     "3, wenn ein anderer Lauf das Ziel hält; 4 nach einem Abbruch durch ein Signal."};
 
-std::atomic<bool> gAbbrechen{false};
-volatile std::sig_atomic_t gErstesSignal = 0; // monotonic seconds of the first signal
-
-// The first signal asks the run to stop. The same request often comes twice at once (sent to
-// the process and to its process group, as timeout and service managers do); a signal two or
-// more seconds later means "now" and ends the program with the signal's default action.
-extern "C" void AbbruchSignal(int signal) {
-    timespec jetzt{};
-    ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
-    if (!gAbbrechen.exchange(true)) {
-        gErstesSignal = static_cast<std::sig_atomic_t>(jetzt.tv_sec);
-        return;
-    }
-    if (jetzt.tv_sec - gErstesSignal >= 2) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
-}
-
-// SIGINT, SIGTERM and SIGHUP end a run the same way: after the files in flight, with the
-// summary. A second signal later on ends the program at once.
-void AbbruchEinrichten() {
-    struct sigaction sa {};
-    sa.sa_handler = AbbruchSignal;
-    sa.sa_flags = SA_RESTART;
-    sigemptyset(&sa.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &sa, nullptr);
-}
-
 int Veroeffentlichen(Kontext& k) {
-    AbbruchEinrichten();
+    const std::atomic<bool>* abbrechen = AbbruchEinrichten();
     pub::Veroeffentlichungsauftrag auftrag;
     std::optional<std::string> profilname;
     const std::vector<std::string>& a = k.Argumente;
@@ -97,6 +66,8 @@ int Veroeffentlichen(Kontext& k) {
             auftrag.Probelauf = true;
         } else if (a[i] == "--delete" && !auftrag.Loeschen) {
             auftrag.Loeschen = true;
+        } else if (a[i] == "--retire" && !auftrag.Ausmustern) {
+            auftrag.Ausmustern = true;
         } else if (VertrauensoptionLesen(a, i, auftrag.Vertrauen, falsch)) {
             if (falsch)
                 return Aufruffehler(k, kVeroeffentlichen);
@@ -130,8 +101,10 @@ int Veroeffentlichen(Kontext& k) {
 
     auftrag.Profilname = *profilname;
     auftrag.Datenordner = k.Bereich.Datenordner;
-    auftrag.Worte = {"Ein neuer Aufruf setzt fort.", "„tagesfunke publish --delete“"};
-    auftrag.Abbrechen = &gAbbrechen;
+    auftrag.Worte.Fortsetzen = "Ein neuer Aufruf setzt fort.";
+    auftrag.Worte.VeraltetLoeschen = "„tagesfunke publish --delete“";
+    auftrag.Abbrechen = abbrechen;
+    auftrag.Jetzt = Jetzt();
     Terminalrueckfragen rueckfragen(k);
     const pub::Veroeffentlichung v = pub::Veroeffentlichen(orte, auftrag, rueckfragen);
     rueckfragen.FortschrittBeenden();

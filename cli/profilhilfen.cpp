@@ -1,14 +1,74 @@
 #include "cli/profilhilfen.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "core/publish/bericht.h"
 #include "core/publish/curl/zertifikatsnadeln.h"
 
 namespace tf::cli {
+namespace {
+
+std::atomic<bool> gAbbrechen{false};
+volatile std::sig_atomic_t gErstesSignal = 0; // monotonic seconds of the first signal
+
+// The first signal asks the run to stop. The same request often comes twice at once (sent to
+// the process and to its process group, as timeout and service managers do); a signal two or
+// more seconds later means "now" and ends the program with the signal's default action.
+extern "C" void AbbruchSignal(int signal) {
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
+    if (!gAbbrechen.exchange(true)) {
+        gErstesSignal = static_cast<std::sig_atomic_t>(jetzt.tv_sec);
+        return;
+    }
+    if (jetzt.tv_sec - gErstesSignal >= 2) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
+// SIGINT, SIGTERM and SIGHUP end a run the same way: after the files in flight, with the
+// summary. A second signal later on ends the program at once.
+void AbbruchSignaleSetzen() {
+    struct sigaction sa {};
+    sa.sa_handler = AbbruchSignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &sa, nullptr);
+}
+
+} // namespace
+
+const std::atomic<bool>* AbbruchEinrichten() {
+    AbbruchSignaleSetzen();
+    return &gAbbrechen;
+}
+
+std::chrono::system_clock::time_point Jetzt() {
+    const char* heute = std::getenv("TAGESFUNKE_HEUTE");
+    int jahr = 0, monat = 0, tag = 0;
+    if (heute && std::sscanf(heute, "%4d-%2d-%2d", &jahr, &monat, &tag) == 3 && monat >= 1 &&
+        monat <= 12 && tag >= 1 && tag <= 31) {
+        std::tm tm{};
+        tm.tm_year = jahr - 1900;
+        tm.tm_mon = monat - 1;
+        tm.tm_mday = tag;
+        tm.tm_hour = 12;
+        tm.tm_isdst = -1;
+        return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    }
+    return std::chrono::system_clock::now();
+}
 
 std::optional<std::vector<publish::Profil>> ProfileLaden(Kontext& k,
                                                          const publish::Profilorte& orte) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the commands publish and profile share: the profile file, reading a password, the
 // --trust-host option, and the terminal's side of the publishing use case.
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ class Terminalrueckfragen : public publish::Rueckfragen {
     bool gezeigt_ = false;
     std::chrono::steady_clock::time_point zuletzt_{};
 };
+
+// SIGINT, SIGTERM and SIGHUP end a run the same way: after the files in flight, with the
+// summary; a second signal two or more seconds later ends the program at once. The flag the
+// run watches.
+const std::atomic<bool>* AbbruchEinrichten();
+
+// Today for the turn of the year: the date of TAGESFUNKE_HEUTE ("JJJJ-MM-TT", at noon) when it
+// is set, else the clock's.
+std::chrono::system_clock::time_point Jetzt();
 
 // The exit code of a finished use case.
 int Ausgangscode(publish::Laufausgang ausgang);

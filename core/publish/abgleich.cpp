@@ -526,7 +526,18 @@ class Lauf {
         for (const std::string& o : bestand_.Ordner)
             if (!o.empty())
                 alle.push_back(o);
+        for (std::string& o : AusmusterOrdner(a_.Ausmustern))
+            if (std::find(alle.begin(), alle.end(), o) == alle.end())
+                alle.push_back(std::move(o));
         return alle;
+    }
+
+    // What the run removes besides leftovers: stale files (--delete) and retired years.
+    std::vector<Entfernauftrag> Wegzuraeumen() const {
+        std::vector<Entfernauftrag> weg = plan_.Ausgemustert;
+        if (a_.Loeschen)
+            weg.insert(weg.end(), plan_.Veraltet.begin(), plan_.Veraltet.end());
+        return weg;
     }
 
     // The run holds the lock of the remote folder (created when missing); false when it must
@@ -591,7 +602,7 @@ class Lauf {
         StandBereinigen();
         // Without the record every file counts as changed and goes up again.
         const Stand ohneStand{a_.Ziel, {}};
-        plan_ = Planen(bestand_, listen_, a_.AllesHochladen ? ohneStand : stand_);
+        plan_ = Planen(bestand_, listen_, a_.AllesHochladen ? ohneStand : stand_, a_.Ausmustern);
         ZeitenVermerken(listen_);
 
         r_.Geplant = true;
@@ -600,10 +611,10 @@ class Lauf {
         for (const auto& phase : plan_.Hochladen)
             for (const std::size_t i : phase)
                 r_.Hochzuladen.push_back(bestand_.Dateien[i].Pfad());
-        if (a_.Loeschen)
-            for (const Entfernauftrag& e : plan_.Veraltet)
-                r_.Zuloeschen.push_back(FernerPfad(e.Ordner, e.Name));
-        else
+        const std::vector<Entfernauftrag> weg = Wegzuraeumen();
+        for (const Entfernauftrag& e : weg)
+            r_.Zuloeschen.push_back(FernerPfad(e.Ordner, e.Name));
+        if (!a_.Loeschen)
             r_.Veraltet = plan_.Veraltet.size();
         fortschritt_.DateienGesamt = plan_.Dateien;
         fortschritt_.BytesGesamt = plan_.Bytes;
@@ -619,19 +630,19 @@ class Lauf {
         standGeaendert_ = standGeaendert_ || (!a_.Standdatei.empty() &&
                                               (std::filesystem::exists(Journaldatei(a_.Standdatei), ec) ||
                                                !std::filesystem::exists(a_.Standdatei, ec)));
-        const bool zuTun = plan_.Dateien > 0 || (a_.Loeschen && !plan_.Veraltet.empty());
+        const bool zuTun = plan_.Dateien > 0 || !weg.empty();
 
         // Leftovers of earlier runs first: under the lock none of them is still being written.
         const std::size_t ausstehendVorher = r_.Ausstehend;
         if (!Entfernen(plan_.Reste) || Abgebrochen()) {
-            r_.Ausstehend = ausstehendVorher + plan_.Dateien + (a_.Loeschen ? plan_.Veraltet.size() : 0);
+            r_.Ausstehend = ausstehendVorher + plan_.Dateien + weg.size();
             return;
         }
         for (const std::string& o : plan_.AnzulegendeOrdner) {
             const Uebertragungsergebnis e = Wiederholt([&] { return g_.OrdnerAnlegen(o); });
             if (!e) {
                 Scheitern(e);
-                r_.Ausstehend = plan_.Dateien + (a_.Loeschen ? plan_.Veraltet.size() : 0);
+                r_.Ausstehend = plan_.Dateien + weg.size();
                 return;
             }
         }
@@ -651,14 +662,15 @@ class Lauf {
         if (r_.Hochgeladen > 0)
             r_.NichtAtomar = !g_.AtomaresErsetzen();
 
-        // Stale pages only when everything is online, so that no page still links them.
+        // Stale pages and retired years only when everything is online, so that no page still
+        // links them.
         const bool verbunden = r_.Fehler == Uebertragungsfehler::Keiner ||
                                !Voruebergehend(r_.Fehler);
-        if (a_.Loeschen) {
+        if (!weg.empty()) {
             if (weiter && verbunden && !Abgebrochen())
-                Entfernen(plan_.Veraltet);
+                Entfernen(weg);
             else
-                r_.Ausstehend += plan_.Veraltet.size();
+                r_.Ausstehend += weg.size();
         }
         if (verbunden && !Abgebrochen())
             NachUploadAuflisten();

@@ -56,6 +56,10 @@ struct Abgleichauftrag {
     bool Loeschen = false;  // remove stale files of ours from the published year folders
     bool Probelauf = false; // connect, list and plan only
     bool AllesHochladen = false; // upload every file, not only what changed (record ignored)
+    // Years to take off the server (--retire): in their editions' folders the files whose
+    // names a run of that year writes are removed, like stale files, once everything else is
+    // online. The caller names only years of the record, and none of Umfang.
+    std::vector<int> Ausmustern;
     std::string Ziel;       // Zielkennung of the connection (stand.h)
     // The record of this destination as it stands (the use case's StandLaden); nullopt: read
     // from Standdatei.
@@ -89,7 +93,7 @@ struct Abgleichergebnis : Uebertragungsergebnis {
     bool NichtAtomar = false; // the server could not rename over a file: old removed first
     std::size_t Hochgeladen = 0;
     std::size_t Unveraendert = 0;
-    std::size_t Geloescht = 0;      // stale files of ours removed (--delete)
+    std::size_t Geloescht = 0;      // stale files of ours removed (--delete, --retire)
     std::size_t Veraltet = 0;       // stale files of ours left on the server (no --delete)
     std::size_t ResteEntfernt = 0;  // leftover temporary upload names removed
     std::size_t Fehlgeschlagen = 0; // files that failed (upload or removal)

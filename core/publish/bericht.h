@@ -25,6 +25,9 @@ struct Berichtsworte {
     std::string_view VeraltetLoeschen; // how stale files are removed ("„--delete“")
     // How a password is stored for the profile; empty: "tagesfunke profile password NAME".
     std::string_view PasswortSpeichern;
+    // The one step of the turn of the year, and how years outside the terms are removed.
+    std::string_view NaechstesJahr = "„tagesfunke next-year“";
+    std::string_view AlteEntfernen = "„tagesfunke publish --retire“";
 };
 
 // The summary of a run, one sentence per line: what was done (or planned in a dry run; also a

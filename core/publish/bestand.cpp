@@ -145,6 +145,9 @@ Bestand BestandErmitteln(const fs::path& datenordner, const Auswahl& auswahl,
     std::vector<int> jahre = auswahl.Jahre.empty() ? inhalt.Jahre : auswahl.Jahre;
     std::sort(jahre.begin(), jahre.end());
     jahre.erase(std::unique(jahre.begin(), jahre.end()), jahre.end());
+    std::erase_if(jahre, [&](int j) {
+        return std::find(auswahl.Ohne.begin(), auswahl.Ohne.end(), j) != auswahl.Ohne.end();
+    });
     for (const int j : jahre)
         if (!std::binary_search(inhalt.Jahre.begin(), inhalt.Jahre.end(), j))
             return Uebertragungsergebnis{Uebertragungsfehler::Lokal, 0,

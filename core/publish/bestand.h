@@ -33,6 +33,7 @@ Ausgabeinhalt AusgabeErkunden(const std::filesystem::path& datenordner);
 // editions of those years where they exist.
 struct Auswahl {
     std::vector<int> Jahre;
+    std::vector<int> Ohne; // years left out also when Jahre is empty (years being retired)
     bool Heute = true;
     Ausgabenmenge Ausgaben = Ausgabenmenge::Alle();
 };

@@ -1,6 +1,7 @@
 #include "core/publish/plan.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -30,7 +31,24 @@ Phase PhaseVon(const LokaleDatei& datei) {
     return Phase::Seiten;
 }
 
-Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand) {
+std::vector<std::string> AusmusterOrdner(const std::vector<int>& ausmustern) {
+    std::vector<std::string> ordner;
+    const auto dazu = [&](const std::string& o) {
+        if (std::find(ordner.begin(), ordner.end(), o) == ordner.end())
+            ordner.push_back(o);
+    };
+    for (const int jahr : ausmustern)
+        for (const Ausgabe a : kAusgaben) {
+            const std::string o = Ausgabeordner(a, jahr);
+            for (std::size_t s = o.find('/'); s != std::string::npos; s = o.find('/', s + 1))
+                dazu(o.substr(0, s));
+            dazu(o);
+        }
+    return ordner;
+}
+
+Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand,
+            const std::vector<int>& ausmustern) {
     Plan plan;
     for (const std::string& o : bestand.Ordner)
         if (!Liste(listen, o))
@@ -76,11 +94,18 @@ Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand
         const auto teil = std::find_if(bestand.Teile.begin(), bestand.Teile.end(),
                                        [&](const Ausgabeteil& t) { return t.Ordner == o; });
         const auto& namen = lokal[o];
+        std::optional<std::pair<Ausgabe, int>> alt; // the edition and year when it is retired
+        for (const int jahr : ausmustern)
+            for (const Ausgabe a : kAusgaben)
+                if (Ausgabeordner(a, jahr) == o)
+                    alt.emplace(a, jahr);
         for (const Ferneintrag& e : liste.Eintraege) {
             if (e.Ordner)
                 continue;
             if (IstHochladename(e.Name)) {
                 plan.Reste.push_back({o, e.Name});
+            } else if (alt && teil == bestand.Teile.end() && IstErzeugteDatei(alt->first, e.Name, alt->second)) {
+                plan.Ausgemustert.push_back({o, e.Name});
             } else if (teil != bestand.Teile.end() && !namen.count(e.Name) &&
                        IstErzeugteDatei(teil->Art, e.Name, teil->Jahr)) {
                 plan.Veraltet.push_back({o, e.Name});
@@ -92,6 +117,7 @@ Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand
     };
     std::sort(plan.Veraltet.begin(), plan.Veraltet.end(), nachPfad);
     std::sort(plan.Reste.begin(), plan.Reste.end(), nachPfad);
+    std::sort(plan.Ausgemustert.begin(), plan.Ausgemustert.end(), nachPfad);
     return plan;
 }
 

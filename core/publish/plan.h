@@ -33,6 +33,7 @@ struct Plan {
     std::array<std::vector<std::size_t>, kPhasen> Hochladen;
     std::vector<Entfernauftrag> Veraltet; // remote files of ours the edition no longer has
     std::vector<Entfernauftrag> Reste;    // leftover temporary upload names of ours
+    std::vector<Entfernauftrag> Ausgemustert; // files of ours in the year folders to retire
     std::size_t Unveraendert = 0;
     std::size_t Dateien = 0;    // files to upload
     std::uint64_t Bytes = 0;    // their bytes
@@ -44,7 +45,14 @@ struct Plan {
 // lists none, a file recorded before times were kept) size and SHA-256 decide alone.
 // Stale files: remote files in an edition's year folder of the run that the local edition
 // lacks, when a run writes files of that name (removed only with --delete). Leftover upload
-// names are found in every listed folder.
-Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand);
+// names are found in every listed folder. Retired years (`ausmustern`): in each edition's
+// folder of such a year, every file whose name a run of that year writes; a file of another
+// name stays.
+Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand,
+            const std::vector<int>& ausmustern = {});
+
+// The remote folders of the years to retire, each edition's, with the folders above them,
+// parents first ("2022", "modern", "modern/2022").
+std::vector<std::string> AusmusterOrdner(const std::vector<int>& ausmustern);
 
 } // namespace tf::publish

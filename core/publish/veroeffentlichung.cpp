@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/base/datei.h"
-#include "core/generator/adressen.h"
 #include "core/publish/geheimnis.h"
+#include "core/publish/jahreswechsel.h"
 #include "core/publish/sperre.h"
 #include "core/publish/stand.h"
 
@@ -143,11 +143,9 @@ std::string MitVertrauen(const Profil& p, Verbindungsangaben& angaben,
 }
 
 int JahrVon(std::chrono::system_clock::time_point t, int& monat) {
-    const std::time_t z = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    ::localtime_r(&z, &tm);
-    monat = tm.tm_mon + 1;
-    return tm.tm_year + 1900;
+    const Datum d = DatumVon(t);
+    monat = d.Monat;
+    return d.Jahr;
 }
 
 } // namespace
@@ -205,35 +203,18 @@ std::string UnbekanntesProfilText(std::string_view name, const std::vector<Profi
     return s;
 }
 
-std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat) {
+std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat,
+                                 std::string_view einSchritt) {
     const auto da = [&](int j) { return std::find(online.begin(), online.end(), j) != online.end(); };
     if (monat != 12 || !da(jahr) || da(jahr + 1))
         return {};
     const std::string naechstes = std::to_string(jahr + 1);
-    return "Ab 1. Januar " + naechstes + " führt heute.html auf " + naechstes +
-           "/0101.html, das noch nicht online ist.";
-}
-
-std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
-                                               std::chrono::system_clock::time_point jetzt,
-                                               const std::vector<int>& datenjahre,
-                                               std::string_view importweg) {
-    int monat = 0;
-    const int jahr = JahrVon(jetzt, monat);
-    std::vector<std::string> zeilen;
-    if (monat != 12)
-        return zeilen;
-    for (const Profil& p : ProfileLesen(orte.Profildatei).Profile)
-        if (std::string h = Jahreswechselhinweis(VeroeffentlichteJahre(p, orte), jahr, monat);
-            !h.empty())
-            zeilen.push_back("Profil „" + p.Name + "“: " + std::move(h));
-    if (!zeilen.empty() &&
-        std::find(datenjahre.begin(), datenjahre.end(), jahr + 1) == datenjahre.end())
-        zeilen.push_back("Die Losungsdaten für " + std::to_string(jahr + 1) +
-                         " fehlen noch: Laden Sie die Jahresdatei beim Herausgeber (" +
-                         std::string(StandardAdressen.HerausgeberHost) +
-                         ") herunter und übernehmen Sie sie mit " + std::string(importweg) + ".");
-    return zeilen;
+    std::string text = "Ab 1. Januar " + naechstes + " führt heute.html auf " + naechstes +
+                       "/0101.html, das noch nicht online ist.";
+    if (!einSchritt.empty())
+        text += " " + std::string(einSchritt) + " lädt " + naechstes +
+                " herunter, erstellt und veröffentlicht es in einem Schritt.";
+    return text;
 }
 
 Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichungsauftrag& auftrag,
@@ -269,11 +250,24 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
     Abgleichauftrag a;
     a.Datenordner = auftrag.Datenordner;
     a.Umfang = auftrag.Umfang;
+    a.Vorher = StandLaden(orte, p->Name, ziel);
+    int monat = 0;
+    const int jahr = JahrVon(auftrag.Jetzt, monat);
+    const std::vector<int> vorherOnline = JahreImStand(*a.Vorher);
+    if (auftrag.Ausmustern) {
+        a.Ausmustern = AlteJahrgaenge(vorherOnline, jahr);
+        a.Umfang.Ohne = a.Ausmustern;
+    }
+    // Without chosen years, an old year of the Datenordner goes up only while it is online (a
+    // retired year stays off the server).
+    if (a.Umfang.Jahre.empty())
+        for (const int j : AlteJahrgaenge(AusgabeErkunden(auftrag.Datenordner).Jahre, jahr))
+            if (std::find(vorherOnline.begin(), vorherOnline.end(), j) == vorherOnline.end())
+                a.Umfang.Ohne.push_back(j);
     a.Loeschen = auftrag.Loeschen;
     a.Probelauf = auftrag.Probelauf;
     a.AllesHochladen = auftrag.AllesHochladen;
     a.Ziel = ziel;
-    a.Vorher = StandLaden(orte, p->Name, ziel);
     a.Standdatei = Standdatei(orte, p->Name, ziel);
     if (!auftrag.Probelauf)
         a.Sperrablage = standordner;
@@ -302,11 +296,20 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
         return v;
     }
     v.Zeilen = Zusammenfassung(r, auftrag.Probelauf, auftrag.Worte);
-    int monat = 0;
-    const int jahr = JahrVon(auftrag.Jetzt, monat);
+    v.Ausgemustert = a.Ausmustern;
     const std::vector<int> online = JahreImStand(auftrag.Probelauf ? *a.Vorher : r.Nachher);
-    if (const std::string hinweis = Jahreswechselhinweis(online, jahr, monat); !hinweis.empty())
+    if (const std::string hinweis =
+            Jahreswechselhinweis(online, jahr, monat, auftrag.Worte.NaechstesJahr);
+        !hinweis.empty())
         v.Zeilen.push_back(hinweis);
+    // A dry run of --retire shows what it removes; the years it would leave are named.
+    std::vector<int> alt = AlteJahrgaenge(online, jahr);
+    if (auftrag.Probelauf)
+        std::erase_if(alt, [&](int j) {
+            return std::find(a.Ausmustern.begin(), a.Ausmustern.end(), j) != a.Ausmustern.end();
+        });
+    if (std::string satz = AlteJahrgaengeText(alt, auftrag.Worte.AlteEntfernen); !satz.empty())
+        v.Zeilen.push_back(std::move(satz));
     if (r)
         v.Ausgang = Laufausgang::Erfolg;
     else if (r.Fehler == Uebertragungsfehler::Abgebrochen)

@@ -82,6 +82,11 @@ struct Veroeffentlichungsauftrag {
     bool Probelauf = false;
     bool Loeschen = false;
     bool AllesHochladen = false;
+    // --retire: the years of the record before those the publisher's terms allow
+    // (jahreswechsel.h AlteJahrgaenge) are removed with the files of ours in them; the
+    // chosen years leave them out. Without chosen years, a year of the Datenordner before
+    // those the terms allow goes up only while the record holds it.
+    bool Ausmustern = false;
     Vertrauensvorgabe Vertrauen;
     std::optional<std::string> Passwort; // typed for this run only; never stored here
     Berichtsworte Worte;
@@ -95,8 +100,9 @@ struct Veroeffentlichung {
     std::optional<publish::Profil> Profil; // the saved profile the run used
     Abgleichergebnis Lauf;
     // The lines for the user: the summary (or why the run did not start), the note at the
-    // turn of the year.
+    // turn of the year, the years online outside the publisher's terms.
     std::vector<std::string> Zeilen;
+    std::vector<int> Ausgemustert; // the years a --retire run took off the server (planned)
 };
 
 Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichungsauftrag& auftrag,
@@ -130,18 +136,10 @@ Profilergebnis ProfilUmbenennen(const Profilorte& orte, const std::string& alt,
 std::string UnbekanntesProfilText(std::string_view name, const std::vector<Profil>& profile);
 
 // From 1 December on, when `online` holds `jahr` but not the next year: "Ab 1. Januar JJJJ
-// führt heute.html auf JJJJ/0101.html, das noch nicht online ist."; empty otherwise.
-std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat);
-
-// What the window says once after its start about the turn of the year, line by line; empty
-// outside December, when no profile lacks the next year, and when the profile file cannot be
-// read (the publishing page says why). One line per profile of the profile file that has the
-// current year of `jetzt` online but not the next ("Profil „NAME“: " + Jahreswechselhinweis);
-// then, when the next year is not among the years with a data file (`datenjahre`), where to get
-// it and how to take it in (`importweg`, e.g. the caption of the import command).
-std::vector<std::string> Jahreswechselhinweise(const Profilorte& orte,
-                                               std::chrono::system_clock::time_point jetzt,
-                                               const std::vector<int>& datenjahre,
-                                               std::string_view importweg);
+// führt heute.html auf JJJJ/0101.html, das noch nicht online ist."; with `einSchritt` (the
+// frontend's way to the turn of the year, "„tagesfunke next-year“") followed by what it does.
+// Empty otherwise.
+std::string Jahreswechselhinweis(const std::vector<int>& online, int jahr, int monat,
+                                 std::string_view einSchritt = {});
 
 } // namespace tf::publish

@@ -201,6 +201,29 @@ void EinstellungsStand::LaufVermerken(int jahr, const Zeitpunkt& zeit) {
     auswahl_ = ListenPosition(name);
 }
 
+int EinstellungsStand::LetzterLauf(int jahr) const {
+    // "DDMMYYYYhhmmss    für <jahr>: ...": the key sorts by day first, so it is turned into
+    // "YYYYMMDDhhmmss" to find the newest.
+    const std::string kennung = "    für " + std::to_string(jahr) + ": ";
+    int beste = -1;
+    std::string besterSchluessel;
+    for (std::size_t i = 0; i < list1_.size(); ++i) {
+        const std::string_view n = list1_[i];
+        if (n.size() < 14 + kennung.size() || n.substr(14, kennung.size()) != kennung ||
+            n.substr(0, 14).find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        std::string schluessel(n.substr(4, 4));
+        schluessel += n.substr(2, 2);
+        schluessel += n.substr(0, 2);
+        schluessel += n.substr(8, 6);
+        if (beste < 0 || schluessel > besterSchluessel) {
+            beste = static_cast<int>(i);
+            besterSchluessel = std::move(schluessel);
+        }
+    }
+    return beste;
+}
+
 namespace {
 
 struct Farbzeile {

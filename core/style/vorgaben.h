@@ -108,6 +108,10 @@ class EinstellungsStand {
     // its entry without applying it (the current style, Name included, stays as it is).
     void LaufVermerken(int jahr, const Zeitpunkt& zeit);
 
+    // The list position of the newest preset a run recorded for `jahr` (by the date and time
+    // in its name, LaufVorgabeName), or -1 when no run of that year was recorded.
+    int LetzterLauf(int jahr) const;
+
   private:
     // Stores the current style under `name`: overwrite the first exact match or append.
     void UnterNamenAblegen(const std::string& name);

@@ -19,6 +19,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "core/publish/jahreswechsel.h"
 #include "core/publish/stand.h"
 #include "core/publish/veroeffentlichung.h"
 #include "core/style/einstellungsdatei.h"
@@ -58,6 +59,9 @@ constexpr QRect kBez3D{552, 336, 169, 121};
 // The free stretch of page 1's top row between the two preview captions (Label2 ends at 136,
 // Label12 starts at 516; the preview begins at 24).
 constexpr QRect kCheckModern{288, 6, 177, 17};
+
+// The turn of the year in one step, as the December note names it.
+const QString kEinSchritt = QStringLiteral("„Jetzt herunterladen“ oder „tagesfunke next-year“");
 
 // Help and terms documents in the help folder.
 constexpr const char* kHilfedatei = "Hilfe zum Editor für Tagesfunke.rtf";
@@ -238,7 +242,9 @@ void Bibeltext::Verbinden() {
     veroeff_ = new Veroeffentlichungssteuerung(*this, *arbeit_, anschluesse_.Boxen,
                                                modell_.Profile().Orte(), this);
     veroeffSeite_->Anbinden(*veroeff_);
-    // A year written again that was published before: its final message offers to publish it.
+    veroeffSeite_->Uhr = anschluesse_.Uhr;
+    // A year written again that was published before, or the year due at the turn of the year:
+    // its final message offers to publish it (to the profiles that lack the due year).
     lauf_->VeroeffentlichtMit = [this](const Jahr& jahr) {
         // The file as it is now (the command line may have changed it); the page's list stays.
         const publish::Profilorte& orte = modell_.Profile().Orte();
@@ -247,6 +253,14 @@ void Bibeltext::Verbinden() {
         for (const publish::Profil* p :
              publish::VeroeffentlichtMitAllen(profile.Profile, orte, jahr.Zahl()))
             namen << QString::fromStdString(p->Name);
+        publish::Jahreswechselauftrag pruefung;
+        pruefung.Pruefen = true;
+        pruefung.Jetzt = anschluesse_.Uhr();
+        const publish::Jahreswechsel w = publish::NaechstesJahr(orte, pruefung);
+        if (w.Faellig.Jahr == jahr.Zahl())
+            for (const publish::Profilwechsel& p : w.Profile)
+                if (p.Stand == publish::Wechselstand::Faellig)
+                    namen << QString::fromStdString(p.Profil);
         return namen;
     };
     // Queued: the run's worker has ended when the publish run takes it.
@@ -366,12 +380,8 @@ void Bibeltext::SicherungMelden() {
 void Bibeltext::JahreswechselMelden() {
     if (std::exchange(jahreswechselGeprueft_, true))
         return;
-    std::vector<int> datenjahre;
-    for (const Jahreseintrag& e : modell_.JahreModell().Eintraege())
-        datenjahre.push_back(e.Jahrgang.Zahl());
-    const std::vector<std::string> zeilen =
-        publish::Jahreswechselhinweise(modell_.Profile().Orte(), anschluesse_.Uhr(), datenjahre,
-                                       "„" + kImportMenue.toStdString() + "“");
+    const std::vector<std::string> zeilen = publish::Jahreswechselhinweise(
+        modell_.Profile().Orte(), anschluesse_.Uhr(), kEinSchritt.toStdString());
     if (zeilen.empty())
         return;
     QStringList text;

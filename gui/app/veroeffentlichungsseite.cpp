@@ -25,6 +25,7 @@
 
 #include "core/publish/bericht.h"
 #include "core/publish/geheimnis.h"
+#include "core/publish/jahreswechsel.h"
 #include "core/publish/stand.h"
 #include "gui/arbeit/veroeffentlichungssteuerung.h"
 #include "gui/basis/platzieren.h"
@@ -274,6 +275,12 @@ void VeroeffentlichungsSeite::Bauen() {
         Platzieren(new QPushButton("Abbrechen", this), "BefAbbrechenVeroeff", {664, 248, 113, 25},
                    "Hält nach den laufenden Dateien an; der Server bleibt stimmig");
     befAbbrechen_->setEnabled(false);
+    befAlteEntfernen_ = Platzieren(new QPushButton("Alte Jahrgänge entfernen", this),
+                                   "BefAlteEntfernen", {552, 280, 225, 25},
+                                   "Entfernt die Jahrgänge, die die Nutzungsbedingungen des "
+                                   "Herausgebers nicht mehr erlauben (nur die Dateien des "
+                                   "Programms)");
+    befAlteEntfernen_->hide();
 
     // The run.
     progress_ = Platzieren(new QProgressBar(this), "ProgressVeroeff", {0, 356, 777, 17});
@@ -303,6 +310,7 @@ void VeroeffentlichungsSeite::Verbinden() {
     connect(befSchluessel_, &QToolButton::clicked, this,
             &VeroeffentlichungsSeite::SchluesselWaehlen);
     connect(befVorschau_, &QPushButton::clicked, this, [this] { Starten(true); });
+    connect(befAlteEntfernen_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::AlteEntfernen);
     connect(befVeroeffentlichen_, &QPushButton::clicked, this, [this] { Starten(false); });
     connect(befWebsite_, &QPushButton::clicked, this, &VeroeffentlichungsSeite::WebsiteOeffnen);
     // The user's choice goes into the model; the page shows it from there.
@@ -508,7 +516,41 @@ void VeroeffentlichungsSeite::ProfilZeigen(const pub::Profil& p) {
     if (!p.Name.empty() && !pub::VeroeffentlichteJahre(p, modell_.Profile().Orte()).empty())
         website_ = Text(pub::HeuteAdresse(p));
     befWebsite_->setVisible(!website_.isEmpty());
+    AlteJahrgaengeZeigen(p, textBericht_->toPlainText().isEmpty());
     ProtokollGeaendert();
+}
+
+void VeroeffentlichungsSeite::AlteJahrgaengeZeigen(const pub::Profil& p, bool satz) {
+    alteJahre_.clear();
+    if (!p.Name.empty())
+        alteJahre_ = pub::AlteJahrgaenge(pub::VeroeffentlichteJahre(p, modell_.Profile().Orte()),
+                                         pub::DatumVon(Uhr()).Jahr);
+    befAlteEntfernen_->setVisible(!alteJahre_.empty());
+    if (satz && !alteJahre_.empty())
+        textBericht_->setPlainText(
+            Text(pub::AlteJahrgaengeText(alteJahre_, "„Alte Jahrgänge entfernen“")));
+}
+
+void VeroeffentlichungsSeite::AlteEntfernen() {
+    if (!steuerung_ || alteJahre_.empty())
+        return;
+    std::optional<std::string> passwort = Passwort();
+    const std::optional<pub::Profil> p = Laufprofil(passwort);
+    if (!p)
+        return;
+    QStringList jahre;
+    for (const int j : alteJahre_)
+        jahre << QString::number(j);
+    const Meldung frage{
+        kVeroeffentlichenTitel,
+        QStringLiteral("Die Jahrgänge %1 vom Server des Profils „%2“ entfernen?\r\n\r\nEntfernt "
+                       "werden nur die Dateien, die das Programm geschrieben hat; andere Dateien "
+                       "in diesen Ordnern bleiben.")
+            .arg(jahre.join(QStringLiteral(", ")), Text(p->Name)),
+        Symbol::Frage, Knoepfe::JaNein, false, Antwort::Nein};
+    if (meldungen_.Zeigen(window(), frage) != Antwort::Ja)
+        return;
+    Ausfuehren(*p, pub::Auswahl{}, passwort, false, true);
 }
 
 void VeroeffentlichungsSeite::ProtokollGeaendert() {
@@ -848,8 +890,9 @@ void VeroeffentlichungsSeite::Starten(bool probelauf) {
 }
 
 bool VeroeffentlichungsSeite::Ausfuehren(const pub::Profil& p, pub::Auswahl umfang,
-                                         std::optional<std::string> passwort, bool probelauf) {
-    if (umfang.Jahre.empty()) {
+                                         std::optional<std::string> passwort, bool probelauf,
+                                         bool ausmustern) {
+    if (umfang.Jahre.empty() && !ausmustern) {
         Melden(kVeroeffentlichenTitel,
                QStringLiteral("Bitte wählen Sie mindestens einen erstellten Jahrgang. Erstellen "
                               "Sie einen auf der Seite „Tagesfunke erstellen“."),
@@ -864,6 +907,8 @@ bool VeroeffentlichungsSeite::Ausfuehren(const pub::Profil& p, pub::Auswahl umfa
     auftrag.Loeschen = modell_.Wahl().Veraltete;
     auftrag.AllesHochladen = !modell_.Wahl().NurAenderungen;
     auftrag.Probelauf = probelauf;
+    auftrag.Ausmustern = ausmustern;
+    auftrag.Jetzt = Uhr();
     laufprofil_ = p;
     hinweise_.clear();
     website_.clear();
@@ -990,6 +1035,8 @@ void VeroeffentlichungsSeite::Veroeffentlicht(const pub::Veroeffentlichung& v, b
         website_ = Text(pub::HeuteAdresse(*v.Profil));
         befWebsite_->setVisible(!website_.isEmpty());
     }
+    if (v.Profil)
+        AlteJahrgaengeZeigen(*v.Profil, false);
     // A failure is told in a box as well; a cancel or an untrusted server only on the page
     // (a changed key has had its own box).
     const bool eigenesFenster = v.Ausgang == pub::Laufausgang::Abgebrochen ||

@@ -8,6 +8,7 @@
 // engine does every step; the controller runs it on the worker.
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ class VeroeffentlichungsSeite : public QWidget {
     std::function<std::optional<QString>(QWidget* eltern, const QString& alt)> Namenswahl;
     // The keyring of "Speichern", "Umbenennen …" and "Löschen"; tests put a stand-in here.
     publish::Schluesselbundzugang Schluesselbund;
+    // Today, for the years the publisher's terms allow (tests put their own date here).
+    std::function<std::chrono::system_clock::time_point()> Uhr = std::chrono::system_clock::now;
 
     // Reads the profile file again and shows the profile shown before (else the first).
     void ProfileLaden();
@@ -126,9 +129,15 @@ class VeroeffentlichungsSeite : public QWidget {
     void Testen();
     // "Vorschau" and "Veröffentlichen": the chosen profile with the model's choice.
     void Starten(bool probelauf);
-    // Hands the run to the controller; false when it did not start (a box said why).
+    // Hands the run to the controller; false when it did not start (a box said why). A run
+    // that retires the old years (`ausmustern`) needs no chosen year.
     bool Ausfuehren(const publish::Profil& p, publish::Auswahl umfang,
-                    std::optional<std::string> passwort, bool probelauf);
+                    std::optional<std::string> passwort, bool probelauf, bool ausmustern = false);
+    // The years of the shown profile online before those the publisher's terms allow: the
+    // sentence in the report and "Alte Jahrgänge entfernen" while there are such years.
+    void AlteJahrgaengeZeigen(const publish::Profil& p, bool satz);
+    // "Alte Jahrgänge entfernen": after a question naming them, a run that removes them.
+    void AlteEntfernen();
     // The next profile of the series of JetztVeroeffentlichen.
     void NaechstesDerReihe();
     void SchluesselWaehlen();
@@ -183,6 +192,8 @@ class VeroeffentlichungsSeite : public QWidget {
     QPushButton* befVorschau_;
     QPushButton* befVeroeffentlichen_;
     QPushButton* befAbbrechen_;
+    QPushButton* befAlteEntfernen_;
+    std::vector<int> alteJahre_; // the shown profile's years outside the terms
     QProgressBar* progress_;
     QLabel* labelDatei_;
     QPlainTextEdit* textBericht_;

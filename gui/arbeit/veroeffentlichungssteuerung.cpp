@@ -20,7 +20,9 @@ constexpr std::chrono::milliseconds kFortschrittsabstand{50};
 const pub::Berichtsworte kWorte{
     "Ein neuer Klick auf „Veröffentlichen“ setzt fort.",
     "„Veraltete Dateien auf dem Server löschen“",
-    "Tragen Sie es im Feld „Passwort“ ein; mit „Speichern“ kommt es in den Schlüsselbund."};
+    "Tragen Sie es im Feld „Passwort“ ein; mit „Speichern“ kommt es in den Schlüsselbund.",
+    "„tagesfunke next-year“",
+    "„Alte Jahrgänge entfernen“"};
 
 } // namespace
 

@@ -35,6 +35,16 @@ class Demojahrgang {
     // Writes the year's edition with the command line; the demo data file of the year is built
     // when the build does not ship one. Empty on success, else what failed.
     std::string Erstellen(int jahr) const {
+        if (std::string fehler = DatendateiAnlegen(jahr); !fehler.empty())
+            return fehler;
+        const std::string j = std::to_string(jahr);
+        const Ausgabe lauf = TagesfunkeAufrufen(Programm(), Daten(), "generate " + j);
+        return lauf.Code == 0 ? std::string() : "tagesfunke generate " + j + ": " + lauf.Fehler;
+    }
+
+    // Puts the year's data file into the System folder (the build's, or a demo one built now).
+    // Empty on success, else what failed.
+    std::string DatendateiAnlegen(int jahr) const {
         const std::string j = std::to_string(jahr);
         const fs::path datei = DatendateiName(j);
         std::error_code ec;
@@ -48,8 +58,7 @@ class Demojahrgang {
             if (demo.Code != 0)
                 return "demodaten_erzeugen " + j + ": " + demo.Fehler;
         }
-        const Ausgabe lauf = TagesfunkeAufrufen(Programm(), Daten(), "generate " + j);
-        return lauf.Code == 0 ? std::string() : "tagesfunke generate " + j + ": " + lauf.Fehler;
+        return {};
     }
 
   private:

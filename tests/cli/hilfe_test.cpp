@@ -19,6 +19,8 @@ test::Ausgabe Tagesfunke(const test::TempOrdner& a, const std::string& argumente
 // English words that slipped into a help text; option names are taken out first.
 std::string EnglischeWoerter(std::string text) {
     text = std::regex_replace(text, std::regex("--[a-z-]+"), "");
+    // Command names are fixed words, not prose.
+    text = std::regex_replace(text, std::regex("next-year"), "");
     static const std::regex englisch(
         R"(\b(the|and|of|to|with|into|usage|writes|prints|reads|file|folder|command|year|data|settings file|show the|help)\b)",
         std::regex::icase);
@@ -40,7 +42,7 @@ std::vector<std::string> Befehlsformen(const std::string& hilfe) {
 
 // The words that call a command: "settings show", "generate", ...
 std::string Befehlswoerter(const std::string& form) {
-    static const std::regex woerter("^[a-z]+( [a-z]+)?");
+    static const std::regex woerter("^[a-z-]+( [a-z]+)?");
     std::smatch m;
     std::regex_search(form, m, woerter);
     return m.str();
@@ -134,7 +136,9 @@ TEST(Handbuchseite, NenntJedenBefehl) {
     ASSERT_LT(befehle, optionen);
     const std::string abschnitt = seite.substr(befehle, optionen - befehle);
     for (const std::string& form : Befehlsformen(Tagesfunke(a, "--help").Aus)) {
-        const std::string woerter = Befehlswoerter(form);
+        // A hyphen of a command's name is "\-" in the page.
+        const std::string woerter =
+            std::regex_replace(Befehlswoerter(form), std::regex("-"), "\\\\-");
         const std::regex eintrag("\n\\.TP\n\\.BI? \"?" + woerter + "[ \"\n]");
         EXPECT_TRUE(std::regex_search(abschnitt, eintrag)) << woerter;
     }

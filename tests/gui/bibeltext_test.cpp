@@ -281,8 +281,11 @@ class BibeltextTest : public QObject {
         QTRY_COMPARE(umgebung->Meldungen.Gezeigt.size(), qsizetype(1));
         const Meldung& hinweis = umgebung->Meldungen.Gezeigt.first();
         QCOMPARE(hinweis.Titel, QString("Veröffentlichen"));
-        QCOMPARE(hinweis.Text, QString("Profil „gemeinde“: Ab 1. Januar 2027 führt heute.html auf "
-                                       "2027/0101.html, das noch nicht online ist."));
+        QCOMPARE(hinweis.Text,
+                 QString("Profil „gemeinde“: 2027 fehlt noch: Ab 1. Januar 2027 führt heute.html "
+                         "auf 2027/0101.html.\r\n„Jetzt herunterladen“ oder „tagesfunke "
+                         "next-year“ lädt 2027 herunter, erstellt und veröffentlicht es in einem "
+                         "Schritt."));
         QCOMPARE(hinweis.Tasten, Knoepfe::OK);
 
         // Shown again (restored from the task bar): not said again.

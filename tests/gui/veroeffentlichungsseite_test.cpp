@@ -221,6 +221,60 @@ class VeroeffentlichungsseiteTest : public QObject {
         QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), 1);
     }
 
+    // A year online before the publisher's terms allow: the summary names it, and "Alte
+    // Jahrgänge entfernen" removes, after a question naming it, exactly the program's files of
+    // it; a hand-made file stays and the button goes.
+    void AlteJahrgaengeNachDerFrageEntfernen() {
+        ts::SftpServer server;
+        Umgebung u;
+        SftpVertraut(u, server);
+        Bibeltext& f = u.Seite();
+        f.findChild<VeroeffentlichungsSeite*>()->Uhr = [] {
+            return std::chrono::system_clock::from_time_t(1797163200); // 2026-12-13 12:00 UTC
+        };
+        const fs::path fern = server.Wurzel() / "losung";
+        fs::create_directories(fern / "2023");
+        for (const char* name : {"0101.html", "kalender.html", "notizen.txt"})
+            QVERIFY(tf::test::DateiAnlegen(fern / "2023" / name, name));
+        // The record of the profile's destination holds the program's files of 2023.
+        const pub::Profil p = pub::ProfileLesen(u.Orte.Profildatei).Profile.at(0);
+        const std::string ziel = pub::Zielkennung(pub::VerbindungsangabenErstellen(p, u.Orte));
+        pub::Stand stand;
+        stand.Ziel = ziel;
+        for (const char* pfad : {"2023/0101.html", "2023/kalender.html"})
+            stand.Dateien[pfad] = {9, std::string(64, 'c'), std::nullopt, std::nullopt};
+        QVERIFY(pub::StandSchreiben(pub::Standdatei(u.Orte, p.Name, ziel), stand));
+
+        QVERIFY(KlickenUndWarten(f, "BefVeroeffentlichen"));
+        QVERIFY2(Bericht(f).contains("Auf dem Server liegt noch der Jahrgang 2023. Die "
+                                     "Nutzungsbedingungen des Herausgebers erlauben nur das "
+                                     "Vorjahr, das laufende und das nächste Jahr; „Alte Jahrgänge "
+                                     "entfernen“ entfernt ihn."),
+                 qPrintable(Bericht(f)));
+        QVERIFY(Control<QPushButton>(f, "BefAlteEntfernen")->isVisible());
+
+        // "Nein" changes nothing.
+        const qsizetype vorher = u.Fenster.Meldungen.Gezeigt.size();
+        u.Fenster.Meldungen.Antworten({Antwort::Nein});
+        Klicken(f, "BefAlteEntfernen");
+        QCOMPARE(u.Fenster.Meldungen.Gezeigt.size(), vorher + 1);
+        const Meldung frage = u.Fenster.Meldungen.Gezeigt.last();
+        QCOMPARE(frage.Tasten, Knoepfe::JaNein);
+        QVERIFY2(frage.Text.startsWith("Die Jahrgänge 2023 vom Server des Profils „Gemeinde“ "
+                                       "entfernen?"),
+                 qPrintable(frage.Text));
+        QVERIFY(fs::exists(fern / "2023" / "0101.html"));
+
+        u.Fenster.Meldungen.Antworten({Antwort::Ja});
+        QVERIFY(KlickenUndWarten(f, "BefAlteEntfernen"));
+        QVERIFY(!fs::exists(fern / "2023" / "0101.html"));
+        QVERIFY(!fs::exists(fern / "2023" / "kalender.html"));
+        QVERIFY(fs::exists(fern / "2023" / "notizen.txt"));
+        QVERIFY(fs::exists(fern / "2026" / "0101.html"));
+        QVERIFY(!Control<QPushButton>(f, "BefAlteEntfernen")->isVisible());
+        QVERIFY2(!Bericht(f).contains("Auf dem Server liegt"), qPrintable(Bericht(f)));
+    }
+
     // "Abbrechen" stops after the files in flight: every remote page is the old or the new
     // one, the window said what is missing, and the next click completes the tree.
     void AbbrechenLaesstAltOderNeuUndDerNaechsteKlickVervollstaendigt() {

@@ -476,6 +476,36 @@ TEST(Abgleich, LoeschenEntferntVeralteteEigeneDateienErstWennAllesOnlineIst) {
     EXPECT_FALSE(StandLesen(aus.Standdatei, mit.Ziel).Dateien.count("2026/d0101.html"));
 }
 
+// A retired year: its files of ours go (a dry run only lists them), a hand-made file in its
+// folder and the other years stay, the record forgets it, and it does not go up again.
+TEST(Abgleich, AusmusternEntferntNurDieEigenenDateienDesJahrgangs) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    ASSERT_TRUE(Abgleichen(g, aus.Auftrag()));
+    g.Dateien["2025/notizen.txt"] = "von Hand";
+    Abgleichauftrag a = aus.Auftrag();
+    a.Ausmustern = {2025};
+    a.Umfang.Ohne = {2025};
+    a.Probelauf = true;
+    const auto vorher = g.Dateien;
+    Abgleichergebnis r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(g.Dateien, vorher);
+    EXPECT_EQ(r.Zuloeschen, (std::vector<std::string>{"2025/0101.html", "2025/kalender.html"}));
+
+    a.Probelauf = false;
+    aus.Schreiben("2025/0101.html", "Neujahr 2025, geändert");
+    r = Abgleichen(g, a);
+    ASSERT_TRUE(r) << r.Beschreibung;
+    EXPECT_EQ(r.Geloescht, 2u);
+    EXPECT_EQ(r.Hochgeladen, 0u);
+    auto erwartet = aus.Lokal();
+    std::erase_if(erwartet, [](const auto& e) { return e.first.starts_with("2025/"); });
+    erwartet["2025/notizen.txt"] = "von Hand";
+    EXPECT_EQ(g.Dateien, erwartet);
+    EXPECT_EQ(JahreImStand(StandLesen(aus.Standdatei, a.Ziel)), (std::vector<int>{2026}));
+}
+
 TEST(Abgleich, AbgelehnteAnmeldungEndetSofortMitIhrerMeldung) {
     Testausgabe aus;
     SpeicherGegenstelle g;

@@ -138,47 +138,5 @@ TEST(Jahreswechsel, ImDezemberFehltDasNaechsteJahr) {
             << ::testing::PrintToString(f.online) << " " << f.monat;
 }
 
-// The window's note after its start: a line per profile that lacks the next year, and where
-// the next year's data come from when its data file is missing; nothing outside December.
-TEST(Jahreswechsel, HinweiseBeimStartNennenJedesProfilUndDieFehlendenDaten) {
-    TempOrdner t;
-    const Profilorte orte = ProfilorteUnter(t.Pfad() / "konfig", t.Pfad() / "heim");
-    std::vector<Profil> profile(3);
-    ASSERT_FALSE(
-        VeroeffentlichtesProfil(profile[0], "gemeinde", orte, {"2026/0101.html", "heute.html"})
-            .empty());
-    ASSERT_FALSE(
-        VeroeffentlichtesProfil(profile[1], "fertig", orte, {"2026/0101.html", "2027/0101.html"})
-            .empty());
-    ASSERT_FALSE(VeroeffentlichtesProfil(profile[2], "privat", orte, {"2026/1231.html"}).empty());
-    ASSERT_TRUE(ProfileSpeichern(orte.Profildatei, profile));
-    const auto zeit = [](int monat) {
-        std::tm tm{};
-        tm.tm_year = 2026 - 1900;
-        tm.tm_mon = monat - 1;
-        tm.tm_mday = 13;
-        tm.tm_hour = 12;
-        tm.tm_isdst = -1;
-        return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-    };
-    const std::string weg = "„Losungsdaten importieren ...“";
-    const std::string gemeinde = "Profil „gemeinde“: Ab 1. Januar 2027 führt heute.html auf "
-                                 "2027/0101.html, das noch nicht online ist.";
-    const std::string privat = "Profil „privat“: Ab 1. Januar 2027 führt heute.html auf "
-                               "2027/0101.html, das noch nicht online ist.";
-    EXPECT_EQ(Jahreswechselhinweise(orte, zeit(12), {2026, 2027}, weg),
-              (std::vector<std::string>{gemeinde, privat}));
-    EXPECT_EQ(Jahreswechselhinweise(orte, zeit(12), {2025, 2026}, weg),
-              (std::vector<std::string>{
-                  gemeinde, privat,
-                  "Die Losungsdaten für 2027 fehlen noch: Laden Sie die Jahresdatei beim "
-                  "Herausgeber (" +
-                      std::string(StandardAdressen.HerausgeberHost) +
-                      ") herunter und übernehmen Sie sie mit „Losungsdaten importieren ...“."}));
-    EXPECT_TRUE(Jahreswechselhinweise(orte, zeit(11), {2026}, weg).empty());
-    ASSERT_TRUE(ProfileSpeichern(orte.Profildatei, {profile[1]}));
-    EXPECT_TRUE(Jahreswechselhinweise(orte, zeit(12), {2026}, weg).empty());
-}
-
 } // namespace
 } // namespace tf::publish

@@ -36,9 +36,9 @@ pruefe() {
     fi
 }
 
-pruefe "tagesfunke " "--data-dir|--help|--program-dir|--version|day|fetch|generate|import|preview|profile|publish|settings|years"
+pruefe "tagesfunke " "--data-dir|--help|--program-dir|--version|day|fetch|generate|import|next-year|preview|profile|publish|settings|years"
 pruefe "tagesfunke pu" "publish"
-pruefe "tagesfunke publish --" "--delete|--dry-run|--help|--profile|--trust-host"
+pruefe "tagesfunke publish --" "--delete|--dry-run|--help|--profile|--retire|--trust-host"
 pruefe "tagesfunke publish --d" "--delete|--dry-run"
 pruefe "tagesfunke publish " "2026|2027"
 pruefe "tagesfunke --data-dir /d publish --dry-run " "2026|2027"
@@ -56,4 +56,5 @@ pruefe "tagesfunke profile remove gemeinde " ""
 pruefe "tagesfunke years " ""
 pruefe "tagesfunke fetch " "$(( $(date +%Y) + 1 ))"
 pruefe "tagesfunke fetch 2027 --" "--accept-terms|--help"
+pruefe "tagesfunke next-year --" "--check|--help|--notify"
 exit "$fehler"
