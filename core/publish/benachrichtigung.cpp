@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -235,13 +234,6 @@ std::string Fehlerwort(const GFehler& f) {
 bool InErinnerungszeit(const Datum& heute) {
     return (heute.Monat == 11 && heute.Tag >= 15) || heute.Monat == 12 ||
            (heute.Monat == 1 && heute.Tag <= 15);
-}
-
-Datum OrtsDatum(std::chrono::system_clock::time_point zeitpunkt) {
-    const std::time_t z = std::chrono::system_clock::to_time_t(zeitpunkt);
-    std::tm tm{};
-    ::localtime_r(&z, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
 bool ErinnerungErlaubt(const Datum& heute, const Herausgeberangaben& angaben,

@@ -28,8 +28,6 @@ namespace tf::publish {
 
 // Whether `heute` lies in the reminder's season, 15 November to 15 January.
 bool InErinnerungszeit(const Datum& heute);
-// The local date of a moment.
-Datum OrtsDatum(std::chrono::system_clock::time_point zeitpunkt);
 
 // What a run of the timer does.
 enum class Zeitgeberschritt {

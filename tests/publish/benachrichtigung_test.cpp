@@ -134,8 +134,9 @@ TEST_P(Zustellen, WegZurueckgabeUndStandardfehler) {
     // A closed, clicked or action-less notification and a silent service end the wait early.
     EXPECT_LT(dauer, 10s);
     EXPECT_TRUE(fehler.str().starts_with(f.FehlerBeginn)) << fehler.str();
-    if (std::string_view(f.FehlerBeginn).empty())
+    if (std::string_view(f.FehlerBeginn).empty()) {
         EXPECT_EQ(fehler.str(), "");
+    }
     if (dienst) {
         const auto m = dienst->Mitteilungen();
         ASSERT_EQ(m.size(), 1u);
