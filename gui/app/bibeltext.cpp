@@ -390,6 +390,9 @@ void Bibeltext::JahreswechselMelden() {
     const Meldung hinweis{kVeroeffentlichenTitel, text.join(QStringLiteral("\r\n")),
                           Symbol::Information, Knoepfe::OK};
     // Without the next year's data file the note offers to download it now.
+    std::vector<int> datenjahre;
+    for (const Jahreseintrag& e : modell_.JahreModell().Eintraege())
+        datenjahre.push_back(e.Jahrgang.Zahl());
     const int naechstes =
         ZeitpunktLokal(std::chrono::system_clock::to_time_t(anschluesse_.Uhr())).Jahr + 1;
     const bool fehlt = std::find(datenjahre.begin(), datenjahre.end(), naechstes) == datenjahre.end();

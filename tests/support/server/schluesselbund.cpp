@@ -1,12 +1,11 @@
 #include "tests/support/server/schluesselbund.h"
 
-#include "tests/support/server/sitzungsbus.h"
-
 #include <libsecret/secret.h>
 
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
+
+#include "tests/support/server/sitzungsbus.h"
 
 namespace tf::testserver {
 
