@@ -19,6 +19,8 @@ struct Kontext {
     std::vector<std::string> Argumente; // arguments after the command name
     std::ostream& Aus;
     std::ostream& Fehler;
+    // The folder of the running `tagesfunke` (the editor is installed beside it).
+    fs::path Programmdateiordner = {};
 };
 
 using Befehl = int (*)(Kontext&);

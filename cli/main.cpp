@@ -148,6 +148,6 @@ int main(int argc, char** argv) {
         }
     Kontext k{
         tf::ProgrammArbeitsbereichEinrichten(EigenerOrdner(argv[0]), programmordner, datenordner),
-        std::move(befehlsargumente), std::cout, std::cerr};
+        std::move(befehlsargumente), std::cout, std::cerr, EigenerOrdner(argv[0])};
     return it->second.Ausfuehren(k);
 }

@@ -7,6 +7,8 @@
 #   share/metainfo/ID.metainfo.xml  what software centres show (AppStream, TF_APPSTREAM_ID)
 #   share/bash-completion/completions/tagesfunke
 #   share/doc/tagesfunke/      copyright (machine-readable) and changelog.gz
+#   lib/systemd/user/          the winter reminder's timer and service (enabled for every user
+#                              by the package's postinst)
 # System/ and Hilfe/ are installed as the build folder has them (TF_RESOURCE_OUTPUTS: every
 # file below resources/System and resources/Hilfe, templates filled in), the demo data files
 # from tools/.
@@ -33,6 +35,12 @@ tf_gzip(${CMAKE_SOURCE_DIR}/resources/man/tagesfunke.1 ${tf_paketordner}/tagesfu
 install(FILES ${tf_paketordner}/tagesfunke.1.gz DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/tagesfunke
         DESTINATION share/bash-completion/completions)
+
+# The winter reminder runs outside the window, also without a desktop session: a systemd user
+# timer (daily and shortly after login, caught up after a day the computer was off).
+install(FILES ${CMAKE_SOURCE_DIR}/resources/systemd/tagesfunke-erinnerung.timer
+              ${CMAKE_SOURCE_DIR}/resources/systemd/tagesfunke-erinnerung.service
+        DESTINATION lib/systemd/user)
 
 if(TARGET tagesfunke-editor)
   install(TARGETS tagesfunke-editor RUNTIME DESTINATION bin)
@@ -78,6 +86,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # The pages name Arial, Times New Roman and Courier New; these fonts stand in for them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# postinst enables the reminder's user timer for every user, postrm takes it back (both through
+# deb-systemd-helper, which works in a chroot too and respects the administrator's choice).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/resources/debian/postinst
+                                       ${CMAKE_SOURCE_DIR}/resources/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 # The package's documentation: copyright in machine-readable form, the changelog of this

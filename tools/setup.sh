@@ -8,8 +8,8 @@ TF_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-de
              xvfb xauth python3
              fonts-liberation2
              python3-icalendar python3-jsonschema python3-html5lib tidy
-             desktop-file-utils dpkg-dev file groff-base strace lintian
-             libcurl4-openssl-dev libssh-dev libsecret-1-dev libssl-dev
+             desktop-file-utils dpkg-dev file groff-base strace lintian systemd
+             libcurl4-openssl-dev libssh-dev libsecret-1-dev libglib2.0-dev libssl-dev
              openssh-server openssh-client apache2 apache2-utils pure-ftpd
              dbus-daemon dbus-bin gnome-keyring libsecret-tools openssl curl
              qt6-translations-l10n

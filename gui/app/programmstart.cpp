@@ -13,6 +13,8 @@ Startoptionen StartoptionenLesen(const QStringList& argumente) {
             o.Programmordner = argumente[++i].toStdString();
         else if (argumente[i] == "--data-dir")
             o.Datenordner = argumente[++i].toStdString();
+        else if (argumente[i] == "--seite" && argumente[++i] == "veroeffentlichen")
+            o.Seite = 5;
     }
     return o;
 }
@@ -44,6 +46,8 @@ Editorstart EditorStarten(const fs::path& programmdateiordner, const Startoption
 
     start.Fenster = std::make_unique<Bibeltext>(bereich, Fensteranschluesse{meldungen});
     start.Fenster->Starten();
+    if (optionen.Seite != 1)
+        start.Fenster->RegisterEinrichten(optionen.Seite);
     return start;
 }
 

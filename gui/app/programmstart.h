@@ -11,10 +11,13 @@
 
 namespace tf::gui {
 
-// What the command line may set: --program-dir DIR and --data-dir DIR.
+// What the command line may set: --program-dir DIR, --data-dir DIR and --seite NAME, the page
+// the window opens on (only "veroeffentlichen", page 5, which the winter reminder opens; any
+// other name leaves page 1).
 struct Startoptionen {
     std::optional<fs::path> Programmordner;
     std::optional<fs::path> Datenordner;
+    int Seite = 1;
 };
 Startoptionen StartoptionenLesen(const QStringList& argumente);
 

@@ -55,6 +55,30 @@ class ProgrammstartTest : public QObject {
         QCOMPARE(Control<QListView>(f, "List2")->currentIndex().row(), 0);
     }
 
+    void SeiteAusDerKommandozeile_data() {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("seite");
+        QTest::newRow("ohne") << QStringList{"tagesfunke-editor"} << 1;
+        QTest::newRow("veroeffentlichen")
+            << QStringList{"tagesfunke-editor", "--seite", "veroeffentlichen"} << 5;
+        QTest::newRow("unbekannte Seite")
+            << QStringList{"tagesfunke-editor", "--seite", "hilfe"} << 1;
+        QTest::newRow("ohne Namen") << QStringList{"tagesfunke-editor", "--seite"} << 1;
+    }
+    void SeiteAusDerKommandozeile() {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, seite);
+        Startordner o;
+        Startoptionen optionen = StartoptionenLesen(argumente);
+        QCOMPARE(optionen.Seite, seite);
+        optionen.Programmordner = o.Programm();
+        optionen.Datenordner = o.Daten();
+        AntwortendeMeldungen meldungen;
+        const Editorstart start = EditorStarten(o.Programm(), optionen, meldungen);
+        QVERIFY(start.Fenster);
+        QCOMPARE(start.Fenster->AktuelleSeite(), seite);
+    }
+
     void ZweiterStartEndetOhneMeldung() {
         Startordner o;
         AntwortendeMeldungen meldungen;

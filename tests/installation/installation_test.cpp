@@ -218,6 +218,23 @@ TEST_F(Installation, BashVervollstaendigung) {
               std::string::npos);
 }
 
+// The winter reminder: a systemd user timer that catches up on missed days, and a service that
+// leaves every choice to the program; systemd reads both without a complaint.
+TEST_F(Installation, ErinnerungAlsSystemdBenutzertimer) {
+    const fs::path ordner = prefix_ / "lib/systemd/user";
+    const fs::path timer = ordner / "tagesfunke-erinnerung.timer";
+    EXPECT_NE(test::DateiInhalt(timer).find("\nPersistent=true\n"), std::string::npos);
+    EXPECT_NE(test::DateiInhalt(ordner / "tagesfunke-erinnerung.service")
+                  .find("\nExecStart=tagesfunke next-year --timer\n"),
+              std::string::npos);
+    if (test::ProzessAusfuehren("command -v systemd-analyze").Code != 0)
+        GTEST_SKIP() << "systemd-analyze is missing";
+    const test::Ausgabe l =
+        test::ProzessAusfuehren("systemd-analyze verify --man=no " + ShellWort(timer.string()));
+    EXPECT_EQ(l.Code, 0);
+    EXPECT_EQ(l.Aus + l.Fehler, "");
+}
+
 TEST_F(Installation, HandbuchseitenOhneWarnungen) {
     // Compressed with gzip -9n: no name and no time inside, the same bytes every build.
     std::vector<fs::path> seiten = {prefix_ / "share/man/man1/tagesfunke.1.gz"};

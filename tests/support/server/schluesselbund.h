@@ -1,7 +1,7 @@
 #pragma once
 // A private Secret Service for tests: gnome-keyring's secrets component with a fresh login
-// keyring (unlocked with a random password) on a D-Bus session bus of our own (dbus-daemon
-// with a configuration below a temporary folder, no service activation).
+// keyring (unlocked with a random password) on the process's private session bus
+// (sitzungsbus.h).
 //
 // While the object lives, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR of the test process
 // point to the private bus (so libsecret in the process and in every program the test starts
@@ -9,10 +9,7 @@
 // them. The keyring's own HOME and data folders are set for the keyring process only; the test
 // process keeps its HOME.
 //
-// The bus is one per process, started with the first object and kept until the process ends:
-// GLib keeps a process's connection to the session bus for good (libsecret holds on to it),
-// and ends the process when that bus goes away. So objects may follow each other in one
-// process, each with an empty keyring, and the bus dies with the process.
+// Objects may follow each other in one process, each with an empty keyring; the bus stays.
 //
 // Create it on the main thread before the test starts other threads (it changes the
 // environment) and before anything in the process uses libsecret, e.g. in a QtTest
