@@ -59,12 +59,15 @@ volatile std::sig_atomic_t gErstesSignal = 0; // monotonic seconds of the first 
 
 // The first signal asks the run to stop. The same request often comes twice at once (sent to
 // the process and to its process group, as timeout and service managers do); a signal two or
-// more seconds later means "now" and ends the program with the signal's default action.
+// more seconds later means "now" and ends the program with the signal's default action. The
+// three signals block each other while the handler runs, and the time of the first is stored
+// before the flag that a later one reads.
 extern "C" void AbbruchSignal(int signal) {
     timespec jetzt{};
     ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
-    if (!gAbbrechen.exchange(true)) {
+    if (!gAbbrechen.load()) {
         gErstesSignal = static_cast<std::sig_atomic_t>(jetzt.tv_sec);
+        gAbbrechen.store(true);
         return;
     }
     if (jetzt.tv_sec - gErstesSignal >= 2) {
@@ -80,6 +83,8 @@ void AbbruchEinrichten() {
     sa.sa_handler = AbbruchSignal;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&sa.sa_mask, signal);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &sa, nullptr);
 }
