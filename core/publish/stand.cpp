@@ -104,7 +104,28 @@ std::string EintragText(std::string_view pfad, const Standeintrag& e) {
     return s;
 }
 
-// Applies the journal's complete lines to `s` when it names the same target.
+// A profile name as a file name: letters, digits, "_", "-" and inner dots stay, every other
+// byte is written "%XX".
+std::string Dateiname(std::string_view profilname) {
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string name;
+    for (std::size_t i = 0; i < profilname.size(); ++i) {
+        const auto c = static_cast<unsigned char>(profilname[i]);
+        const bool frei = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
+        if (frei) {
+            name += static_cast<char>(c);
+        } else {
+            name += '%';
+            name += kHex[c >> 4];
+            name += kHex[c & 0xF];
+        }
+    }
+    return name;
+}
+
+} // namespace
+
 void JournalAnwenden(std::string_view bytes, std::string_view ziel, Stand& s) {
     const std::size_t ende = bytes.rfind('\n');
     if (ende == std::string_view::npos)
@@ -127,28 +148,6 @@ void JournalAnwenden(std::string_view bytes, std::string_view ziel, Stand& s) {
         }
     }
 }
-
-// A profile name as a file name: letters, digits, "_", "-" and inner dots stay, every other
-// byte is written "%XX".
-std::string Dateiname(std::string_view profilname) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    std::string name;
-    for (std::size_t i = 0; i < profilname.size(); ++i) {
-        const auto c = static_cast<unsigned char>(profilname[i]);
-        const bool frei = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
-        if (frei) {
-            name += static_cast<char>(c);
-        } else {
-            name += '%';
-            name += kHex[c >> 4];
-            name += kHex[c & 0xF];
-        }
-    }
-    return name;
-}
-
-} // namespace
 
 std::string Zielkennung(const Verbindungsangaben& a) {
     std::string s(ProtokollName(a.Art));
