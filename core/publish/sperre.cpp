@@ -384,11 +384,11 @@ Uebertragungsergebnis Fernsperre::Erneuern() {
     eigen_ = neu;
     Sperrurteil u;
     const Uebertragungsergebnis gesehen = Sehen(neu, [this] { return g_.Auflisten(""); }, u);
+    if (!gleich)
+        Abbauen({alt}); // also when the run stops here: Freigeben takes down the new one
     if (!gesehen) {
         if (Voruebergehend(gesehen.Fehler)) { // the sync connects again; tried once more then
             versucht_ = jetzt - kErneuerungsabstand + kWiederholabstand;
-            if (!gleich)
-                Abbauen({alt});
             return {};
         }
         return {gesehen.Fehler, 0,
@@ -399,8 +399,6 @@ Uebertragungsergebnis Fernsperre::Erneuern() {
                     : gesehen.Beschreibung};
     }
     erneuert_ = jetzt;
-    if (!gleich)
-        Abbauen({alt});
     return {};
 }
 

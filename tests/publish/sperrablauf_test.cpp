@@ -25,7 +25,7 @@ struct Ablauffall {
     std::int64_t versatzB = 0;    // B's clock minus A's, in seconds
     int schlaeftNach = -1;        // A sleeps after this many files
     int verweigertNach = -1;      // from this many files on, the server refuses A's claims
-    bool verborgen = false;       // listings never show A's claims
+    int verborgenNach = -1;       // listings do not show A's claims put up after this many files
     bool gleicherName = false;    // B has A's computer name (another boot id)
     bool aFertig = true;          // A uploads every file
     bool bUebernimmt = false;     // B takes the lock during A's run
@@ -40,8 +40,10 @@ const Ablauffall kAblauffaelle[] = {
     {.name = "UhrenZwanzigMinutenAuseinanderAndersHerum", .versatzB = -20 * 60},
     {.name = "SchlafenderInhaberHaeltAn", .schlaeftNach = 12, .aFertig = false,
      .bUebernimmt = true, .meldung = "Die Sperre auf dem Server ließ sich seit 2"},
-    {.name = "ListeOhneEigenenVermerk", .verborgen = true, .aFertig = false,
+    {.name = "ListeOhneEigenenVermerk", .verborgenNach = 0, .aFertig = false,
      .meldung = "Der Server zeigt die eigene Sperrdatei nicht in seiner Liste an"},
+    {.name = "ErneuerterVermerkFehltInDerListe", .verborgenNach = 10, .aFertig = false,
+     .meldung = "Die erneuerte Sperrdatei fehlt in der Liste des Servers"},
     {.name = "GleicherRechnernameAndererStart", .gleicherName = true},
 };
 
@@ -68,8 +70,11 @@ TEST_P(Sperrablauf, NieHaltenZweiLaeufeDieSperre) {
         return v && v->Prozess == 100;
     };
     int dateienA = 0;
-    if (f.verborgen)
-        g.Verbergen = vonA;
+    // The claims A puts up from then on (a hoster's cache that does not show new files yet).
+    g.Verbergen = [&](const std::string& pfad) {
+        const std::optional<Sperrvermerk> v = SperrvermerkLesen(pfad);
+        return f.verborgenNach >= 0 && vonA(pfad) && v->Erneuert >= t0 + f.verborgenNach * f.schritt;
+    };
     g.Verweigern = [&](const std::string& pfad) {
         return f.verweigertNach >= 0 && dateienA >= f.verweigertNach && vonA(pfad);
     };
