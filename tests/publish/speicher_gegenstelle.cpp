@@ -85,6 +85,13 @@ Auflistung SpeicherGegenstelle::Auflisten(const std::string& ordner) {
     return l;
 }
 
+std::vector<Auflistung> SpeicherGegenstelle::Auflistungen(const std::vector<std::string>& ordner) {
+    std::vector<Auflistung> l = Gegenstelle::Auflistungen(ordner);
+    if (StapelHoechstens && l.size() > *StapelHoechstens)
+        l.resize(*StapelHoechstens);
+    return l;
+}
+
 Uebertragungsergebnis SpeicherGegenstelle::OrdnerAnlegen(const std::string& ordner) {
     Protokoll.push_back("anlegen " + ordner);
     if (!verbunden_)

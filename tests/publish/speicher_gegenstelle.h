@@ -46,6 +46,8 @@ class SpeicherGegenstelle : public Gegenstelle {
     // Names that listings leave out (a hoster's cached storage), and uploads that are refused.
     std::function<bool(const std::string& pfad)> Verbergen;
     std::function<bool(const std::string& pfad)> Verweigern;
+    // Batch listings give at most this many listings (a connection that drops some).
+    std::optional<std::size_t> StapelHoechstens;
 
     // Log: "verbinden", "liste 2026", "anlegen 2026", "hoch 2026/0101.html", "weg 2026/x".
     std::vector<std::string> Protokoll;
@@ -55,6 +57,7 @@ class SpeicherGegenstelle : public Gegenstelle {
 
     Verbindungsergebnis Verbinden() override;
     Auflistung Auflisten(const std::string& ordner) override;
+    std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner) override;
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override;
     Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                     const Stapelbericht& bericht) override;
