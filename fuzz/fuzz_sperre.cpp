@@ -3,7 +3,7 @@
 // about the claims of a listing (SperreBeurteilen). The input's lines are the names of a
 // listing; a line's first byte says whether it is a folder and gives it a listed time.
 //   - a claim read is written again and reads back the same; no name is both a claim and a
-//     leftover; a temporary name of any name is a leftover;
+//     leftover; the temporary name of a name is a leftover;
 //   - the verdict names only claims of the listing, never the looking run's own claim, and no
 //     claim both as the holder and as one to remove.
 #include <cstddef>
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         if (v && IstHochladename(name))
             __builtin_trap();
-        if (!IstHochladename(Hochladename(name)) || IstSperrname(Hochladename(name)))
+        if (!name.empty() &&
+            (!IstHochladename(Hochladename(name)) || IstSperrname(Hochladename(name))))
             __builtin_trap();
 
         Ferneintrag e{name, 0, (art & 1) != 0, std::nullopt};

@@ -26,14 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!s.Ziel.empty() || !s.Dateien.empty())
         Rundreise(s);
 
-    // The journal's first line: "ziel <target>".
-    const std::string_view erste = bytes.substr(0, bytes.find('\n'));
-    const std::string_view ziel = erste.substr(erste.find(' ') == std::string_view::npos
-                                                   ? erste.size()
-                                                   : erste.find(' ') + 1);
-    s.Ziel = std::string(ziel);
-    JournalAnwenden(bytes, ziel, s);
-    if (s.Ziel.find('\n') == std::string::npos && !s.Ziel.empty())
-        Rundreise(s);
+    // The same bytes as a journal, for the record's target (or the one of the corpus).
+    if (s.Ziel.empty())
+        s.Ziel = "sftp://anna@web.example.org:22/var/www/losung";
+    JournalAnwenden(bytes, s.Ziel, s);
+    Rundreise(s);
     return 0;
 }
