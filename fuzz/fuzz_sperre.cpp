@@ -2,7 +2,7 @@
 // (SperrvermerkLesen), the test for leftovers of uploads (IstHochladename) and the verdict
 // about the claims of a listing (SperreBeurteilen). The input's lines are the names of a
 // listing; a line's first byte says whether it is a folder and gives it a listed time.
-//   - a claim read is written again and reads back the same; no name is both a claim and a
+//   - a claim read is written again as the same name; no name is both a claim and a
 //     leftover; the temporary name of a name is a leftover;
 //   - the verdict names only claims of the listing, never the looking run's own claim, and no
 //     claim both as the holder and as one to remove.
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string name(zeile);
 
         const std::optional<Sperrvermerk> v = SperrvermerkLesen(name);
-        if (v && SperrvermerkLesen(SperrvermerkName(*v)) != v)
+        if (v && SperrvermerkName(*v) != name)
             __builtin_trap();
         if (v && IstHochladename(name))
             __builtin_trap();

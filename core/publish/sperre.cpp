@@ -24,9 +24,11 @@ std::int64_t Sekunden() {
         .count();
 }
 
+// A number as SperrvermerkName writes it: digits without a leading zero (or "0").
 bool Ziffern(std::string_view s) {
     return !s.empty() && s.size() <= 18 &&
-           s.find_first_not_of("0123456789") == std::string_view::npos;
+           s.find_first_not_of("0123456789") == std::string_view::npos &&
+           (s[0] != '0' || s.size() == 1);
 }
 
 std::int64_t Zahl(std::string_view s) {

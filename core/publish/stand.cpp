@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "core/base/datei.h"
 #include "core/publish/bestand.h"
@@ -53,14 +54,14 @@ std::optional<std::uint64_t> Zahl(std::string_view s) {
     return n;
 }
 
-// "-" or a number of at most 19 digits.
+// "-" or a number of at most 19 digits that a time of 64 bits holds.
 bool Zeitfeld(std::string_view s, std::optional<std::int64_t>& zeit) {
     if (s == "-") {
         zeit.reset();
         return true;
     }
     const auto n = Zahl(s);
-    if (!n)
+    if (!n || *n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return false;
     zeit = static_cast<std::int64_t>(*n);
     return true;

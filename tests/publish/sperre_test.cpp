@@ -32,7 +32,7 @@ TEST(Sperrvermerk, NameUndZurueck) {
          {std::string("tagesfunke-sperre_1_2_3_a"), std::string("tagesfunke-sperre_1_2_x_a-1_h"),
           std::string("tagesfunke-sperre_1_2_3__h"), std::string("tagesfunke-sperre_1_2_3_a-1_"),
           std::string("tagesfunke-sperre_1_2_3_a-1_h/x"), std::string("heute.html"),
-          std::string("sperre_1_2_3_a-1_h"),
+          std::string("sperre_1_2_3_a-1_h"), std::string("tagesfunke-sperre_01_2_3_a-1_h"),
           // the temporary name under which a claim is uploaded
           Hochladename(SperrvermerkName(v)), "." + Hochladename(SperrvermerkName(v)),
           // computer names and starts beyond their bounds
