@@ -96,6 +96,8 @@ int Erstellen(Kontext& k) {
     for (int tag [[maybe_unused]] : r.TageOhneText)
         k.Fehler << kKeinLosungstext << "\n";
     k.Fehler << Terminaltext(r ? std::string(kErstelltMeldung) : r.Beschreibung) << "\n";
+    for (const std::string& hinweis : r.Hinweise)
+        k.Fehler << Terminaltext(hinweis) << "\n";
     if (!r)
         return kAbgelehnt;
     k.Aus << r.Jahrgangsordner.string() << "\n";

@@ -4,6 +4,7 @@
 
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
+#include "core/data/namensdatei.h"
 #include "core/data/rtf.h"
 #include "core/generator/fragmente.h"
 #include "core/generator/heute.h"
@@ -262,8 +263,14 @@ Erstellungsergebnis JahrgangSchreiben(const Arbeitsbereich& ab, const Einstellun
         bilanz.Entfernen(jgStand, "framesetnachladen.js");
     bilanz.Entfernen(jgStand, "framesetnachladenx.js");
     AlteBilderEntfernen(stil, jgStand, bilanz);
-    if (jahrgang)
+    if (jahrgang) {
+        const Namensergebnis namen = NamenZurDatendatei(ab.Systemordner, jahrgang->Jahr, daten);
+        if (namen)
+            SonntagsnamenZuordnen(*jahrgang, namen.Liste.Namen);
+        else if (namen.Fehler != Namensfehler::Fehlt)
+            r.Hinweise.push_back(namen.Beschreibung);
         r.WeitereAusgaben.push_back(ModerneAusgabeSchreiben(ab, stil, *jahrgang, bilanz));
+    }
 
     BilanzUebernehmen(r, bilanz);
     if (bilanz.Fehler > 0) {

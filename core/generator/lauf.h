@@ -70,6 +70,9 @@ struct Erstellungsergebnis : Ergebnis<Laufgrund> {
     std::filesystem::path Jahrgangsordner;
     // The folders of the editions written beside the classic one (the modern edition's).
     std::vector<std::filesystem::path> WeitereAusgaben;
+    // Notes on what the run left out without failing, one line each in German (a names file
+    // that does not belong to the data file); shown after the run's message.
+    std::vector<std::string> Hinweise;
 };
 
 // What a run tells its caller while it works. Every member may be empty.
@@ -95,7 +98,9 @@ struct Erstellungsauftrag {
 
 // The whole run without questions: preconditions, then the day pages and print pages, the
 // images, "heute.html", the calendar and the frameset script, with Modern then the modern
-// edition. Never throws for file failures: they are counted in the result.
+// edition, with the names of Sundays and feasts from the names file beside the data file
+// (namensdatei.h) when it belongs to that data file; one that does not is left out with a note
+// in Hinweise. Never throws for file failures: they are counted in the result.
 Erstellungsergebnis TagesfunkeErstellen(const Erstellungsauftrag& auftrag,
                                         const Laufbegleitung& begleitung = {});
 

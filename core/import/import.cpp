@@ -181,6 +181,10 @@ ImportGelesen JahrgangBilden(const std::vector<RohTag>& tage) {
             return {f.Fehler, r.Offset,
                     "Zeile " + std::to_string(r.Zeile) + ", " + tag + ": " + f.Beschreibung};
         g.Jahrgang.Tage.push_back(std::move(t));
+        if (r.Sonntag)
+            if (std::string name = SonntagsnameBereinigen(ImportFeldBereinigen(*r.Sonntag));
+                !name.empty())
+                g.Jahrgang.Sonntagsnamen.push_back({*d, std::move(name)});
     }
     const int anzahl = static_cast<int>(tage.size());
     if (anzahl < TageImJahr(jahr))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/ergebnis.h"
+#include "core/data/namensdatei.h"
 #include "core/data/tagestext.h"
 
 namespace tf {
@@ -24,10 +25,12 @@ enum class ImportFormat { Unbekannt, Xml, Csv, Zip };
 // The format by content (BOM, XML markup, ZIP signature, CSV header with "Datum").
 ImportFormat ImportFormatErkennen(std::string_view bytes);
 
-// A whole, checked year: Tage[0] is 1 January.
+// A whole, checked year: Tage[0] is 1 January. Sonntagsnamen holds the days that the download
+// names (Sundays and feasts), in date order, cleaned like the other fields and bounded.
 struct ImportJahrgang {
     int Jahr = 0;
     std::vector<Tagestext> Tage;
+    std::vector<Sonntagsname> Sonntagsnamen;
 };
 
 enum class ImportFehler : std::uint8_t {
@@ -95,12 +98,17 @@ struct ImportErgebnis : Ergebnis<ImportFehler> {
     int Jahr = 0;
     int Tage = 0;
     std::filesystem::path Datei; // the data file written
+    int Sonntagsnamen = 0;       // named days kept in the names file (none: no names file)
 };
 
 // Reads `quelle`, checks it, and writes "Tägliche Losungen YYYY 00.wwo" into `systemordner`,
 // replacing a file of that year only once the new one is complete and flushed to the device
 // (DateiSicherErsetzen). Writes nothing on refusal. Before writing it removes the temporary
 // files that a killed import or settings save left in `systemordner`.
+// Then the names of Sundays and feasts go the same way into the names file beside it
+// (namensdatei.h), which names the new data file; a year without names removes an older names
+// file instead. Should that fail, the names file that stays names the old data file and is
+// therefore never used with the new one; the import reports NichtGeschrieben.
 ImportErgebnis LosungenImportieren(const std::filesystem::path& quelle,
                                    const std::filesystem::path& systemordner,
                                    const ImportFortschritt& fortschritt = {});

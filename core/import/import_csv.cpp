@@ -143,6 +143,11 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
             if (index[sp] < 0 && name == Getrimmt(kSpaltennamen[sp]))
                 index[sp] = static_cast<int>(k);
     }
+    // The names of Sundays and feasts, where the download has them (not required).
+    int sonntag = -1;
+    for (std::size_t k = 0; k < kopf.Felder.size() && sonntag < 0; ++k)
+        if (Getrimmt(kopf.Felder[k]) == "sonntag")
+            sonntag = static_cast<int>(k);
     for (std::size_t sp = 0; sp < kSpaltennamen.size(); ++sp)
         if (index[sp] < 0)
             return {ImportFehler::SpalteFehlt, kopf.Offset,
@@ -162,6 +167,8 @@ ImportGelesen ImportCsvLesen(std::string_view bytes) {
         t.Zeile = satz.Zeile;
         t.Offset = satz.Offset;
         t.Datum = feld(Spalte::Datum);
+        if (sonntag >= 0 && static_cast<std::size_t>(sonntag) < satz.Felder.size())
+            t.Sonntag = satz.Felder[static_cast<std::size_t>(sonntag)];
         t.Losungstext = feld(Spalte::Losungstext);
         t.Losungsvers = feld(Spalte::Losungsvers);
         t.Lehrtext = feld(Spalte::Lehrtext);

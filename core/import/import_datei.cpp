@@ -20,6 +20,17 @@ std::string Genannt(const fs::path& p) {
     return "„" + p.string() + "“";
 }
 
+// The names file of the year beside the data file just written, or none when the year has no
+// names.
+Dateiergebnis NamenSchreiben(const fs::path& systemordner, const ImportJahrgang& j,
+                             std::string_view datendatei) {
+    const fs::path datei = systemordner / fs::path(NamensdateiName(std::to_string(j.Jahr)));
+    if (j.Sonntagsnamen.empty())
+        return DateiEntfernen(datei);
+    return DateiSicherErsetzen(
+        datei, NamensdateiText({j.Jahr, DatendateiKennung(datendatei), j.Sonntagsnamen}));
+}
+
 } // namespace
 
 ImportErgebnis LosungenImportieren(const fs::path& quelle, const fs::path& systemordner,
@@ -71,11 +82,13 @@ ImportErgebnis LosungenAusBytesImportieren(std::string_view bytes, const fs::pat
     VerwaisteZwischendateienEntfernen(systemordner);
     ImportErgebnis e;
     e.Datei = systemordner / fs::path(DatendateiName(std::to_string(j.Jahr)));
-    if (const Dateiergebnis geschrieben =
-            DateiSicherErsetzen(e.Datei, DatendateiErzeugen(j.Jahr, datensaetze));
-        !geschrieben)
+    const std::string datendatei = DatendateiErzeugen(j.Jahr, datensaetze);
+    if (const Dateiergebnis geschrieben = DateiSicherErsetzen(e.Datei, datendatei); !geschrieben)
         return Abgelehnt(ImportFehler::NichtGeschrieben, geschrieben.Beschreibung);
+    if (const Dateiergebnis namen = NamenSchreiben(systemordner, j, datendatei); !namen)
+        return Abgelehnt(ImportFehler::NichtGeschrieben, namen.Beschreibung);
     e.Jahr = j.Jahr;
+    e.Sonntagsnamen = static_cast<int>(j.Sonntagsnamen.size());
     e.Tage = gesamt;
     return e;
 }

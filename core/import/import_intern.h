@@ -14,6 +14,7 @@ struct RohTag {
     int Zeile = 0;          // 1-based line where the day starts
     std::size_t Offset = 0; // byte offset where the day starts in the text as UTF-8
     std::optional<std::string> Datum;
+    std::optional<std::string> Sonntag; // the Sunday's or feast's name; missing or empty: none
     std::optional<std::string> Losungstext;
     std::optional<std::string> Losungsvers;
     std::optional<std::string> Lehrtext;

@@ -157,6 +157,7 @@ ImportGelesen ImportXmlLesen(std::string_view bytes) {
         t.Offset = stelle < 0 ? 0 : static_cast<std::size_t>(stelle);
         t.Zeile = stelle < 0 ? 0 : zeilen.Zeile(t.Offset);
         t.Datum = Feld(z, "Datum");
+        t.Sonntag = Feld(z, "Sonntag");
         t.Losungstext = Feld(z, "Losungstext");
         t.Losungsvers = Feld(z, "Losungsvers");
         t.Lehrtext = Feld(z, "Lehrtext");

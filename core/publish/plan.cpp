@@ -70,7 +70,10 @@ Plan Planen(const Bestand& bestand, const Fernlisten& listen, const Stand& stand
 
     // Every listed folder: leftovers always; stale files of ours only in the editions' year
     // folders of this run.
-    for (const auto& [o, liste] : listen) {
+    // (Named references, not a structured binding: clang 14 cannot capture those in a lambda.)
+    for (const auto& ordnerliste : listen) {
+        const std::string& o = ordnerliste.first;
+        const auto& liste = ordnerliste.second;
         if (!liste.Vorhanden)
             continue;
         const auto teil = std::find_if(bestand.Teile.begin(), bestand.Teile.end(),

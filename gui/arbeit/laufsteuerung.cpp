@@ -46,6 +46,18 @@ QString Angebotstext(const QString& jahr, const QStringList& profile) {
         .arg(jahr, namen.join(QStringLiteral(", ")), letzter);
 }
 
+namespace {
+
+// The run's report, followed by its notes (e.g. a names file that does not belong to the year).
+std::string Schlusstext(const Erstellungsergebnis& e) {
+    std::string text = e ? std::string(kErstelltMeldung) : e.Beschreibung;
+    for (const std::string& hinweis : e.Hinweise)
+        text += "\r\n\r\n" + hinweis;
+    return text;
+}
+
+} // namespace
+
 void Laufsteuerung::Melden(const QString& titel, const std::string& text, Symbol art) {
     meldungen_.Zeigen(fenster_.Fenster(), {titel, QString::fromStdString(text), art, Knoepfe::OK});
 }
@@ -91,13 +103,12 @@ void Laufsteuerung::Erstellen() {
             const QStringList profile =
                 *ergebnis && VeroeffentlichtMit ? VeroeffentlichtMit(jahr) : QStringList();
             if (profile.isEmpty()) {
-                Melden(titel, *ergebnis ? std::string(kErstelltMeldung) : ergebnis->Beschreibung,
-                       Symbol::Information);
+                Melden(titel, Schlusstext(*ergebnis), Symbol::Information);
                 emit Beendet();
                 return;
             }
             Meldung angebot{titel,
-                            QString::fromStdString(std::string(kErstelltMeldung)) + "\r\n\r\n" +
+                            QString::fromStdString(Schlusstext(*ergebnis)) + "\r\n\r\n" +
                                 Angebotstext(QString::fromStdString(jahr.Text()), profile),
                             Symbol::Information, Knoepfe::SpaeterVeroeffentlichen};
             // Several: each of them (the last used first), then all of them.

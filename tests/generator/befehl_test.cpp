@@ -4,6 +4,7 @@
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
+#include "core/data/namensdatei.h"
 #include "core/preview/beispiele.h"
 #include "core/style/einstellungsdatei.h"
 #include "tests/support/hilfen.h"
@@ -122,6 +123,18 @@ TEST_F(Befehl, ModerneAusgabe) {
     EXPECT_EQ(a.Aus, (daten_ / "2005").string() + "\n" + modern.string() + "\n");
     EXPECT_TRUE(fs::exists(modern / "1231.html"));
     EXPECT_TRUE(fs::exists(modern / "losungen-2005.ics"));
+
+    // A names file of another data file: left out, with one line after the run's message.
+    const Namensliste fremd{2005, {1, 2}, {{{2005, 3, 25}, "Karfreitag"}}};
+    ASSERT_TRUE(test::DateiAnlegen(system_ / NamensdateiName("2005"), NamensdateiText(fremd)));
+    const Ausgabe n = Aufruf("generate 2005 --modern");
+    EXPECT_EQ(n.Code, 0) << n.Fehler;
+    EXPECT_EQ(n.Fehler, "Die Tagesfunke wurden erstellt!\nDie Datei „Tägliche Losungen 2005 00 "
+                        "Namen.txt“ wird nicht verwendet (sie gehört zu einer anderen Datendatei "
+                        "des Jahres); die moderne Ausgabe erscheint ohne Sonntagsnamen.\n");
+    // The classic edition alone does not look at the names.
+    EXPECT_EQ(Aufruf("generate 2005").Fehler, "Die Tagesfunke wurden erstellt!\n");
+    fs::remove(system_ / NamensdateiName("2005"));
 
     // Modern files that cannot be written are reported like classic ones.
     fs::remove_all(daten_ / "modern");

@@ -10,6 +10,7 @@
 #include "core/base/datei.h"
 #include "core/data/datendatei.h"
 #include "core/data/datendatei_schreiber.h"
+#include "core/data/namensdatei.h"
 #include "core/generator/lauf.h"
 #include "gui/arbeit/laufsteuerung.h"
 #include "gui/arbeit/sperrarbeit.h"
@@ -194,6 +195,21 @@ class LaufsteuerungTest : public QObject {
         QVERIFY(fs::exists(a.Jahrgang("2026") / "1231.html"));
         QVERIFY(fs::exists(a.Jahrgang("2026") / "kalender.html"));
         QVERIFY(fs::exists(a.ordner.Bereich().Datenordner / "heute.html"));
+    }
+
+    // A names file that cannot be used: the run's box says so below its report, and the modern
+    // edition is written all the same.
+    void UnbrauchbareNamensdateiStehtImSchlusskasten() {
+        Aufbau a;
+        a.modell.AusgabeSetzen(Ausgabe::Modern, true);
+        QVERIFY(DateiErsetzen(a.ordner.Bereich().Systemordner / NamensdateiName("2026"),
+                             "tagesfunke-sonntagsn"));
+        a.ErstellenUndWarten();
+        const QString text = a.meldungen.Gezeigt.last().Text;
+        QVERIFY2(text.startsWith("Die Tagesfunke wurden erstellt!\r\n\r\nDie Datei „Tägliche "
+                                 "Losungen 2026 00 Namen.txt“ wird nicht verwendet"),
+                 qPrintable(text));
+        QVERIFY(fs::exists(a.ordner.Bereich().Datenordner / "modern" / "2026" / "0101.html"));
     }
 
     // Days without text: one box each, shown while the run waits on that day; the run goes on.

@@ -146,6 +146,7 @@ class WebbausteinTest : public QObject {
             j.Tage.push_back(
                 tf::ModernerTagErmitteln(a, Text(tf::IsoDatum(tf::DatumZumTag(jahr_, n)))));
         }
+        tf::SonntagsnamenZuordnen(j, {{tf::Datum{jahr_, 4, 17}, "<b>Karfreitag</b> & \"x\""}});
         const QString modern = ordner_.path() + "/modern/" + QString::number(jahr_) + "/";
         bool ok = true;
         tf::ModerneAusgabeErstellen(
@@ -206,6 +207,15 @@ class WebbausteinTest : public QObject {
         QCOMPARE(
             Js(seite, "document.querySelector('.tagesfunke-losung').dataset.zustand").toString(),
             QString("gezeigt"));
+        // The day's name above the Losung, as text.
+        QCOMPARE(Js(seite, "document.querySelector('.tagesfunke-losung .sonntagsname')"
+                           ".textContent")
+                     .toString(),
+                 QString("<b>Karfreitag</b> & \"x\""));
+        QCOMPARE(Js(seite, "document.querySelector('.tagesfunke-losung .sonntagsname')"
+                           ".nextElementSibling.className")
+                     .toString(),
+                 QString("vers losung"));
         // Markup in the data stays text: no element came from it.
         QCOMPARE(Js(seite, "document.querySelector('.tagesfunke-losung b') === null").toBool(),
                  true);

@@ -1,6 +1,8 @@
 // Import, then read every day back through the data-file reader and its split.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/data/datendatei.h"
 #include "core/import/import.h"
 #include "vorlagen.h"
@@ -77,7 +79,12 @@ TEST(ImportRundreise, CsvInLatin9ErsetztEineAeltereDateiDesJahres) {
     const ImportErgebnis e = LosungenImportieren(quelle, system);
     ASSERT_TRUE(e) << e.Beschreibung;
     EXPECT_EQ(e.Tage, 365);
-    EXPECT_EQ(std::distance(fs::directory_iterator(system), fs::directory_iterator()), 1);
+    // The data file and the names of its Sundays beside it; no temporary file.
+    std::set<std::string> dateien;
+    for (const auto& eintrag : fs::directory_iterator(system))
+        dateien.insert(eintrag.path().filename().string());
+    EXPECT_EQ(dateien, (std::set<std::string>{"Tägliche Losungen 2023 00.wwo",
+                                              "Tägliche Losungen 2023 00 Namen.txt"}));
     JahrVergleichen(system, 2023, true);
 }
 

@@ -56,6 +56,8 @@ def json_pruefen(schema_datei, datei):
     ausgeben("-", "hinweis", daten["hinweis"])
     for tag in daten["tage"]:
         ausgeben(tag["datum"], "datumstitel", tag["datumstitel"])
+        if "sonntagsname" in tag:
+            ausgeben(tag["datum"], "sonntagsname", tag["sonntagsname"])
         for vers in ("losung", "lehrtext"):
             for feld in ("einleitung", "text", "stelle"):
                 ausgeben(tag["datum"], f"{vers}.{feld}", tag[vers][feld])

@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Days 1 to 5, 365 and 366 of 2024; day 3 has texts that each format must escape, day 4 a
-// verse long enough to be folded many times in the calendar file.
+// verse long enough to be folded many times in the calendar file. Days 2 and 3 have names,
+// day 3 one that each format must escape.
 Tagestext PruefText(int n) {
     switch (n) {
     case 2:
@@ -56,6 +57,8 @@ class ExternePruefung : public ::testing::Test {
         e.BibFenster = 4;
         jahrgang_ = std::make_unique<ModernerJahrgang>(test::Jahrgang(
             2024, 366, [](int n) { return n > 5 && n < 365; }, PruefText));
+        SonntagsnamenZuordnen(*jahrgang_, {{{2024, 1, 2}, "2. Sonntag nach Weihnachten"},
+                                           {{2024, 1, 3}, "<b>\"Kar,frei;tag\"</b> & \\n 'x' 😀"}});
         ModerneAusgabeErstellen(e, *jahrgang_, "20240101T120000Z",
                                 [](std::string_view name, std::string_view inhalt) {
                                     ASSERT_TRUE(test::DateiAnlegen(Pfad() / name, inhalt));
@@ -118,9 +121,13 @@ TEST_F(ExternePruefung, JsonNachSchemaMitAllenTexten) {
         "json " +
         test::ShellWort(std::string(TF_SOURCE_DIR) + "/resources/modern/losungen.schema.json") +
         " " + Datei(LosungenJsonName(2024)));
-    ASSERT_EQ(texte.size(), 1 + 7 * jahrgang_->Tage.size());
+    ASSERT_EQ(texte.size(), 1 + 7 * jahrgang_->Tage.size() + 2);
     for (const ModernerTag& tag : jahrgang_->Tage) {
         const std::string d = IsoDatum(tag.Datum) + " ";
+        if (tag.Sonntagsname.empty())
+            EXPECT_EQ(texte.count(d + "sonntagsname"), 0u);
+        else
+            EXPECT_EQ(texte.at(d + "sonntagsname"), tag.Sonntagsname);
         EXPECT_EQ(texte.at(d + "datumstitel"), tag.DatumstitelLang);
         EXPECT_EQ(texte.at(d + "losung.einleitung"), tag.Text.LosungEinleitung);
         EXPECT_EQ(texte.at(d + "losung.text"), tag.Text.Losung);
@@ -155,7 +162,8 @@ TEST_F(ExternePruefung, IcsNachIcalendarOhneWarnung) {
         EXPECT_EQ(texte.at(d + "uid"),
                   "tagesfunke-losung-" + IsoDatum(tag.Datum).erase(7, 1).erase(4, 1));
         EXPECT_EQ(texte.at(d + "summary"),
-                  "Losung " + t.LosungStelle + " · Lehrtext " + t.LehrtextStelle);
+                  (tag.Sonntagsname.empty() ? "" : tag.Sonntagsname + ": ") + "Losung " +
+                      t.LosungStelle + " · Lehrtext " + t.LehrtextStelle);
         EXPECT_EQ(texte.at(d + "description"),
                   MitLf(t.LosungEinleitung + t.Losung + "\n" + t.LosungStelle + "\n\n" +
                         t.LehrtextEinleitung + t.Lehrtext + "\n" + t.LehrtextStelle + "\n\n" +

@@ -77,6 +77,10 @@ std::string LosungenJsonErstellen(const ModernerJahrgang& j, const Adressen& adr
         JsonFeld(out, "datumstitel", tag.DatumstitelLang);
         out += ", ";
         JsonFeld(out, "seite", tag.Datei);
+        if (!tag.Sonntagsname.empty()) {
+            out += ", ";
+            JsonFeld(out, "sonntagsname", tag.Sonntagsname);
+        }
         out += ",\n     ";
         JsonVers(out, "losung", t.LosungEinleitung, t.Losung, t.LosungStelle);
         out += ",\n     ";
@@ -112,8 +116,10 @@ std::string LosungenIcsErstellen(const ModernerJahrgang& j, std::string_view zei
         IcsZeileAnhaengen(out, "DTSTART;VALUE=DATE:" + datum);
         IcsZeileAnhaengen(out, "DTEND;VALUE=DATE:" +
                                    IcsDatum(DatumZumTag(tag.Datum.Jahr, Jahrestag(tag.Datum) + 1)));
+        const std::string stellen =
+            "Losung " + t.LosungStelle + " \xC2\xB7 Lehrtext " + t.LehrtextStelle;
         IcsText(out, zeile, "SUMMARY",
-                "Losung " + t.LosungStelle + " \xC2\xB7 Lehrtext " + t.LehrtextStelle);
+                tag.Sonntagsname.empty() ? stellen : tag.Sonntagsname + ": " + stellen);
         IcsText(out, zeile, "DESCRIPTION",
                 Versabsatz(t.LosungEinleitung, t.Losung, t.LosungStelle) + "\n\n" +
                     Versabsatz(t.LehrtextEinleitung, t.Lehrtext, t.LehrtextStelle) + "\n\n" +

@@ -11,12 +11,13 @@
 namespace tf {
 
 // "losungen-YEAR.json", schema version kLosungenJsonVersion: the year, the permission note,
-// the publisher's site, and every day with a text (date, date title, page, and for Losung and
-// Lehrtext the introduction, the verse and the reference).
+// the publisher's site, and every day with a text (date, date title, page, "sonntagsname" on a
+// day with a name, and for Losung and Lehrtext the introduction, the verse and the reference).
 std::string LosungenJsonErstellen(const ModernerJahrgang& j,
                                   const Adressen& adr = StandardAdressen);
 
-// "losungen-YEAR.ics": one all-day event per day with a text; both references in the summary,
+// "losungen-YEAR.ics": one all-day event per day with a text; both references in the summary
+// (after the day's name and ": " on a day with one),
 // both verses and the permission note in the description. `zeitstempel` is the DTSTAMP value
 // (IcsZeitstempelZumJahrgang).
 std::string LosungenIcsErstellen(const ModernerJahrgang& j, std::string_view zeitstempel,

@@ -14,8 +14,19 @@ bool HatSchema(std::string_view v) {
 } // namespace
 
 ModernerTag ModernerTagErmitteln(const Tagesangaben& a, Tagestext text) {
-    return ModernerTag{DatumZumTag(JahrAusText(a.Jahr), a.DatensatzID), a.DatumstitelLang,
-                       a.DatumstitelKurz, a.HtmlDateiName, std::move(text)};
+    return ModernerTag{DatumZumTag(JahrAusText(a.Jahr), a.DatensatzID),
+                       a.DatumstitelLang,
+                       a.DatumstitelKurz,
+                       a.HtmlDateiName,
+                       std::move(text),
+                       {}};
+}
+
+void SonntagsnamenZuordnen(ModernerJahrgang& j, const std::vector<Sonntagsname>& namen) {
+    for (const Sonntagsname& n : namen)
+        for (ModernerTag& tag : j.Tage)
+            if (tag.Datum == n.Datum)
+                tag.Sonntagsname = SonntagsnameBereinigen(n.Name);
 }
 
 std::string IsoDatum(const Datum& d) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/datum.h"
+#include "core/data/namensdatei.h"
 #include "core/data/tagestext.h"
 #include "core/generator/genehmigung.h"
 #include "core/generator/tagesangaben.h"
@@ -18,6 +19,7 @@ struct ModernerTag {
     std::string DatumstitelKurz; // "02.01.2026"
     std::string Datei;           // "0102.html"
     Tagestext Text;
+    std::string Sonntagsname; // "Karfreitag"; empty on a day without a name
 };
 
 // The days of one year that have a text, in date order.
@@ -27,6 +29,11 @@ struct ModernerJahrgang {
 };
 
 ModernerTag ModernerTagErmitteln(const Tagesangaben& a, Tagestext text);
+
+// Gives each day of `j` its name from `namen` (any order; names of days without a text are
+// dropped). Every name goes through SonntagsnameBereinigen, so the writers get a bounded text
+// without control characters whatever its source; they escape it for their format.
+void SonntagsnamenZuordnen(ModernerJahrgang& j, const std::vector<Sonntagsname>& namen);
 
 // "2026-01-02"
 std::string IsoDatum(const Datum& d);

@@ -203,6 +203,8 @@ void ModerneTagesseiteErstellen(std::string& out, const Einstellung& e, const Mo
           "<h1 class=\"datumstitel\">Losung und Lehrtext f\xC3\xBC"
           "r <time datetime=\"",
           IsoDatum(tag.Datum), "\">", Text{tag.DatumstitelLang}, "</time></h1>");
+    if (!tag.Sonntagsname.empty())
+        Zeile(out, "<p class=\"sonntagsname\">", Text{tag.Sonntagsname}, "</p>");
     VersAnhaengen(out, "losung", t.LosungEinleitung, t.Losung, t.LosungStelle);
     BibelzeileAnhaengen(out, e, t.LosungStelle, true, j.Jahr);
     VersAnhaengen(out, "lehrtext", t.LehrtextEinleitung, t.Lehrtext, t.LehrtextStelle);
@@ -255,7 +257,16 @@ void MonatAnhaengen(std::string& out, const ModernerJahrgang& j, int monat,
         out += '>';
         const bool mitSeite = naechster != j.Tage.end() && naechster->Datum.Monat == monat &&
                               naechster->Datum.Tag == tag;
-        if (mitSeite) {
+        if (mitSeite && !naechster->Sonntagsname.empty()) {
+            // The name is part of the link's text (hidden on screen, read by screen readers)
+            // and of its title; the day is marked by more than colour (stil.css).
+            const std::string_view name = naechster->Sonntagsname;
+            Zeile(out, "<a class=\"benannt\" href=\"", naechster->Datei, "\" title=\"",
+                  Text{naechster->DatumstitelLang}, ": ", Text{name}, "\"><time datetime=\"", iso,
+                  "\">", std::to_string(tag), "</time><span class=\"sonntagsname\"> ", Text{name},
+                  "</span></a></li>");
+            ++naechster;
+        } else if (mitSeite) {
             Zeile(out, "<a href=\"", naechster->Datei, "\" title=\"",
                   Text{naechster->DatumstitelLang}, "\"><time datetime=\"", iso, "\">",
                   std::to_string(tag), "</time></a></li>");

@@ -10,14 +10,16 @@
 
 namespace tf {
 
-// The page MMDD.html of day `index` of `j`. Previous and next links lead to the neighbouring
+// The page MMDD.html of day `index` of `j`; a day's name stands above the Losung
+// (class "sonntagsname"). Previous and next links lead to the neighbouring
 // days of `j` that have a page. Clears `out` and composes the page into it.
 void ModerneTagesseiteErstellen(std::string& out, const Einstellung& e, const ModernerJahrgang& j,
                                 std::size_t index, const Adressen& adr = StandardAdressen);
 std::string ModerneTagesseiteErstellen(const Einstellung& e, const ModernerJahrgang& j,
                                        std::size_t index, const Adressen& adr = StandardAdressen);
 
-// "index.html": the year as twelve month grids, each day with a page linked, and the
+// "index.html": the year as twelve month grids, each day with a page linked (a day with a name
+// as class "benannt", the name in the link's text and title), and the
 // information section with the publisher's permission note.
 std::string ModernenKalenderErstellen(const Einstellung& e, const ModernerJahrgang& j,
                                       const Adressen& adr = StandardAdressen);

@@ -110,6 +110,7 @@ constexpr std::string_view kSkript =
     }
     while (element.firstChild) element.removeChild(element.firstChild);
     element.appendChild(kopf);
+    if (tag.sonntagsname) element.appendChild(neu("p", "sonntagsname", String(tag.sonntagsname)));
     element.appendChild(vers("losung", tag.losung));
     element.appendChild(vers("lehrtext", tag.lehrtext));
     element.appendChild(hinweis(daten));

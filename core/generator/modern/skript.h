@@ -3,7 +3,8 @@
 
 namespace tf {
 
-// "losung.js": shows a day's Losung and Lehrtext in every element of class "tagesfunke-losung"
+// "losung.js": shows a day's Losung and Lehrtext (and its name, class "sonntagsname") in every
+// element of class "tagesfunke-losung"
 // of the page that includes it. The day is today by the visitor's clock, or the element's
 // data-datum="YYYY-MM-DD". The data come from losungen-YEAR.json beside the script (other years
 // from the sibling folder ../YEAR/). Texts are set with textContent only. Without data for the

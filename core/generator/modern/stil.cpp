@@ -279,6 +279,11 @@ std::string ModernesStylesheetErstellen(const Einstellung& e) {
         .Eigenschaft("margin", "1em 0 0")
         .Eigenschaft("text-align", Ausrichtung(e.TextAusricht))
         .Ende();
+    css.Beide(".sonntagsname")
+        .Eigenschaft("font-weight", "bold")
+        .Eigenschaft("margin", "0.5em 0 0")
+        .Eigenschaft("text-align", Ausrichtung(e.TextAusricht))
+        .Ende();
     css.Beide(".vers")
         .Eigenschaft("margin", "0.5em 0 0")
         .Eigenschaft("text-align", Ausrichtung(e.TextAusricht))
@@ -358,6 +363,20 @@ std::string ModernesStylesheetErstellen(const Einstellung& e) {
         .Eigenschaft("padding", "0.35em 0")
         .Ende();
     css.Seite(".tage .ohne").Eigenschaft("opacity", "0.5").Ende();
+    // A day with a name: bold and underlined; the name itself is for screen readers and the
+    // tooltip only, the grid has no room for it.
+    css.Seite(".tage .benannt")
+        .Eigenschaft("font-weight", "bold")
+        .Eigenschaft("text-decoration", "underline")
+        .Ende();
+    css.Seite(".tage .sonntagsname")
+        .Eigenschaft("position", "absolute")
+        .Eigenschaft("width", "1px")
+        .Eigenschaft("height", "1px")
+        .Eigenschaft("overflow", "hidden")
+        .Eigenschaft("clip-path", "inset(50%)")
+        .Eigenschaft("white-space", "nowrap")
+        .Ende();
     for (int spalte = 2; spalte <= 7; ++spalte) {
         const std::string s = std::to_string(spalte);
         css.Seite(".tage .ab-" + s).Eigenschaft("grid-column-start", s).Ende();
