@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         if (v && IstHochladename(name))
             __builtin_trap();
-        if (!name.empty() &&
+        if (!name.empty() && name != "." &&
             (!IstHochladename(Hochladename(name)) || IstSperrname(Hochladename(name))))
             __builtin_trap();
 

@@ -67,6 +67,12 @@ bool Zeitfeld(std::string_view s, std::optional<std::int64_t>& zeit) {
     return true;
 }
 
+// Targets and paths hold no control characters (a line end among them would not come back).
+bool OhneSteuerzeichen(std::string_view s) {
+    return std::none_of(s.begin(), s.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 // Version 1: "<sha256> <size> <path>"; version 2: "<sha256> <size> <remote> <local> <path>".
 bool EintragLesen(std::string_view zeile, int version, std::string& pfad, Standeintrag& e) {
     std::string_view sha, groesse;
@@ -82,7 +88,7 @@ bool EintragLesen(std::string_view zeile, int version, std::string& pfad, Stande
             !Zeitfeld(lokal, e.LokalZeit))
             return false;
     }
-    if (zeile.empty())
+    if (zeile.empty() || !OhneSteuerzeichen(zeile))
         return false;
     pfad = zeile;
     return true;
@@ -189,6 +195,8 @@ Stand StandAuswerten(std::string_view bytes) {
     if (!leser.Naechste(zeile) || zeile.substr(0, kZiel.size()) != kZiel)
         return {};
     s.Ziel = zeile.substr(kZiel.size());
+    if (!OhneSteuerzeichen(s.Ziel))
+        return {};
     while (leser.Naechste(zeile)) {
         std::string pfad;
         Standeintrag e;
