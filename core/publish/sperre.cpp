@@ -4,10 +4,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "core/base/datei.h"
@@ -171,6 +173,7 @@ bool ProzessLebt(std::int64_t prozess, std::string_view start) {
 Sperrurteil SperreBeurteilen(const std::vector<Ferneintrag>& eintraege, const Sperrvermerk& eigen,
                              const std::function<bool(std::int64_t, std::string_view)>& lebt) {
     Sperrurteil u;
+    std::set<std::string> lebend;
     const std::string eigenerName = SperrvermerkName(eigen);
     std::optional<std::int64_t> serverJetzt;
     for (const Ferneintrag& e : eintraege)
@@ -193,11 +196,19 @@ Sperrurteil SperreBeurteilen(const std::vector<Ferneintrag>& eintraege, const Sp
         const bool beendet = hier ? !lebt(v->Prozess, v->Start) : alter > kVerfallSekunden;
         if (beendet) {
             u.Verwaist.push_back(e.Name);
-        } else if (!u.Inhaber || v->Seit < u.Inhaber->Seit) {
+            continue;
+        }
+        lebend.insert(e.Name);
+        if (!u.Inhaber || v->Seit < u.Inhaber->Seit) {
             u.Inhaber = v;
             u.InhaberAlter = alter;
         }
     }
+    // A name listed twice (only a broken server does that) is removed only when no entry of
+    // it is alive, and once.
+    std::sort(u.Verwaist.begin(), u.Verwaist.end());
+    u.Verwaist.erase(std::unique(u.Verwaist.begin(), u.Verwaist.end()), u.Verwaist.end());
+    std::erase_if(u.Verwaist, [&](const std::string& n) { return lebend.count(n) > 0; });
     return u;
 }
 
