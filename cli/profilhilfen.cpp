@@ -1,9 +1,13 @@
 #include "cli/profilhilfen.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -22,12 +26,15 @@ volatile std::sig_atomic_t gErstesSignal = 0; // monotonic seconds of the first 
 
 // The first signal asks the run to stop. The same request often comes twice at once (sent to
 // the process and to its process group, as timeout and service managers do); a signal two or
-// more seconds later means "now" and ends the program with the signal's default action.
+// more seconds later means "now" and ends the program with the signal's default action. The
+// three signals block each other while the handler runs, and the time of the first is stored
+// before the flag that a later one reads.
 extern "C" void AbbruchSignal(int signal) {
     timespec jetzt{};
     ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
-    if (!gAbbrechen.exchange(true)) {
+    if (!gAbbrechen.load()) {
         gErstesSignal = static_cast<std::sig_atomic_t>(jetzt.tv_sec);
+        gAbbrechen.store(true);
         return;
     }
     if (jetzt.tv_sec - gErstesSignal >= 2) {
@@ -43,6 +50,8 @@ void AbbruchSignaleSetzen() {
     sa.sa_handler = AbbruchSignal;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&sa.sa_mask, signal);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &sa, nullptr);
 }
@@ -84,11 +93,50 @@ bool EingabeIstTerminal() {
     return ::isatty(STDIN_FILENO) == 1;
 }
 
+namespace {
+
+volatile std::sig_atomic_t gSignalAmPrompt = 0;
+
+extern "C" void PromptSignal(int signal) {
+    gSignalAmPrompt = signal;
+}
+
+// While the prompt waits, SIGINT, SIGTERM and SIGHUP interrupt the read (no SA_RESTART), so
+// that the first Ctrl-C ends the prompt; the handlers before are restored afterwards.
+class PromptSignale {
+  public:
+    PromptSignale() {
+        gSignalAmPrompt = 0;
+        struct sigaction sa {};
+        sa.sa_handler = PromptSignal;
+        sigemptyset(&sa.sa_mask);
+        for (const int s : kSignale)
+            sigaddset(&sa.sa_mask, s);
+        for (std::size_t i = 0; i < kSignale.size(); ++i)
+            ::sigaction(kSignale[i], &sa, &vorher_[i]);
+    }
+    ~PromptSignale() {
+        for (std::size_t i = 0; i < kSignale.size(); ++i)
+            ::sigaction(kSignale[i], &vorher_[i], nullptr);
+    }
+    PromptSignale(const PromptSignale&) = delete;
+    PromptSignale& operator=(const PromptSignale&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> kSignale{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> vorher_{};
+};
+
+} // namespace
+
 std::optional<std::string> PasswortEinlesen(Kontext& k, std::string_view aufforderung) {
     const bool terminal = EingabeIstTerminal();
     termios alt{};
     bool echoAus = false;
+    gSignalAmPrompt = 0;
+    std::optional<PromptSignale> signale;
     if (terminal) {
+        signale.emplace();
         k.Fehler << aufforderung << std::flush;
         if (::tcgetattr(STDIN_FILENO, &alt) == 0) {
             termios neu = alt;
@@ -96,10 +144,23 @@ std::optional<std::string> PasswortEinlesen(Kontext& k, std::string_view aufford
             echoAus = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &neu) == 0;
         }
     }
-    // Byte by byte from the descriptor, so that nothing after the line is consumed.
+    // Byte by byte from the descriptor, so that nothing after the line is consumed. The
+    // signals stay blocked but while waiting (ppoll), so that one that comes before the wait
+    // is seen as well as one during it.
+    sigset_t blockiert, vorher;
+    sigemptyset(&blockiert);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&blockiert, s);
+    ::pthread_sigmask(SIG_BLOCK, &blockiert, &vorher);
     std::string zeile;
     bool ende = true;
-    for (;;) {
+    while (gSignalAmPrompt == 0) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (::ppoll(&p, 1, nullptr, &vorher) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
         char c = 0;
         const ssize_t n = ::read(STDIN_FILENO, &c, 1);
         if (n < 0 && errno == EINTR)
@@ -113,9 +174,18 @@ std::optional<std::string> PasswortEinlesen(Kontext& k, std::string_view aufford
         if (zeile.size() > 4096)
             break;
     }
+    ::pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
     if (echoAus) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &alt);
         k.Fehler << "\n";
+    }
+    const int signal = gSignalAmPrompt;
+    signale.reset();
+    if (signal != 0) {
+        // Handed on to the handler of before (the run's cancel, or the default: the end).
+        std::fill(zeile.begin(), zeile.end(), '\0');
+        std::raise(signal);
+        return std::nullopt;
     }
     if (!zeile.empty() && zeile.back() == '\r')
         zeile.pop_back();

@@ -35,7 +35,7 @@ class Lauf {
             sperre_->Freigeben();
         journal_.Schliessen();
         if (standGeaendert_ && !a_.Probelauf && !a_.Standdatei.empty())
-            StandSchreiben(a_.Standdatei, stand_);
+            r_.StandGeschrieben = StandSchreiben(a_.Standdatei, stand_);
         r_.Nachher = stand_;
         r_.Dauer = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - anfang);
         return std::move(r_);
@@ -292,6 +292,28 @@ class Lauf {
         }
     }
 
+    // The server's lock between batches, and within one: a batch halts before its next file
+    // when a refresh is due (Stapelbericht::Anhalten) and goes on after it. False when the run
+    // must stop uploading (sperre.h: the lock may have passed to another run).
+    bool SperreHalten() {
+        if (!sperre_)
+            return true;
+        const Uebertragungsergebnis e = sperre_->Erneuern();
+        if (!e)
+            Scheitern(e);
+        return static_cast<bool>(e);
+    }
+    std::function<bool()> SperreAnhalten() const {
+        if (!sperre_)
+            return {};
+        return [s = &*sperre_] { return s->Faellig(); };
+    }
+    // The batch ended because the lock halted it, not the user nor the connection.
+    bool Angehalten(const Uebertragungsergebnis& stapel) const {
+        return sperre_ && !Abgebrochen() &&
+               (stapel || stapel.Fehler == Uebertragungsfehler::Abgebrochen) && sperre_->Faellig();
+    }
+
     // Files of a batch at most: between batches the lock is refreshed and the deadline
     // looked at.
     static constexpr std::size_t kStapel = 256;
@@ -321,8 +343,10 @@ class Lauf {
                 r_.Ausstehend += offen.size();
                 return false;
             }
-            if (sperre_)
-                sperre_->Erneuern();
+            if (!SperreHalten()) {
+                r_.Ausstehend += offen.size();
+                return false;
+            }
             std::vector<Hochladeauftrag> auftraege;
             for (const std::size_t i : offen) {
                 const LokaleDatei& d = bestand_.Dateien[i];
@@ -336,6 +360,7 @@ class Lauf {
 
             Stapelbericht bericht;
             bericht.Abbrechen = a_.Abbrechen;
+            bericht.Anhalten = SperreAnhalten();
             bericht.Fortschritt = [&](std::uint64_t gesendet, const std::string& datei) {
                 fortschritt_.BytesFertig = std::max(fortschritt_.BytesFertig,
                                                     std::min(basis + gesendet, fortschritt_.BytesGesamt));
@@ -384,6 +409,8 @@ class Lauf {
             offen = std::move(rest);
             if (offen.empty() || Abgebrochen())
                 break;
+            if (Angehalten(stapel) && voruebergehend)
+                continue; // the lock is refreshed before the rest
             Uebertragungsergebnis grund = !stapel ? stapel : voruebergehend;
             if (grund) // the batch ended fine but did not report every file
                 grund = {Uebertragungsfehler::Protokoll, 0,
@@ -420,9 +447,16 @@ class Lauf {
     // stale files, which are counted. False when the connection was lost for good.
     bool Entfernen(std::vector<Entfernauftrag> auftraege) {
         while (!auftraege.empty() && !Abgebrochen()) {
+            if (!SperreHalten()) {
+                for (const Entfernauftrag& x : auftraege)
+                    if (!IstHochladename(x.Name))
+                        ++r_.Ausstehend;
+                return false;
+            }
             std::vector<bool> gemeldet(auftraege.size(), false);
             Stapelbericht bericht;
             bericht.Abbrechen = a_.Abbrechen;
+            bericht.Anhalten = SperreAnhalten();
             bericht.Fertig = [&](std::size_t k, const Uebertragungsergebnis& e) {
                 if (k >= auftraege.size() || gemeldet[k])
                     return;
@@ -453,6 +487,8 @@ class Lauf {
             auftraege = std::move(rest);
             if (auftraege.empty() || Abgebrochen())
                 break;
+            if (Angehalten(stapel))
+                continue;
             Uebertragungsergebnis grund = stapel;
             if (grund)
                 grund = {Uebertragungsfehler::Protokoll, 0,
@@ -564,11 +600,15 @@ class Lauf {
             const std::vector<std::string> alle = AlleOrdner();
             std::vector<Auflistung> l = g_.Auflistungen(alle);
             roh.clear();
-            for (std::size_t i = 0; i < alle.size() && i < l.size(); ++i)
-                roh[alle[i]] = std::move(l[i]);
+            // A folder the batch left out is no empty folder: the look did not happen.
+            for (std::size_t i = 0; i < alle.size(); ++i)
+                roh[alle[i]] = i < l.size() ? std::move(l[i])
+                                            : Auflistung(Uebertragungsergebnis{
+                                                  Uebertragungsfehler::Protokoll, 0,
+                                                  "Die Verbindung hat nicht jeden Ordner aufgelistet."});
             return roh[""];
         };
-        sperre_.emplace(g_, a_.Sperrablage);
+        sperre_.emplace(g_, a_.Sperrablage, a_.Sperrumfeld);
         Uebertragungsergebnis e;
         if (sperre_->Nehmen(e, wurzelMitAllen) != Fernsperre::Ausgang::Gehalten) {
             sperre_.reset();

@@ -30,6 +30,7 @@
 
 #include "core/publish/bestand.h"
 #include "core/publish/gegenstelle.h"
+#include "core/publish/sperre.h"
 #include "core/publish/stand.h"
 
 namespace tf::publish {
@@ -68,6 +69,7 @@ struct Abgleichauftrag {
     // A private local folder for the claim of the server's lock (sperre.h); empty = the run
     // takes no lock (a dry run never takes one).
     std::filesystem::path Sperrablage;
+    Sperrumgebung Sperrumfeld; // the lock's clocks and claim; empty members: the system's
     int Wiederholungen = 3;           // attempts after a transient fault without progress
     int Unterbrechungen = 10;         // reconnects in the whole run, progress or not
     std::chrono::milliseconds Wartezeit{1000}; // first back-off; doubled for each attempt
@@ -108,6 +110,7 @@ struct Abgleichergebnis : Uebertragungsergebnis {
     std::vector<std::string> Zuloeschen;
     std::vector<std::string> AnzulegendeOrdner;
     Stand Nachher; // the record after the run (what is online)
+    bool StandGeschrieben = false; // Nachher was written to Standdatei
 };
 
 Abgleichergebnis Abgleichen(Gegenstelle& gegenstelle, const Abgleichauftrag& auftrag);

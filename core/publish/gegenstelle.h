@@ -128,6 +128,10 @@ struct Stapelbericht {
     // Checked before a file is started; files already started are completed, so the server
     // keeps either the old or the new version of each file.
     const std::atomic<bool>* Abbrechen = nullptr;
+    // Checked with Abbrechen: the sync halts a batch this way when its lock on the server is
+    // due for a refresh (the batch then ends as if cancelled). May be called on any thread.
+    std::function<bool()> Anhalten;
+    bool Halt() const { return (Abbrechen && Abbrechen->load()) || (Anhalten && Anhalten()); }
 };
 
 // The temporary name of an upload in its folder: name + ".tfpub-" + eight letters or digits,

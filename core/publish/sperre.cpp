@@ -4,10 +4,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "core/base/datei.h"
 
@@ -23,9 +26,11 @@ std::int64_t Sekunden() {
         .count();
 }
 
+// A number as SperrvermerkName writes it: digits without a leading zero (or "0").
 bool Ziffern(std::string_view s) {
     return !s.empty() && s.size() <= 18 &&
-           s.find_first_not_of("0123456789") == std::string_view::npos;
+           s.find_first_not_of("0123456789") == std::string_view::npos &&
+           (s[0] != '0' || s.size() == 1);
 }
 
 std::int64_t Zahl(std::string_view s) {
@@ -74,15 +79,28 @@ std::string Startkennung(std::int64_t prozess) {
     for (const char c : Systemzeile("/proc/sys/kernel/random/boot_id"))
         if (c != '-' && boot.size() < 8)
             boot += c;
-    return (boot.empty() ? std::string("0") : boot) + "-" + Startzeit(prozess);
+    const std::string start = Startzeit(prozess);
+    return (boot.empty() ? std::string("0") : boot) + "-" +
+           (Ziffern(start) ? start : std::string("0"));
 }
+
+std::chrono::milliseconds Bootzeit() {
+    timespec t{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &t) != 0)
+        ::clock_gettime(CLOCK_REALTIME, &t);
+    return std::chrono::seconds(t.tv_sec) +
+           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(t.tv_nsec));
+}
+
+constexpr std::int64_t kVerfallSekunden =
+    std::chrono::duration_cast<std::chrono::seconds>(kVerfallszeit).count();
 
 std::string Rechnername() {
     char puffer[256] = {};
     if (::gethostname(puffer, sizeof puffer - 1) != 0)
         return "unbekannt";
     std::string name;
-    for (const char c : std::string_view(puffer))
+    for (const char c : std::string_view(puffer).substr(0, kGroessterRechnername))
         name += Erlaubt(std::string_view(&c, 1), "-.") ? c : '-';
     return name.empty() ? std::string("unbekannt") : name;
 }
@@ -103,8 +121,13 @@ std::string SperrvermerkName(const Sperrvermerk& v) {
            "_" + std::to_string(v.Prozess) + "_" + v.Start + "_" + v.Rechner;
 }
 
+std::string_view Bootkennung(std::string_view start) {
+    return start.substr(0, start.find('-'));
+}
+
 std::optional<Sperrvermerk> SperrvermerkLesen(std::string_view name) {
-    if (name.substr(0, kPraefix.size()) != kPraefix)
+    // A claim's temporary upload name (".tfpub-…" after the computer's name) is no claim.
+    if (name.substr(0, kPraefix.size()) != kPraefix || IstHochladename(name))
         return std::nullopt;
     name.remove_prefix(kPraefix.size());
     std::vector<std::string_view> teile;
@@ -117,7 +140,8 @@ std::optional<Sperrvermerk> SperrvermerkLesen(std::string_view name) {
     }
     teile.push_back(name);
     if (!Ziffern(teile[0]) || !Ziffern(teile[1]) || !Ziffern(teile[2]) || teile[3].empty() ||
-        !Erlaubt(teile[3], "-") || teile[4].empty() || !Erlaubt(teile[4], "-."))
+        teile[3].size() > kGroessteStartkennung || !Erlaubt(teile[3], "-") || teile[4].empty() ||
+        teile[4].size() > kGroessterRechnername || !Erlaubt(teile[4], "-."))
         return std::nullopt;
     return Sperrvermerk{Zahl(teile[0]), Zahl(teile[1]), Zahl(teile[2]), std::string(teile[3]),
                         std::string(teile[4])};
@@ -147,11 +171,16 @@ bool ProzessLebt(std::int64_t prozess, std::string_view start) {
 }
 
 Sperrurteil SperreBeurteilen(const std::vector<Ferneintrag>& eintraege, const Sperrvermerk& eigen,
-                             std::int64_t jetzt,
                              const std::function<bool(std::int64_t, std::string_view)>& lebt) {
     Sperrurteil u;
-    const std::int64_t verfall =
-        std::chrono::duration_cast<std::chrono::seconds>(kVerfallszeit).count();
+    std::set<std::string> lebend;
+    const std::string eigenerName = SperrvermerkName(eigen);
+    std::optional<std::int64_t> serverJetzt;
+    for (const Ferneintrag& e : eintraege)
+        if (!e.Ordner && e.Name == eigenerName) {
+            u.EigenerGesehen = true;
+            serverJetzt = e.Zeit;
+        }
     for (const Ferneintrag& e : eintraege) {
         if (e.Ordner)
             continue;
@@ -159,19 +188,32 @@ Sperrurteil SperreBeurteilen(const std::vector<Ferneintrag>& eintraege, const Sp
         if (!v || (v->Prozess == eigen.Prozess && v->Start == eigen.Start &&
                    v->Rechner == eigen.Rechner))
             continue;
-        const bool hier = v->Rechner == eigen.Rechner;
-        const bool beendet =
-            hier ? !lebt(v->Prozess, v->Start) : jetzt - v->Erneuert > verfall;
-        if (beendet)
+        // The server's clock where it lists times; the names' only where it lists none.
+        const std::int64_t alter =
+            serverJetzt && e.Zeit ? *serverJetzt - *e.Zeit : eigen.Erneuert - v->Erneuert;
+        const bool hier =
+            v->Rechner == eigen.Rechner && Bootkennung(v->Start) == Bootkennung(eigen.Start);
+        const bool beendet = hier ? !lebt(v->Prozess, v->Start) : alter > kVerfallSekunden;
+        if (beendet) {
             u.Verwaist.push_back(e.Name);
-        else if (!u.Inhaber || v->Seit < u.Inhaber->Seit)
+            continue;
+        }
+        lebend.insert(e.Name);
+        if (!u.Inhaber || v->Seit < u.Inhaber->Seit) {
             u.Inhaber = v;
+            u.InhaberAlter = alter;
+        }
     }
+    // A name listed twice (only a broken server does that) is removed only when no entry of
+    // it is alive, and once.
+    std::sort(u.Verwaist.begin(), u.Verwaist.end());
+    u.Verwaist.erase(std::unique(u.Verwaist.begin(), u.Verwaist.end()), u.Verwaist.end());
+    std::erase_if(u.Verwaist, [&](const std::string& n) { return lebend.count(n) > 0; });
     return u;
 }
 
-std::string GesperrtText(const Sperrvermerk& inhaber, std::int64_t jetzt) {
-    const std::int64_t minuten = std::max<std::int64_t>(0, jetzt - inhaber.Erneuert) / 60;
+std::string GesperrtText(const Sperrvermerk& inhaber, std::int64_t alter) {
+    const std::int64_t minuten = std::max<std::int64_t>(0, alter) / 60;
     return "Auf dieses Ziel veröffentlicht gerade ein anderer Lauf: Rechner „" + inhaber.Rechner +
            "“, Prozess " + std::to_string(inhaber.Prozess) + ", seit " +
            Zeitpunkt(inhaber.Seit) + " (zuletzt vor " + std::to_string(minuten) +
@@ -180,6 +222,16 @@ std::string GesperrtText(const Sperrvermerk& inhaber, std::int64_t jetzt) {
            "das Ziel " +
            std::to_string(std::chrono::duration_cast<std::chrono::minutes>(kVerfallszeit).count()) +
            " Minuten nach seiner letzten Meldung frei.";
+}
+
+Sperrumgebung Systemumgebung() {
+    Sperrumgebung u;
+    u.Vermerk = &EigenerSperrvermerk;
+    u.Wanduhr = &Sekunden;
+    u.Bootuhr = &Bootzeit;
+    u.Lebt = &ProzessLebt;
+    u.Warten = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+    return u;
 }
 
 // ---- LokaleSperre
@@ -216,7 +268,20 @@ bool LokaleSperre::Nehmen(const fs::path& datei, std::string& text) {
 
 // ---- Fernsperre
 
-Fernsperre::Fernsperre(Gegenstelle& g, fs::path ablage) : g_(g), ablage_(std::move(ablage)) {}
+Fernsperre::Fernsperre(Gegenstelle& g, fs::path ablage, Sperrumgebung umgebung)
+    : g_(g), ablage_(std::move(ablage)), u_(std::move(umgebung)) {
+    const Sperrumgebung system = Systemumgebung();
+    if (!u_.Vermerk)
+        u_.Vermerk = system.Vermerk;
+    if (!u_.Wanduhr)
+        u_.Wanduhr = system.Wanduhr;
+    if (!u_.Bootuhr)
+        u_.Bootuhr = system.Bootuhr;
+    if (!u_.Lebt)
+        u_.Lebt = system.Lebt;
+    if (!u_.Warten)
+        u_.Warten = system.Warten;
+}
 
 Fernsperre::~Fernsperre() = default;
 
@@ -252,27 +317,46 @@ void Fernsperre::Abbauen(const std::vector<std::string>& namen) {
     g_.Entfernen(auftraege, bericht);
 }
 
+Uebertragungsergebnis Fernsperre::Sehen(const Sperrvermerk& v,
+                                        const std::function<Auflistung()>& auflisten,
+                                        Sperrurteil& urteil) {
+    for (int versuch = 0;; ++versuch) {
+        const Auflistung liste = auflisten();
+        if (!liste)
+            return liste;
+        urteil = SperreBeurteilen(liste.Eintraege, v, u_.Lebt);
+        if (urteil.EigenerGesehen)
+            return {};
+        if (versuch + 1 >= kSichtversuche)
+            return {Uebertragungsfehler::Fehlt, 0,
+                    "Der Server zeigt die eigene Sperrdatei nicht in seiner Liste an, daher lässt "
+                    "sich nicht sicher sehen, ob ein anderer Lauf gerade auf dieses Ziel "
+                    "veröffentlicht. Der Lauf hört auf; versuchen Sie es später noch einmal."};
+        u_.Warten(kSichtpause);
+    }
+}
+
 Fernsperre::Ausgang Fernsperre::Nehmen(Uebertragungsergebnis& ergebnis,
                                        const std::function<Auflistung()>& wurzelAuflisten) {
-    const std::int64_t jetzt = Sekunden();
-    const Sperrvermerk v = EigenerSperrvermerk(jetzt, jetzt);
+    const std::int64_t jetzt = u_.Wanduhr();
+    const Sperrvermerk v = u_.Vermerk(jetzt, jetzt);
+    const std::chrono::milliseconds beginn = u_.Bootuhr();
     if (ergebnis = Aufstellen(v); !ergebnis)
         return Ausgang::Fehler;
     eigen_ = v;
-    erneuert_ = std::chrono::steady_clock::now();
-    const Auflistung liste = wurzelAuflisten ? wurzelAuflisten() : g_.Auflisten("");
-    if (!liste) {
-        ergebnis = liste;
+    erneuert_ = versucht_ = beginn;
+    Sperrurteil u;
+    ergebnis = Sehen(v, wurzelAuflisten ? wurzelAuflisten : [this] { return g_.Auflisten(""); }, u);
+    if (!ergebnis) {
         // Down again where the connection still allows it; else it expires.
         Abbauen({SperrvermerkName(v)});
         eigen_.reset();
         return Ausgang::Fehler;
     }
-    const Sperrurteil u = SperreBeurteilen(liste.Eintraege, v, jetzt, &ProzessLebt);
     if (u.Inhaber) {
         Abbauen({SperrvermerkName(v)});
         eigen_.reset();
-        ergebnis = {Uebertragungsfehler::Gesperrt, 0, GesperrtText(*u.Inhaber, jetzt)};
+        ergebnis = {Uebertragungsfehler::Gesperrt, 0, GesperrtText(*u.Inhaber, u.InhaberAlter)};
         return Ausgang::Gesperrt;
     }
     verwaist_ = u.Verwaist;
@@ -280,18 +364,55 @@ Fernsperre::Ausgang Fernsperre::Nehmen(Uebertragungsergebnis& ergebnis,
     return Ausgang::Gehalten;
 }
 
-void Fernsperre::Erneuern() {
-    if (!eigen_ || std::chrono::steady_clock::now() - erneuert_ < kErneuerungsabstand)
-        return;
+bool Fernsperre::Faellig() const {
+    if (!eigen_)
+        return false;
+    const std::chrono::milliseconds jetzt = u_.Bootuhr();
+    return jetzt - versucht_ >= kErneuerungsabstand || jetzt - erneuert_ >= kVerfallszeit / 2;
+}
+
+Uebertragungsergebnis Fernsperre::Erneuern() {
+    if (!eigen_)
+        return {};
+    const std::chrono::milliseconds jetzt = u_.Bootuhr();
+    if (jetzt - erneuert_ >= kVerfallszeit / 2)
+        return {Uebertragungsfehler::Gesperrt, 0,
+                "Die Sperre auf dem Server ließ sich seit " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::minutes>(jetzt - erneuert_).count()) +
+                    " Minuten nicht erneuern (etwa weil der Rechner schlief oder die Verbindung "
+                    "fehlte). Ein anderer Lauf darf das Ziel inzwischen übernehmen, daher hört "
+                    "das Hochladen hier auf. Starten Sie das Veröffentlichen erneut."};
+    if (jetzt - versucht_ < kErneuerungsabstand)
+        return {};
     Sperrvermerk neu = *eigen_;
-    neu.Erneuert = Sekunden();
-    erneuert_ = std::chrono::steady_clock::now();
-    if (!Aufstellen(neu))
-        return;
+    neu.Erneuert = u_.Wanduhr();
+    // The time of a claim counts from before its upload: the server's time of it is later.
+    versucht_ = jetzt;
+    if (!Aufstellen(neu)) {
+        versucht_ = jetzt - kErneuerungsabstand + kWiederholabstand;
+        return {};
+    }
     const std::string alt = SperrvermerkName(*eigen_);
+    const bool gleich = alt == SperrvermerkName(neu);
     eigen_ = neu;
-    if (alt != SperrvermerkName(neu))
-        Abbauen({alt});
+    Sperrurteil u;
+    const Uebertragungsergebnis gesehen = Sehen(neu, [this] { return g_.Auflisten(""); }, u);
+    if (!gleich)
+        Abbauen({alt}); // also when the run stops here: Freigeben takes down the new one
+    if (!gesehen) {
+        if (Voruebergehend(gesehen.Fehler)) { // the sync connects again; tried once more then
+            versucht_ = jetzt - kErneuerungsabstand + kWiederholabstand;
+            return {};
+        }
+        return {gesehen.Fehler, 0,
+                gesehen.Fehler == Uebertragungsfehler::Fehlt
+                    ? "Die erneuerte Sperrdatei fehlt in der Liste des Servers, daher kann ein "
+                      "anderer Lauf das Ziel übernehmen. Das Hochladen hört hier auf; starten Sie "
+                      "das Veröffentlichen später erneut."
+                    : gesehen.Beschreibung};
+    }
+    erneuert_ = jetzt;
+    return {};
 }
 
 void Fernsperre::Freigeben() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "core/base/datei.h"
 #include "core/publish/bestand.h"
@@ -53,17 +54,23 @@ std::optional<std::uint64_t> Zahl(std::string_view s) {
     return n;
 }
 
-// "-" or a number of at most 19 digits.
+// "-" or a number of at most 19 digits that a time of 64 bits holds.
 bool Zeitfeld(std::string_view s, std::optional<std::int64_t>& zeit) {
     if (s == "-") {
         zeit.reset();
         return true;
     }
     const auto n = Zahl(s);
-    if (!n)
+    if (!n || *n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return false;
     zeit = static_cast<std::int64_t>(*n);
     return true;
+}
+
+// Targets and paths hold no control characters (a line end among them would not come back).
+bool OhneSteuerzeichen(std::string_view s) {
+    return std::none_of(s.begin(), s.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 // Version 1: "<sha256> <size> <path>"; version 2: "<sha256> <size> <remote> <local> <path>".
@@ -81,7 +88,7 @@ bool EintragLesen(std::string_view zeile, int version, std::string& pfad, Stande
             !Zeitfeld(lokal, e.LokalZeit))
             return false;
     }
-    if (zeile.empty())
+    if (zeile.empty() || !OhneSteuerzeichen(zeile))
         return false;
     pfad = zeile;
     return true;
@@ -102,30 +109,6 @@ std::string EintragText(std::string_view pfad, const Standeintrag& e) {
     s += ' ';
     s += pfad;
     return s;
-}
-
-// Applies the journal's complete lines to `s` when it names the same target.
-void JournalAnwenden(std::string_view bytes, std::string_view ziel, Stand& s) {
-    const std::size_t ende = bytes.rfind('\n');
-    if (ende == std::string_view::npos)
-        return;
-    Zeilenleser leser(bytes.substr(0, ende + 1));
-    std::string_view zeile;
-    if (!leser.Naechste(zeile) || zeile.substr(0, kZiel.size()) != kZiel ||
-        zeile.substr(kZiel.size()) != ziel)
-        return;
-    while (leser.Naechste(zeile)) {
-        const std::string_view art = zeile.substr(0, 2);
-        if (art == "* " || art == "+ ") {
-            std::string pfad;
-            Standeintrag e;
-            if (EintragLesen(zeile.substr(2), art == "* " ? 2 : 1, pfad, e))
-                s.Dateien[pfad] = std::move(e);
-        } else if (art == "- " && zeile.size() > 2) {
-            if (const auto it = s.Dateien.find(zeile.substr(2)); it != s.Dateien.end())
-                s.Dateien.erase(it);
-        }
-    }
 }
 
 // A profile name as a file name: letters, digits, "_", "-" and inner dots stay, every other
@@ -149,6 +132,29 @@ std::string Dateiname(std::string_view profilname) {
 }
 
 } // namespace
+
+void JournalAnwenden(std::string_view bytes, std::string_view ziel, Stand& s) {
+    const std::size_t ende = bytes.rfind('\n');
+    if (ende == std::string_view::npos)
+        return;
+    Zeilenleser leser(bytes.substr(0, ende + 1));
+    std::string_view zeile;
+    if (!leser.Naechste(zeile) || zeile.substr(0, kZiel.size()) != kZiel ||
+        zeile.substr(kZiel.size()) != ziel)
+        return;
+    while (leser.Naechste(zeile)) {
+        const std::string_view art = zeile.substr(0, 2);
+        if (art == "* " || art == "+ ") {
+            std::string pfad;
+            Standeintrag e;
+            if (EintragLesen(zeile.substr(2), art == "* " ? 2 : 1, pfad, e))
+                s.Dateien[pfad] = std::move(e);
+        } else if (art == "- " && zeile.size() > 2) {
+            if (const auto it = s.Dateien.find(zeile.substr(2)); it != s.Dateien.end())
+                s.Dateien.erase(it);
+        }
+    }
+}
 
 std::string Zielkennung(const Verbindungsangaben& a) {
     std::string s(ProtokollName(a.Art));
@@ -189,6 +195,8 @@ Stand StandAuswerten(std::string_view bytes) {
     if (!leser.Naechste(zeile) || zeile.substr(0, kZiel.size()) != kZiel)
         return {};
     s.Ziel = zeile.substr(kZiel.size());
+    if (!OhneSteuerzeichen(s.Ziel))
+        return {};
     while (leser.Naechste(zeile)) {
         std::string pfad;
         Standeintrag e;

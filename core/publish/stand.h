@@ -54,6 +54,8 @@ std::string Zielkennung(const Verbindungsangaben& a);
 // empty one.
 std::string StandText(const Stand& s);
 Stand StandAuswerten(std::string_view bytes);
+// Applies a journal's complete lines to `s` when its first line names `ziel`.
+void JournalAnwenden(std::string_view bytes, std::string_view ziel, Stand& s);
 
 // The folder of a profile's records below Standordner (the name made safe as a file name).
 std::filesystem::path Profilstandordner(const Profilorte& orte, std::string_view profilname);

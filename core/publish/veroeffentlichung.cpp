@@ -284,7 +284,8 @@ Veroeffentlichung Veroeffentlichen(const Profilorte& orte, const Veroeffentlichu
         MitVertrauen(*p, angaben, auftrag.Vertrauen, rueckfragen, v.Lauf,
                      [&a](Gegenstelle& g, const Verbindungsangaben&) { return Abgleichen(g, a); });
     angaben.Passwort.reset();
-    if (!auftrag.Probelauf && !v.Lauf.Nachher.Dateien.empty())
+    // The earlier version's record goes only once the new one is written.
+    if (v.Lauf.StandGeschrieben)
         AltenStandEntfernen(orte, p->Name, ziel);
 
     const Abgleichergebnis& r = v.Lauf;

@@ -26,15 +26,19 @@ TEST(Serverworte, SteuerzeichenUndLaenge) {
 }
 
 // What an FTP server's reply means for the run: a session the server ended on a fault of its
-// own is a lost connection (the run connects again), a refusal stays a refusal.
+// own is a lost connection (the run connects again), unless it never logged in; a refusal
+// stays a refusal.
 TEST(Serverworte, FtpAntwortenWerdenEingeordnet) {
     struct Fall {
         CURLcode Code;
         long Antwort;
         const char* Worte;
         Uebertragungsfehler Fehler;
+        bool Angemeldet = true;
     };
     const Fall faelle[] = {
+        {CURLE_FTP_WEIRD_SERVER_REPLY, 500, "500 OOPS: could not bind listening socket", Uebertragungsfehler::Anmeldung, false},
+        {CURLE_LOGIN_DENIED, 500, "500 OOPS: cannot change directory", Uebertragungsfehler::Anmeldung, false},
         {CURLE_UPLOAD_FAILED, 500, "500 OOPS: priv_sock_get_int", Uebertragungsfehler::Unterbrochen},
         {CURLE_QUOTE_ERROR, 500, "500 OOPS: child died", Uebertragungsfehler::Unterbrochen},
         {CURLE_QUOTE_ERROR, 500, "500 Unknown command.", Uebertragungsfehler::KeinZugriff},
@@ -44,7 +48,7 @@ TEST(Serverworte, FtpAntwortenWerdenEingeordnet) {
         {CURLE_FTP_WEIRD_SERVER_REPLY, 0, "", Uebertragungsfehler::Protokoll},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(FtpEinordnen(f.Code, f.Antwort, f.Worte), f.Fehler) << f.Worte;
+        EXPECT_EQ(FtpEinordnen(f.Code, f.Antwort, f.Worte, f.Angemeldet), f.Fehler) << f.Worte;
 }
 
 } // namespace

@@ -716,6 +716,28 @@ TEST(Abgleich, EinLaufMitSperreRaeumtSeinenVermerkAufUndHaeltVorEinemLebendenAn)
     EXPECT_EQ(g.Dateien, aus.Lokal());
 }
 
+// A batch listing that leaves out the remote folder is no look at the claims: the run stops
+// before it uploads, also when the connection lists nothing at all.
+TEST(Abgleich, EinStapelOhneDieWurzelIstKeinBlickAufDieVermerke) {
+    Testausgabe aus;
+    SpeicherGegenstelle g;
+    Abgleichauftrag a = aus.Auftrag();
+    a.Sperrablage = aus.Temp.Pfad() / "sperre";
+    const auto jetzt = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    g.Ordner.insert("");
+    const std::string fremd = SperrvermerkName({jetzt, jetzt, 4711, "abc-1", "anderer-rechner"});
+    g.Dateien[fremd] = "";
+    g.StapelHoechstens = 0;
+    const Abgleichergebnis r = Abgleichen(g, a);
+    EXPECT_EQ(r.Fehler, Uebertragungsfehler::Protokoll) << r.Beschreibung;
+    EXPECT_EQ(r.Beschreibung, "Die Verbindung hat nicht jeden Ordner aufgelistet.");
+    ASSERT_EQ(g.Hochgeladen().size(), 1u);
+    EXPECT_TRUE(IstSperrname(g.Hochgeladen().front()));
+    EXPECT_EQ(g.Dateien, (std::map<std::string, std::string>{{fremd, ""}}));
+}
+
 TEST(Abgleich, VerbindungsabbruecheWerdenGezaehltUndDasBudgetBegrenztSie) {
     Testausgabe aus;
     SpeicherGegenstelle g;

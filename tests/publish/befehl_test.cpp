@@ -2,6 +2,15 @@
 // reaches no file and no output.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
 #include "core/publish/stand.h"
 
 #include "tests/support/hilfen.h"
@@ -245,6 +254,105 @@ TEST(BefehlVeroeffentlichen, PasswortGelangtInKeineDateiUndKeineAusgabe) {
         if (pfad != "home/.netrc" && pfad != "eingabe") {
             EXPECT_EQ(bytes.find(kGeheim), std::string::npos) << pfad;
         }
+}
+
+// Reads what the terminal shows until `text` appears or `frist` passes; true when it did.
+bool Lesen(int terminal, std::string& gelesen, std::string_view text, std::chrono::seconds frist) {
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    while (gelesen.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= ende)
+            return false;
+        pollfd p{terminal, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char puffer[512];
+        const ssize_t n = ::read(terminal, puffer, sizeof puffer);
+        if (n <= 0)
+            return gelesen.find(text) != std::string::npos;
+        gelesen.append(puffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// At the password prompt on a terminal the first Ctrl-C ends the question, and the terminal
+// echoes again afterwards.
+TEST(BefehlVeroeffentlichen, StrgCAmPasswortEndetDieFrageUndStelltDasTerminalWiederHer) {
+    Heim h;
+    ASSERT_EQ(h.Aufruf("profile add gem --protocol ftps --host 127.0.0.1 --port 9 --user anna "
+                       "--folder /www")
+                  .Code,
+              0);
+    const std::string programm = std::string(TF_BINARY_DIR) + "/tagesfunke";
+    int terminal = -1;
+    const pid_t kind = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::setenv("HOME", h.Home.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (h.Temp.Pfad() / "lauf").c_str(), 1);
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::execl(programm.c_str(), "tagesfunke", "--program-dir", h.Programm.c_str(), "--data-dir",
+                h.Daten.c_str(), "publish", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string gezeigt;
+    const bool gefragt = Lesen(terminal, gezeigt, "Passwort für anna@127.0.0.1", std::chrono::seconds(20));
+    EXPECT_TRUE(gefragt) << gezeigt;
+    // The prompt is shown before the echo goes off.
+    termios waehrend{};
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(::tcgetattr(terminal, &waehrend), 0);
+        if (!(waehrend.c_lflag & ECHO))
+            break;
+        ::poll(nullptr, 0, 50);
+    }
+    EXPECT_FALSE(waehrend.c_lflag & ECHO);
+    ASSERT_EQ(::write(terminal, "\x03", 1), 1);
+
+    int status = 0;
+    bool beendet = false;
+    for (int i = 0; i < 200 && !beendet; ++i) {
+        pollfd p{terminal, POLLIN, 0};
+        char puffer[512];
+        if (::poll(&p, 1, 50) > 0) {
+            const ssize_t n = ::read(terminal, puffer, sizeof puffer);
+            if (n > 0)
+                gezeigt.append(puffer, static_cast<std::size_t>(n));
+        }
+        beendet = ::waitpid(kind, &status, WNOHANG) == kind;
+    }
+    termios danach{};
+    const bool gelesen = ::tcgetattr(terminal, &danach) == 0;
+    if (!beendet) {
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, &status, 0);
+    }
+    ::close(terminal);
+    EXPECT_TRUE(beendet) << "one Ctrl-C must end the prompt: " << gezeigt;
+    ASSERT_TRUE(gelesen);
+    EXPECT_TRUE(danach.c_lflag & ECHO);
+}
+
+// A run that ends early (here: no connection) keeps the record that an earlier version kept;
+// only a record written in its new place may replace it.
+TEST(BefehlVeroeffentlichen, EinFruehesEndeBehaeltDenStandDerFrueherenVersion) {
+    Heim h;
+    DateiAnlegen(h.Home / ".netrc", "machine 127.0.0.1 login anna password x\n");
+    fs::permissions(h.Home / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(h.Aufruf("profile add gem --protocol ftps --host 127.0.0.1 --port 9 --user anna "
+                       "--folder /www")
+                  .Code,
+              0);
+    const Profilorte orte = ProfilorteUnter(h.Konfiguration, h.Home);
+    ASSERT_EQ(orte.Profildatei, h.Profildatei());
+    Stand alt;
+    alt.Ziel = "ftps://anna@127.0.0.1:9/www";
+    alt.Dateien["2026/0101.html"] = {7, std::string(64, 'c')};
+    ASSERT_TRUE(StandSchreiben(AlteStanddatei(orte, "gem"), alt));
+
+    const Ausgabe a = h.Aufruf("publish");
+    EXPECT_EQ(a.Code, 1) << a.Fehler;
+    EXPECT_EQ(StandLesen(AlteStanddatei(orte, "gem"), alt.Ziel), alt);
 }
 
 } // namespace

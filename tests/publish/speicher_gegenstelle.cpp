@@ -74,7 +74,7 @@ Auflistung SpeicherGegenstelle::Auflisten(const std::string& ordner) {
     if (!l.Vorhanden)
         return l;
     for (const auto& [pfad, bytes] : Dateien)
-        if (Eltern(pfad) == ordner) {
+        if (Eltern(pfad) == ordner && !(Verbergen && Verbergen(pfad))) {
             l.Eintraege.push_back({Name(pfad), bytes.size(), false});
             if (MitZeiten && Zeiten.count(pfad))
                 l.Eintraege.back().Zeit = Zeiten.at(pfad);
@@ -82,6 +82,13 @@ Auflistung SpeicherGegenstelle::Auflisten(const std::string& ordner) {
     for (const std::string& o : Ordner)
         if (!o.empty() && Eltern(o) == ordner)
             l.Eintraege.push_back({Name(o), 0, true});
+    return l;
+}
+
+std::vector<Auflistung> SpeicherGegenstelle::Auflistungen(const std::vector<std::string>& ordner) {
+    std::vector<Auflistung> l = Gegenstelle::Auflistungen(ordner);
+    if (StapelHoechstens && l.size() > *StapelHoechstens)
+        l.resize(*StapelHoechstens);
     return l;
 }
 
@@ -101,8 +108,8 @@ Uebertragungsergebnis SpeicherGegenstelle::Hochladen(const std::vector<Hochladea
                                                      const Stapelbericht& bericht) {
     std::uint64_t gesendet = 0;
     for (std::size_t i = 0; i < auftraege.size(); ++i) {
-        if (bericht.Abbrechen && bericht.Abbrechen->load())
-            return {};
+        if (bericht.Halt())
+            return {Uebertragungsfehler::Abgebrochen, 0, "Das Hochladen wurde abgebrochen."};
         if (!verbunden_)
             return Unterbrochen();
         const Hochladeauftrag& a = auftraege[i];
@@ -126,13 +133,18 @@ Uebertragungsergebnis SpeicherGegenstelle::Hochladen(const std::vector<Hochladea
             bericht.Fertig(i, {f->second, 0, "Der Server test verweigert " + pfad + "."});
             continue;
         }
+        if (Verweigern && Verweigern(pfad)) {
+            bericht.Fertig(i, {Uebertragungsfehler::KeinZugriff, 0,
+                               "Der Server test verweigert " + pfad + "."});
+            continue;
+        }
         if (pfad == LangsameDatei) {
             SendetLangsam = true;
             std::this_thread::sleep_for(Langsam);
         }
         Protokoll.push_back("hoch " + pfad);
         Dateien[pfad] = tf::test::DateiInhalt(a.Quelle);
-        Zeiten[pfad] = ++Uhr;
+        Zeiten[pfad] = Serveruhr ? Serveruhr() : ++Uhr;
         ++hochgeladen_;
         ++hochgeladenSeitVerbinden_;
         gesendet += a.Groesse;

@@ -41,6 +41,13 @@ class SpeicherGegenstelle : public Gegenstelle {
     bool MitZeiten = false;
     std::map<std::string, std::int64_t> Zeiten;
     std::int64_t Uhr = 1000;
+    // The server's clock instead (seconds since 1970): the time of each upload.
+    std::function<std::int64_t()> Serveruhr;
+    // Names that listings leave out (a hoster's cached storage), and uploads that are refused.
+    std::function<bool(const std::string& pfad)> Verbergen;
+    std::function<bool(const std::string& pfad)> Verweigern;
+    // Batch listings give at most this many listings (a connection that drops some).
+    std::optional<std::size_t> StapelHoechstens;
 
     // Log: "verbinden", "liste 2026", "anlegen 2026", "hoch 2026/0101.html", "weg 2026/x".
     std::vector<std::string> Protokoll;
@@ -50,6 +57,7 @@ class SpeicherGegenstelle : public Gegenstelle {
 
     Verbindungsergebnis Verbinden() override;
     Auflistung Auflisten(const std::string& ordner) override;
+    std::vector<Auflistung> Auflistungen(const std::vector<std::string>& ordner) override;
     Uebertragungsergebnis OrdnerAnlegen(const std::string& ordner) override;
     Uebertragungsergebnis Hochladen(const std::vector<Hochladeauftrag>& auftraege,
                                     const Stapelbericht& bericht) override;

@@ -27,45 +27,72 @@ TEST(Sperrvermerk, NameUndZurueck) {
     EXPECT_EQ(SperrvermerkName(v),
               "tagesfunke-sperre_1765000000_1765000060_4711_0a1b2c3d-12345_web-01.example.org");
     EXPECT_EQ(SperrvermerkLesen(SperrvermerkName(v)), v);
-    for (const char* kein :
-         {"tagesfunke-sperre_1_2_3_a", "tagesfunke-sperre_1_2_x_a-1_h", "tagesfunke-sperre_1_2_3__h",
-          "tagesfunke-sperre_1_2_3_a-1_", "tagesfunke-sperre_1_2_3_a-1_h/x", "heute.html",
-          "sperre_1_2_3_a-1_h"})
+    const std::string lang(65, 'r');
+    for (const std::string& kein :
+         {std::string("tagesfunke-sperre_1_2_3_a"), std::string("tagesfunke-sperre_1_2_x_a-1_h"),
+          std::string("tagesfunke-sperre_1_2_3__h"), std::string("tagesfunke-sperre_1_2_3_a-1_"),
+          std::string("tagesfunke-sperre_1_2_3_a-1_h/x"), std::string("heute.html"),
+          std::string("sperre_1_2_3_a-1_h"), std::string("tagesfunke-sperre_01_2_3_a-1_h"),
+          // the temporary name under which a claim is uploaded
+          Hochladename(SperrvermerkName(v)), "." + Hochladename(SperrvermerkName(v)),
+          // computer names and starts beyond their bounds
+          "tagesfunke-sperre_1_2_3_a-1_" + lang, "tagesfunke-sperre_1_2_3_" + lang + "-1_h"})
         EXPECT_FALSE(IstSperrname(kein)) << kein;
+    EXPECT_TRUE(IstSperrname("tagesfunke-sperre_1_2_3_a-1_" + lang.substr(1)));
     EXPECT_FALSE(IstHochladename(SperrvermerkName(v)));
+    EXPECT_EQ(Bootkennung("0a1b2c3d-12345"), "0a1b2c3d");
 }
 
 struct Sperrfall {
     const char* name;
     Sperrvermerk anderer;
+    std::optional<std::int64_t> zeit; // the other claim's listed time (the own one's: kServer)
     bool lebt; // the other process of this computer runs
     bool gesperrt;
 };
 
 constexpr std::int64_t kJetzt = 1765000000;
+constexpr std::int64_t kServer = 1700000000; // the server's clock, far from ours
 const Sperrvermerk kEigen{kJetzt, kJetzt, 100, "b-1", "hier"};
 
 const Sperrfall kSperrfaelle[] = {
-    {"AndererRechnerFrisch", {kJetzt - 3000, kJetzt - 120, 7, "c-1", "dort"}, false, true},
-    {"AndererRechnerVerfallen", {kJetzt - 3000, kJetzt - 601, 7, "c-1", "dort"}, false, false},
-    {"DieserRechnerLaeuft", {kJetzt - 3000, kJetzt - 3000, 7, "b-9", "hier"}, true, true},
-    {"DieserRechnerBeendet", {kJetzt - 5, kJetzt - 5, 7, "b-9", "hier"}, false, false},
-    {"DerEigeneVermerk", kEigen, true, false},
+    // The server's times decide, whatever the names say.
+    {"AndererRechnerFrisch", {kJetzt - 3000, kJetzt - 3000, 7, "c-1", "dort"}, kServer - 120, false, true},
+    {"AndererRechnerVerfallen", {kJetzt - 3000, kJetzt, 7, "c-1", "dort"}, kServer - 601, false, false},
+    {"AndererRechnerGeradeNochFrisch", {kJetzt, kJetzt, 7, "c-1", "dort"}, kServer - 600, false, true},
+    // A server that lists no times: the names' times.
+    {"OhneZeitenFrisch", {kJetzt - 3000, kJetzt - 120, 7, "c-1", "dort"}, std::nullopt, false, true},
+    {"OhneZeitenVerfallen", {kJetzt - 3000, kJetzt - 601, 7, "c-1", "dort"}, std::nullopt, false, false},
+    {"DieserRechnerLaeuft", {kJetzt - 3000, kJetzt - 3000, 7, "b-9", "hier"}, kServer - 3000, true, true},
+    {"DieserRechnerBeendet", {kJetzt - 5, kJetzt - 5, 7, "b-9", "hier"}, kServer - 5, false, false},
+    // Another computer of the same name (its boot id differs): the expiry rule, not the process.
+    {"GleicherNameAndererStartFrisch", {kJetzt, kJetzt, 7, "x-9", "hier"}, kServer - 60, false, true},
+    {"GleicherNameAndererStartVerfallen", {kJetzt, kJetzt, 7, "x-9", "hier"}, kServer - 900, true, false},
+    {"DerEigeneVermerk", kEigen, kServer, true, false},
 };
 
 class Sperrurteile : public ::testing::TestWithParam<Sperrfall> {};
 
 TEST_P(Sperrurteile, EinLebenderLaufHaeltDasZielEinBeendeterNicht) {
     const Sperrfall& f = GetParam();
-    const std::vector<Ferneintrag> liste = {{SperrvermerkName(f.anderer), 10, false},
-                                            {SperrvermerkName(kEigen), 10, false},
-                                            {"heute.html", 10, false},
-                                            {"2026", 0, true}};
-    const Sperrurteil u = SperreBeurteilen(liste, kEigen, kJetzt,
-                                           [&](std::int64_t, std::string_view) { return f.lebt; });
+    const bool zeiten = f.zeit.has_value();
+    std::vector<Ferneintrag> liste = {{SperrvermerkName(f.anderer), 10, false, f.zeit},
+                                      {SperrvermerkName(kEigen), 10, false},
+                                      {"heute.html", 10, false},
+                                      {"2026", 0, true}};
+    if (zeiten)
+        liste[1].Zeit = kServer;
+    const Sperrurteil u =
+        SperreBeurteilen(liste, kEigen, [&](std::int64_t, std::string_view) { return f.lebt; });
+    EXPECT_TRUE(u.EigenerGesehen);
     EXPECT_EQ(u.Inhaber.has_value(), f.gesperrt);
     const bool eigen = f.anderer == kEigen;
     EXPECT_EQ(u.Verwaist.size(), f.gesperrt || eigen ? 0u : 1u);
+
+    // Without the own claim in the listing the look counts for nothing.
+    std::erase_if(liste, [](const Ferneintrag& e) { return e.Name == SperrvermerkName(kEigen); });
+    EXPECT_FALSE(SperreBeurteilen(liste, kEigen, [](std::int64_t, std::string_view) { return true; })
+                     .EigenerGesehen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Sperrurteile, ::testing::ValuesIn(kSperrfaelle), NachName());

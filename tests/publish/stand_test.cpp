@@ -35,6 +35,11 @@ TEST(Stand, KaputterStandLiestSichAlsLeer) {
           "tagesfunke-stand 2\nziel x\n" + kSha + " 12 a.html\n",
           "tagesfunke-stand 2\nziel x\n" + kSha + " 12 1x - a.html\n",
           "tagesfunke-stand 2\nziel x\n" + kSha + " 12 - -\n",
+          // a time beyond 64 bits
+          "tagesfunke-stand 2\nziel x\n" + kSha + " 12 - 9223372036854775808 a.html\n",
+          // control characters in a path or the target
+          "tagesfunke-stand 2\nziel x\n" + kSha + " 12 - - a\r.html\n",
+          "tagesfunke-stand 2\nziel x\r\r\n" + kSha + " 12 - - a.html\n",
           "tagesfunke-stand 1\nziel x\n" + kSha + " 12\n",
           "tagesfunke-stand 1\nziel x\n" + kSha + " -1 a.html\n",
           "tagesfunke-stand 1\nziel x\n" + kSha.substr(1) + "g 1 a.html\n"})

@@ -139,6 +139,28 @@ TEST(SftpAuflistung, AbbruchInDerSammelauflistungTrifftNurDieOffenenOrdner) {
     }
 }
 
+// The bound of name bytes holds for a batch as a whole: each folder keeps within it, the
+// batch does not.
+TEST(SftpAuflistung, DieNamensgrenzeGiltFuerDenGanzenStapel) {
+    Attrappe server;
+    server.Ordner.insert({"a", "b", "c"});
+    for (const char* name : {"a/1.html", "b/2.html", "c/3.html"})
+        server.Dateien[name] = "x";
+    // ".", ".." and "1.html" are 9 bytes a folder; 20 allow two folders, not three.
+    Grenzen grenzen;
+    grenzen.Dateien = 1;
+    Sitzung s(server, "example.org", "", 2s, grenzen, Listengrenzen{1000, 20, 100000});
+    ASSERT_TRUE(s.Beginnen());
+    const std::vector<Auflistung> l = s.Auflistungen({"a", "b", "c"});
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_TRUE(l[0]) << l[0].Beschreibung;
+    EXPECT_TRUE(l[1]) << l[1].Beschreibung;
+    EXPECT_EQ(l[2].Beschreibung, "Der Server example.org liefert für den Ordner „c“ Namen von "
+                                 "zusammen mehr als 20 Bytes" + std::string(kSchluss));
+    for (const char* o : {"a", "b", "c"})
+        EXPECT_TRUE(s.Auflisten(o)) << o;
+}
+
 struct Feindlich {
     const char* Name;
     Attrappe::Verzeichnis Art;

@@ -42,14 +42,16 @@ Uebertragungsfehler Transportfehler(CURLcode code) {
 
 } // namespace
 
-Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort, std::string_view worte) {
+Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort, std::string_view worte,
+                                 bool angemeldet) {
     if (code == CURLE_OK)
         return Uebertragungsfehler::Keiner;
     // "500 OOPS: ..." is how a widespread server ends a session on a fault of its own (e.g. a
     // helper process of the session gone under load): it closes the connection after it, and
-    // a new connection carries on.
+    // a new connection carries on. Before the login it names a setting of the server that
+    // stays wrong however often the run connects.
     if (worte.substr(0, 8) == "500 OOPS")
-        return Uebertragungsfehler::Unterbrochen;
+        return angemeldet ? Uebertragungsfehler::Unterbrochen : Uebertragungsfehler::Anmeldung;
     // The server's reply code says more than curl's summary where there is one; curl reports
     // a 421 (the server closes the connection) as a time-out.
     switch (antwort) {

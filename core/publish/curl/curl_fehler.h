@@ -10,8 +10,12 @@
 
 namespace tf::publish {
 
-// A step of FTP: curl's code, the server's last reply code (0: none) and that reply's line.
-Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort, std::string_view worte = {});
+// A step of FTP: curl's code, the server's last reply code (0: none) and that reply's line;
+// `angemeldet`: the session had logged in (a connection used again, or a 230 in this step).
+// "500 OOPS" ends a session that stood like a lost connection, but before the login it is a
+// fault of the server's configuration that no new attempt cures (Anmeldung).
+Uebertragungsfehler FtpEinordnen(CURLcode code, long antwort, std::string_view worte = {},
+                                 bool angemeldet = true);
 // A step of HTTP: curl's code, and for a complete answer its status (e.g. 403).
 Uebertragungsfehler HttpEinordnen(CURLcode code, long status);
 

@@ -1,6 +1,7 @@
 #include "core/publish/curl/curl_gegenstelle_basis.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/publish/curl/curl_fehler.h"
 #include "core/publish/fernliste.h"
@@ -79,20 +80,32 @@ std::vector<Auflistung> CurlGegenstelle::Auflistungen(const std::vector<std::str
     };
     std::vector<std::unique_ptr<Listung>> listungen;
     std::vector<Vorgang*> zeiger;
+    // The bound of name bytes holds for the batch as a whole, not per folder; the listings
+    // are read on the connections' threads.
+    std::atomic<std::size_t> namensbytes{0};
     for (const std::string& o : ordner) {
         auto l = std::make_unique<Listung>();
         AuflistenEinrichten(l->Vorgang, o, l->Liste);
         // A failure of the connection is the operation's too, so that it ends the batch.
         l->Vorgang.Auswertung = [this, o, auswerten = std::move(l->Vorgang.Auswertung),
-                                 l = l.get()](const Antwort& a) {
-            if (a.Zuviel) {
-                // Cut off far above the listing's byte bound: that bound's message.
-                const Listengrenzen grenzen;
-                l->Liste = Auflistung(GrenzeUeberschritten(Listengrenze::Bytes, grenzen, grenzen.Bytes));
+                                 l = l.get(), &namensbytes](const Antwort& a) {
+            const Listengrenzen grenzen;
+            const auto begrenzt = [&](Listengrenze g, std::size_t offset) {
+                l->Liste = Auflistung(GrenzeUeberschritten(g, grenzen, offset));
                 l->Liste.Beschreibung =
                     "Beim Auflisten von " + InZeichen(o) + " auf " + s_.Hostanzeige() + ": " + l->Liste.Beschreibung;
+            };
+            if (a.Zuviel) {
+                // Cut off far above the listing's byte bound: that bound's message.
+                begrenzt(Listengrenze::Bytes, grenzen.Bytes);
             } else if (auswerten(a)) {
                 return true;
+            } else if (l->Liste) {
+                std::size_t bytes = 0;
+                for (const Ferneintrag& e : l->Liste.Eintraege)
+                    bytes += e.Name.size();
+                if (namensbytes.fetch_add(bytes) + bytes > grenzen.Namensbytes)
+                    begrenzt(Listengrenze::Namensbytes, 0);
             }
             l->Fertig = true;
             if (!l->Liste && Verbindungsebene(l->Liste.Fehler))

@@ -114,9 +114,7 @@ void Griff::Zuruecksetzen() {
     quelle_ = nullptr;
     inhalt_.clear();
     zuviel_ = false;
-    serverworte_.clear();
-    codes_.clear();
-    ftpCode_ = 0;
+    kopf_ = {};
     Tls.Gesehen.clear();
     Tls.Pruefcode = 0;
     Tls.NadelFalsch = false;
@@ -142,24 +140,26 @@ bool Griff::QuelleSetzen(const std::filesystem::path& quelle) {
     return true;
 }
 
-std::size_t Griff::Kopfzeile(char* daten, std::size_t groesse, std::size_t n, void* selbst) {
-    auto* g = static_cast<Griff*>(selbst);
-    std::string_view z(daten, groesse * n);
+void KopfzeileLesen(std::string_view z, Kopfzeilen& k) {
     while (!z.empty() && (z.back() == '\n' || z.back() == '\r'))
         z.remove_suffix(1);
     if (z.starts_with("HTTP/")) {
-        g->serverworte_ = std::string(z);
+        k.Serverworte = std::string(z);
     } else if (DreiZiffern(z)) {
         // FTP replies: keep the last refusal, so that a later "221 Goodbye" does not hide it.
         const long code = (z[0] - '0') * 100 + (z[1] - '0') * 10 + (z[2] - '0');
         // Only the last line of a multi-line reply ("123 " rather than "123-") ends it.
         if (z.size() == 3 || z[3] == ' ')
-            g->codes_.push_back(code);
-        if (code >= 400 || g->ftpCode_ < 400) {
-            g->serverworte_ = std::string(z);
-            g->ftpCode_ = code;
+            k.Codes.push_back(code);
+        if (code >= 400 || k.FtpCode < 400) {
+            k.Serverworte = std::string(z);
+            k.FtpCode = code;
         }
     }
+}
+
+std::size_t Griff::Kopfzeile(char* daten, std::size_t groesse, std::size_t n, void* selbst) {
+    KopfzeileLesen(std::string_view(daten, groesse * n), static_cast<Griff*>(selbst)->kopf_);
     return groesse * n;
 }
 
@@ -193,16 +193,19 @@ Antwort Griff::Abschliessen(CURLcode code) {
     a.Code = code;
     long status = 0;
     curl_easy_getinfo(h_, CURLINFO_RESPONSE_CODE, &status);
-    a.Status = ftpCode_ >= 400 ? ftpCode_ : status;
-    a.Serverworte = std::move(serverworte_);
+    a.Status = kopf_.FtpCode >= 400 ? kopf_.FtpCode : status;
+    a.Serverworte = std::move(kopf_.Serverworte);
     a.Inhalt = std::move(inhalt_);
     a.Zuviel = zuviel_ && code == CURLE_WRITE_ERROR;
-    a.Antwortcodes = std::move(codes_);
+    a.Antwortcodes = std::move(kopf_.Codes);
     long verbindungen = 0;
     curl_off_t vorbereitet = 0;
     curl_easy_getinfo(h_, CURLINFO_NUM_CONNECTS, &verbindungen);
     curl_easy_getinfo(h_, CURLINFO_PRETRANSFER_TIME_T, &vorbereitet);
     a.Verbunden = verbindungen == 0 || vorbereitet > 0;
+    a.Angemeldet = verbindungen == 0 || std::find_if(a.Antwortcodes.begin(), a.Antwortcodes.end(), [](long c) {
+                                            return c == 230 || c == 232;
+                                        }) != a.Antwortcodes.end();
     const char* einstieg = nullptr;
     if (curl_easy_getinfo(h_, CURLINFO_FTP_ENTRY_PATH, &einstieg) == CURLE_OK && einstieg)
         a.Einstiegspfad = einstieg;
@@ -354,7 +357,8 @@ Uebertragungsfehler CurlSitzung::Einordnen(const Antwort& a) const {
         return Uebertragungsfehler::Zertifikat;
     if (Ftp() && DatenverbindungAbgelehnt(a) && abgelehnt_ >= kAbgelehnteDatenverbindungen)
         return Uebertragungsfehler::Protokoll;
-    return Ftp() ? FtpEinordnen(a.Code, a.Status, a.Serverworte) : HttpEinordnen(a.Code, a.Status);
+    return Ftp() ? FtpEinordnen(a.Code, a.Status, a.Serverworte, a.Angemeldet)
+                 : HttpEinordnen(a.Code, a.Status);
 }
 
 Uebertragungsergebnis CurlSitzung::Fehlschlag(Uebertragungsfehler fehler, const Antwort& a,
@@ -435,7 +439,7 @@ struct CurlSitzung::Stapel {
     std::size_t Lebend = 0;          // workers that have not ended
     bool Gestoppt = false;
     Uebertragungsergebnis Erster;    // the first connection-level failure
-    const std::atomic<bool>* Abbrechen = nullptr;
+    const Stapelbericht* Bericht = nullptr;
 };
 
 void CurlSitzung::Arbeiten(Stapel& s, std::size_t nr) {
@@ -446,7 +450,7 @@ void CurlSitzung::Arbeiten(Stapel& s, std::size_t nr) {
         s.Arbeit.wait(sperre, [&] { return s.Gestoppt || !s.Warteschlange.empty() || s.Unterwegs == 0; });
         if (s.Gestoppt || s.Warteschlange.empty())
             break;
-        if (s.Abbrechen && s.Abbrechen->load()) {
+        if (s.Bericht && s.Bericht->Halt()) {
             s.Gestoppt = true;
             break;
         }
@@ -508,7 +512,7 @@ Uebertragungsergebnis CurlSitzung::Ausfuehren(const std::vector<Vorgang*>& vorga
     s.Laufend.assign(anzahl, nullptr);
     s.Abgewiesen.assign(anzahl, false);
     s.Lebend = anzahl;
-    s.Abbrechen = bericht ? bericht->Abbrechen : nullptr;
+    s.Bericht = bericht;
     std::vector<std::jthread> arbeiter;
     // Whatever ends this function early, the workers start nothing more and are awaited.
     struct Ende {

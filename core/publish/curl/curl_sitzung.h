@@ -35,9 +35,19 @@ struct Antwort {
     bool Zuviel = false;     // the body passed kHoechsterInhalt: the step was ended there
     std::vector<long> Antwortcodes; // every FTP reply code of the step, in order
     bool Verbunden = false;  // the connection stood (a time-out then is a stall)
+    bool Angemeldet = false; // FTP: the session had logged in (used again, or a 230 here)
     std::string Einstiegspfad; // FTP: the folder the login put us in (PWD), when known
     Tlspruefung Tls;         // what the certificate check saw
 };
+
+// What a step keeps of the header lines the server sent (HTTP status line, FTP reply lines).
+struct Kopfzeilen {
+    std::string Serverworte; // the HTTP status line, or the last FTP refusal (else last reply)
+    long FtpCode = 0;        // the code of that FTP reply
+    std::vector<long> Codes; // every final FTP reply code, in order
+};
+// Takes one header line as curl hands it over (its line end included or not).
+void KopfzeileLesen(std::string_view zeile, Kopfzeilen& k);
 
 // An easy handle with the buffers of its current step.
 class Griff {
@@ -79,9 +89,7 @@ class Griff {
     std::FILE* quelle_ = nullptr;
     std::string inhalt_;
     bool zuviel_ = false;
-    std::string serverworte_;
-    std::vector<long> codes_;
-    long ftpCode_ = 0;
+    Kopfzeilen kopf_;
     Tlsfortsetzung fortsetzung_;
 };
 

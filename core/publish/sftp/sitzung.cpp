@@ -308,6 +308,7 @@ struct Sitzung::Listung {
     std::string Pfad;
     Auflistung Liste;
     Listenzaehler Zaehler;
+    Listenzaehler* Stapel = nullptr; // the name bytes of the whole batch
     std::string Handle;
     std::size_t Runden = 0; // READDIR requests sent
     int Offen = 0;          // READDIR requests waiting for their answer
@@ -373,9 +374,11 @@ void Sitzung::ListungLesen(Listung& l) {
 
 void Sitzung::ListungNamen(Listung& l, const Antwort& a) {
     for (const Namenseintrag& n : a.Namen) {
-        if (!l.Zaehler.Zaehlen(n.Name)) {
+        const bool einzeln = !l.Zaehler.Zaehlen(n.Name);
+        if (einzeln || (l.Stapel && !l.Stapel->Zaehlen(n.Name))) {
             l.Ende = true;
-            l.Fehler = GrenzeUeberschritten(l.Zaehler.Grenze(), liste_, 0, host_, l.Pfad);
+            l.Fehler = GrenzeUeberschritten(einzeln ? l.Zaehler.Grenze() : Listengrenze::Namensbytes,
+                                            liste_, 0, host_, l.Pfad);
             return;
         }
         // A name with a slash would lead out of the folder; no server sends one honestly.
@@ -405,8 +408,14 @@ Auflistung Sitzung::Auflisten(const std::string& ordner) {
 
 std::vector<Auflistung> Sitzung::Auflistungen(const std::vector<std::string>& ordner) {
     std::deque<Listung> listungen;
-    for (const std::string& o : ordner)
+    // The bound of name bytes holds for the batch as a whole, not per folder.
+    Listengrenzen stapelgrenzen = liste_;
+    stapelgrenzen.Eintraege = static_cast<std::size_t>(-1);
+    Listenzaehler stapel(stapelgrenzen);
+    for (const std::string& o : ordner) {
         listungen.emplace_back(Fernpfad(o), liste_);
+        listungen.back().Stapel = &stapel;
+    }
     const std::size_t hoechstens = static_cast<std::size_t>(grenzen_.Dateien);
     std::size_t gestartet = 0;
     std::size_t fertig = 0;
@@ -431,7 +440,12 @@ std::vector<Auflistung> Sitzung::Auflistungen(const std::vector<std::string>& or
     std::vector<Auflistung> listen;
     listen.reserve(listungen.size());
     for (Listung& l : listungen)
-        listen.push_back(l.Fertig ? std::move(l.Liste) : Auflistung(e));
+        listen.push_back(l.Fertig ? std::move(l.Liste)
+                         : !e     ? Auflistung(e)
+                                  : Auflistung(Uebertragungsergebnis{
+                                        Uebertragungsfehler::Unterbrochen, 0,
+                                        "Die Verbindung zu " + host_ +
+                                            " hat nicht jeden Ordner aufgelistet."}));
     return listen;
 }
 
@@ -641,7 +655,7 @@ Uebertragungsergebnis Sitzung::Hochladen(const std::vector<Hochladeauftrag>& auf
     auto auffuellen = [&] {
         while (laufend_ < static_cast<std::size_t>(grenzen_.Dateien) &&
                naechster < auftraege.size() && unterwegs_ < grenzen_.Bytes) {
-            if (bericht.Abbrechen && bericht.Abbrechen->load()) {
+            if (bericht.Halt()) {
                 abgebrochen = true;
                 naechster = auftraege.size();
                 break;
@@ -675,7 +689,7 @@ Uebertragungsergebnis Sitzung::Entfernen(const std::vector<Entfernauftrag>& auft
     auto auffuellen = [&] {
         while (laufend < static_cast<std::size_t>(grenzen_.Dateien) &&
                naechster < auftraege.size()) {
-            if (bericht.Abbrechen && bericht.Abbrechen->load()) {
+            if (bericht.Halt()) {
                 abgebrochen = true;
                 naechster = auftraege.size();
                 break;
