@@ -328,7 +328,7 @@ class BibeltextTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_COMPARE(umgebung->Meldungen.Gezeigt.size(), qsizetype(2));
         const Meldung& hinweis = umgebung->Meldungen.Gezeigt[0];
-        QVERIFY(hinweis.Text.startsWith("Profil „gemeinde“: Ab 1. Januar 2027"));
+        QVERIFY(hinweis.Text.startsWith("Profil „gemeinde“: 2027 fehlt noch: Ab 1. Januar 2027"));
         QCOMPARE(hinweis.Tasten, Knoepfe::SpaeterHerunterladen);
         QCOMPARE(umgebung->Meldungen.Gezeigt[1], BedingungenFrage());
         QVERIFY(!QFile::exists(umgebung->Systemdatei("Tägliche Losungen 2027 00.wwo")));

@@ -318,6 +318,8 @@ TEST(BefehlVeroeffentlichen, StrgCAmPasswortEndetDieFrageUndStelltDasTerminalWie
             const ssize_t n = ::read(terminal, puffer, sizeof puffer);
             if (n > 0)
                 gezeigt.append(puffer, static_cast<std::size_t>(n));
+            else // the child closed the terminal (it ends): wait for it, do not spin
+                ::poll(nullptr, 0, 50);
         }
         beendet = ::waitpid(kind, &status, WNOHANG) == kind;
     }
