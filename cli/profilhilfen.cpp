@@ -17,6 +17,7 @@
 
 #include "core/publish/bericht.h"
 #include "core/publish/curl/zertifikatsnadeln.h"
+#include "core/publish/jahreswechsel.h"
 
 namespace tf::cli {
 namespace {
@@ -67,15 +68,8 @@ std::chrono::system_clock::time_point Jetzt() {
     const char* heute = std::getenv("TAGESFUNKE_HEUTE");
     int jahr = 0, monat = 0, tag = 0;
     if (heute && std::sscanf(heute, "%4d-%2d-%2d", &jahr, &monat, &tag) == 3 && monat >= 1 &&
-        monat <= 12 && tag >= 1 && tag <= 31) {
-        std::tm tm{};
-        tm.tm_year = jahr - 1900;
-        tm.tm_mon = monat - 1;
-        tm.tm_mday = tag;
-        tm.tm_hour = 12;
-        tm.tm_isdst = -1;
-        return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-    }
+        monat <= 12 && tag >= 1 && tag <= 31)
+        return publish::MittagAm({jahr, monat, tag});
     return std::chrono::system_clock::now();
 }
 

@@ -294,6 +294,16 @@ Datum DatumVon(std::chrono::system_clock::time_point t) {
     return {z.Jahr, z.Monat, z.Tag};
 }
 
+std::chrono::system_clock::time_point MittagAm(const Datum& d) {
+    std::tm tm{};
+    tm.tm_year = d.Jahr - 1900;
+    tm.tm_mon = d.Monat - 1;
+    tm.tm_mday = d.Tag;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
 bool Jahreswechsel::EtwasFaellig() const {
     return std::any_of(Profile.begin(), Profile.end(), [](const Profilwechsel& p) {
         return p.Stand == Wechselstand::Faellig || p.Stand == Wechselstand::Gescheitert;

@@ -69,6 +69,8 @@ Faelligkeit FaelligesJahr(const Datum& heute);
 
 // The local date of a point in time.
 Datum DatumVon(std::chrono::system_clock::time_point t);
+// Noon local time of a date (the inverse of DatumVon, clear of any change of the clocks).
+std::chrono::system_clock::time_point MittagAm(const Datum& d);
 
 // Where a profile stands at the turn of the year.
 enum class Wechselstand : std::uint8_t {

@@ -207,25 +207,6 @@ TEST(AbrufZertifikat, OhneDieZertifizierungsstelleWirdNichtsGeladen) {
 }
 
 // A proxy variable of the environment for one test.
-class Umgebungsvariable {
-  public:
-    Umgebungsvariable(const char* name, const std::string& wert) : name_(name) {
-        if (const char* alt = std::getenv(name))
-            alt_ = alt;
-        ::setenv(name, wert.c_str(), 1);
-    }
-    ~Umgebungsvariable() {
-        if (alt_)
-            ::setenv(name_, alt_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> alt_;
-};
-
 TEST(AbrufProxy, EinProxyOhneVerbindungWirdAlsProxyGenannt) {
     Herausgeberumgebung u(GemeinsameZertifikate());
     u.Einrichten("");

@@ -206,32 +206,9 @@ TEST(Zustellen, KlickStartetDenEditorNebenDemProgrammNurWennErDaIst) {
     EXPECT_TRUE(weg.Busadresse.empty());
 }
 
-// Sets an environment variable (or removes it) for the test's duration.
-class Umgebung {
-  public:
-    Umgebung(const char* name, const char* wert) : name_(name) {
-        if (const char* alt = std::getenv(name))
-            alt_ = alt;
-        if (wert)
-            ::setenv(name, wert, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Umgebung() {
-        if (alt_)
-            ::setenv(name_, alt_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> alt_;
-};
-
 TEST(Zustellen, DerSitzungsbusDerUmgebungWirdGenommen) {
     Dienst dienst(Dienst::Verhalten::Zeigen);
-    const Umgebung bus("DBUS_SESSION_BUS_ADDRESS", Dienst::Busadresse().c_str());
+    const Umgebungsvariable bus("DBUS_SESSION_BUS_ADDRESS", Dienst::Busadresse().c_str());
     Benachrichtigungsweg weg = Weg();
     weg.Busadresse.clear();
     std::ostringstream fehler;
@@ -267,8 +244,8 @@ TEST(Zustellen, OhneErreichbarenBusAufStandardfehler) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.Name);
-        const Umgebung bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
-        const Umgebung laufzeit("XDG_RUNTIME_DIR",
+        const Umgebungsvariable bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+        const Umgebungsvariable laufzeit("XDG_RUNTIME_DIR",
                                 f.Laufzeitordner ? f.Laufzeitordner->c_str() : nullptr);
         Benachrichtigungsweg weg = Weg();
         weg.Busadresse = f.Busadresse;

@@ -17,13 +17,7 @@ using namespace tf::test;
 using test::VeroeffentlichtesProfil;
 
 std::chrono::system_clock::time_point Am(int jahr, int monat, int tag) {
-    std::tm tm{};
-    tm.tm_year = jahr - 1900;
-    tm.tm_mon = monat - 1;
-    tm.tm_mday = tag;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    return MittagAm({jahr, monat, tag});
 }
 
 TEST(Jahreswechsel, AlteJahrgaengeWerdenMitDenBedingungenGenannt) {

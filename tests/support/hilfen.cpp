@@ -29,6 +29,22 @@ TempOrdner::~TempOrdner() {
     fs::remove_all(pfad_, ec);
 }
 
+Umgebungsvariable::Umgebungsvariable(const char* name, const char* wert) : name_(name) {
+    if (const char* alt = std::getenv(name))
+        alt_ = alt;
+    if (wert)
+        ::setenv(name, wert, 1);
+    else
+        ::unsetenv(name);
+}
+
+Umgebungsvariable::~Umgebungsvariable() {
+    if (alt_)
+        ::setenv(name_, alt_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
+
 std::string DateiInhalt(const fs::path& p) {
     std::ifstream ein(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(ein), {});

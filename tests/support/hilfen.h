@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,22 @@ class TempOrdner {
 
   private:
     fs::path pfad_;
+};
+
+// Sets an environment variable (nullptr: removes it) for the object's lifetime and restores the
+// value of before afterwards. Create it on the test's main thread before other threads start.
+class Umgebungsvariable {
+  public:
+    Umgebungsvariable(const char* name, const char* wert);
+    Umgebungsvariable(const char* name, const std::string& wert)
+        : Umgebungsvariable(name, wert.c_str()) {}
+    ~Umgebungsvariable();
+    Umgebungsvariable(const Umgebungsvariable&) = delete;
+    Umgebungsvariable& operator=(const Umgebungsvariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> alt_;
 };
 
 // The bytes of a file; empty when it cannot be read.
